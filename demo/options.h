@@ -1,0 +1,15 @@
+// Command-line options for watching and recording the demo. Without options the
+// demo plays full screen on the real clock.
+#pragma once
+#include <string>
+
+struct DemoOptions {
+    bool window = false;      // --window: a window instead of the whole screen
+    std::string capture_dir;  // --capture DIR: virtual clock, frames and audio.wav into DIR
+    int capture_every = 1;    // --capture-every N: keep every Nth frame
+    int until = -1;           // --until TICK: end as Escape would at this tick of the music
+};
+
+// Fills options from the arguments; on a bad argument prints the usage line and
+// returns false.
+bool ParseOptions(int argc, char** argv, DemoOptions& options);

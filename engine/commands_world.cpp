@@ -1,0 +1,21 @@
+// World set-up, the 2D overlay bracket and hardware information commands.
+#include "vantor.h"
+
+#include "core/global.h"
+#include "core/hardware_info.h"
+#include "core/korva2d.h"
+
+int Graphics3D(int width, int height, int depth, int mode, int rate) {
+    return TGlobal::Graphics3D(width, height, depth, mode, rate);
+}
+int AntiAlias(int samples) { return TGlobal::AntiAlias(samples); }
+int Wireframe(int enable) { return TGlobal::Wireframe(enable); }
+int AmbientLight(float red, float green, float blue) {
+    return TGlobal::AmbientLight(red, green, blue);
+}
+
+int BeginLumo2D() { return TKorva2D::BeginLumo2D(); }
+int EndLumo2D() { return TKorva2D::EndLumo2D(); }
+int Text(int x, int y, const std::string& text) { return TKorva2D::Text(x, y, text); }
+
+int DisplayInfo(int log_file) { return THardwareInfo::DisplayInfo(log_file); }

@@ -1,0 +1,180 @@
+#include "core/global.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/hardware_info.h"
+#include "geometry/texture_filter.h"
+#include "platform/display.h"
+
+int TGlobal::width = 0;
+int TGlobal::height = 0;
+int TGlobal::mode = 0;
+int TGlobal::depth = 0;
+int TGlobal::rate = 0;
+float TGlobal::ambient_red = 0.5f;
+float TGlobal::ambient_green = 0.5f;
+float TGlobal::ambient_blue = 0.5f;
+int TGlobal::vbo_enabled = 0;
+int TGlobal::aa = 0;
+int TGlobal::ACSIZE = 0;
+int TGlobal::jitter = 0;
+float TGlobal::j[16][2] = {};
+
+namespace {
+
+struct JitterTable {
+    int samples;
+    float pairs[16][2];
+};
+
+// Sub-pixel offsets for each anti-aliasing sample count, in pass order.
+const JitterTable jitter_tables[] = {
+    {2, {{0.25f, 0.75f}, {0.75f, 0.25f}}},
+    {3, {{0.5033923f, 0.8317967f}, {0.7806016f, 0.2504381f}, {0.2261829f, 0.4131553f}}},
+    {4, {{0.375f, 0.25f}, {0.125f, 0.75f}, {0.875f, 0.25f}, {0.625f, 0.75f}}},
+    {5, {{0.5f, 0.5f}, {0.3f, 0.1f}, {0.7f, 0.9f}, {0.9f, 0.3f}, {0.1f, 0.7f}}},
+    {6,
+     {{0.4646465f, 0.4646465f}, {0.1313131f, 0.7979798f}, {0.5353535f, 0.8686869f},
+      {0.8686869f, 0.5353535f}, {0.7979798f, 0.1313131f}, {0.2020202f, 0.2020202f}}},
+    {8,
+     {{0.5625f, 0.4375f}, {0.0625f, 0.9375f}, {0.3125f, 0.6875f}, {0.6875f, 0.8125f},
+      {0.8125f, 0.1875f}, {0.9375f, 0.5625f}, {0.4375f, 0.0625f}, {0.1875f, 0.3125f}}},
+    {9,
+     {{0.5f, 0.5f}, {0.1666667f, 0.9444444f}, {0.5f, 0.1666667f}, {0.5f, 0.8333333f},
+      {0.1666667f, 0.2777778f}, {0.8333333f, 0.3888889f}, {0.1666667f, 0.6111111f},
+      {0.8333333f, 0.7222222f}, {0.8333333f, 0.05555556f}}},
+    {12,
+     {{0.4166667f, 0.625f}, {0.9166667f, 0.875f}, {0.25f, 0.375f}, {0.4166667f, 0.125f},
+      {0.75f, 0.125f}, {0.08333334f, 0.125f}, {0.75f, 0.625f}, {0.25f, 0.875f},
+      {0.5833333f, 0.375f}, {0.9166667f, 0.375f}, {0.08333334f, 0.625f},
+      {0.5833333f, 0.875f}}},
+    {16,
+     {{0.375f, 0.4375f}, {0.625f, 0.0625f}, {0.875f, 0.1875f}, {0.125f, 0.0625f},
+      {0.375f, 0.6875f}, {0.875f, 0.4375f}, {0.625f, 0.5625f}, {0.375f, 0.9375f},
+      {0.625f, 0.3125f}, {0.125f, 0.5625f}, {0.125f, 0.8125f}, {0.375f, 0.1875f},
+      {0.875f, 0.9375f}, {0.875f, 0.6875f}, {0.125f, 0.3125f}, {0.625f, 0.8125f}}},
+};
+
+const JitterTable* FindJitterTable(int samples) {
+    if (samples == 1) samples = 2;
+    auto found = std::find_if(std::begin(jitter_tables), std::end(jitter_tables),
+                              [samples](const JitterTable& t) { return t.samples == samples; });
+    return found == std::end(jitter_tables) ? nullptr : &*found;
+}
+
+// The colour matrix stack exists only with the imaging subset; pushing it elsewhere
+// would raise an error and push the texture stack a second time.
+bool HasColorMatrix() { return GLEW_ARB_imaging; }
+
+// Every server attribute group: the twenty defined bits.
+constexpr GLbitfield ALL_SERVER_ATTRIB_BITS = 0x000FFFFF;
+
+const GLenum matrix_stacks[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE, GL_COLOR};
+
+} // namespace
+
+int TGlobal::RequestedDepth(int depth, int mode) {
+    if (mode != 0 && mode != 1) return 0;
+    return depth == 0 ? 16 : depth;
+}
+
+int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate_) {
+    width = width_;
+    height = height_;
+    depth = RequestedDepth(depth_, mode_);
+    mode = mode_;
+    rate = rate_;
+    SetGraphicsDriverGL(GRAPHICS_BACKBUFFER);
+    Graphics(width, height, depth, rate,
+             GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER | GRAPHICS_ACCUMBUFFER);
+    GraphicsInit();
+    return 0;
+}
+
+int TGlobal::AntiAlias(int samples) {
+    aa = 1;
+    if (samples == 0) {
+        aa = 0;
+        return 0;
+    }
+    const JitterTable* table = FindJitterTable(samples);
+    if (!table) {
+        aa = 0;
+        ACSIZE = 0;
+        return 0;
+    }
+    ACSIZE = table->samples;
+    for (int k = 0; k < ACSIZE; ++k) {
+        j[k][0] = table->pairs[k][0];
+        j[k][1] = table->pairs[k][1];
+    }
+    return 0;
+}
+
+int TGlobal::Wireframe(int enable) {
+    glPolygonMode(GL_FRONT, enable ? GL_LINE : GL_FILL);
+    return 0;
+}
+
+int TGlobal::AmbientLight(float red, float green, float blue) {
+    ambient_red = red / 255;
+    ambient_green = green / 255;
+    ambient_blue = blue / 255;
+    return 0;
+}
+
+int TGlobal::GraphicsInit() {
+    TTextureFilter::TextureFilter("", 9);
+    InitGLExtensions();
+    THardwareInfo::GetInfo();
+    vbo_enabled = THardwareInfo::VBOSupport;
+    PushAllState();
+    EnableStates();
+    SetFixedState();
+    return 0;
+}
+
+int TGlobal::EnableStates() {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_NORMALIZE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    return 0;
+}
+
+void TGlobal::SetFixedState() {
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glAlphaFunc(GL_GEQUAL, 0.5f);
+}
+
+void TGlobal::PushAllState() {
+    glPushAttrib(ALL_SERVER_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    for (GLenum stack : matrix_stacks) {
+        if (stack == GL_COLOR && !HasColorMatrix()) continue;
+        glMatrixMode(stack);
+        glPushMatrix();
+    }
+}
+
+void TGlobal::PopAllState() {
+    glPopClientAttrib();
+    glPopAttrib();
+    for (GLenum stack : matrix_stacks) {
+        if (stack == GL_COLOR && !HasColorMatrix()) continue;
+        glMatrixMode(stack);
+        glPopMatrix();
+    }
+}

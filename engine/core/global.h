@@ -1,0 +1,35 @@
+// TGlobal: the engine's world state and world-wide operations. Everything is
+// static: opening the 3D display, the OpenGL state the engine draws in, and the
+// switches that apply to the whole world (anti-aliasing, wireframe, ambient light).
+#pragma once
+
+class TGlobal {
+  public:
+    static int width;  // display size in pixels
+    static int height;
+    static int mode;
+    static int depth;  // colour depth requested from the platform (0 = a window)
+    static int rate;
+    static float ambient_red, ambient_green, ambient_blue; // 0..1, unclamped
+    static int vbo_enabled;
+    static int aa;       // accumulation-buffer anti-aliasing on
+    static int ACSIZE;   // jittered passes per frame while aa is on
+    static int jitter;   // index of the pass being drawn
+    static float j[16][2]; // jitter offsets in pixels: [pass][0] x, [pass][1] y
+
+    static int Graphics3D(int width, int height, int depth, int mode, int rate);
+    // Full screen (modes 0 and 1) needs a depth, 16 by default; any other mode is a window.
+    static int RequestedDepth(int depth, int mode);
+    static int AntiAlias(int samples);
+    static int Wireframe(int enable);
+    static int AmbientLight(float red, float green, float blue);
+    static int GraphicsInit();
+    static int EnableStates();
+
+    // The fixed OpenGL state shared by display opening and the end of each 2D bracket.
+    static void SetFixedState();
+    // Pushes every attribute group and the matrix stacks (the other side's state).
+    static void PushAllState();
+    // Pops what PushAllState pushed, in reverse.
+    static void PopAllState();
+};

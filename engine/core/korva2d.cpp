@@ -1,0 +1,32 @@
+#include "core/korva2d.h"
+
+#include <GL/glew.h>
+
+#include "core/global.h"
+#include "platform/image2d.h"
+
+int TKorva2D::Text(int x, int y, const std::string& text) {
+    glActiveTextureARB(GL_TEXTURE0);
+    glClientActiveTextureARB(GL_TEXTURE0);
+    glDisable(GL_LIGHTING);
+    glColor3f(1, 1, 1);
+    glEnable(GL_BLEND);
+    GLDrawText(text, x, y);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    return 0;
+}
+
+int TKorva2D::BeginLumo2D() {
+    TGlobal::PopAllState();
+    return 0;
+}
+
+int TKorva2D::EndLumo2D() {
+    TGlobal::PushAllState();
+    TGlobal::EnableStates();
+    glDisable(GL_TEXTURE_2D);
+    TGlobal::SetFixedState();
+    return 0;
+}

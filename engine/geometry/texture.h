@@ -1,0 +1,107 @@
+// An image uploaded as OpenGL textures (one per animation frame, or one cube map)
+// with the drawing settings brushes refer to. Loaded textures are cached in
+// tex_list by file name and settings, so loading a file twice shares one texture.
+#pragma once
+#include <array>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pixmap.h"
+
+class TBrush;
+
+// Texture flags, combinable bits.
+enum TextureFlag : int {
+    TEX_COLOR = 1,
+    TEX_ALPHA = 2,     // images without alpha get alpha = (r + g + b) / 3
+    TEX_MASKED = 4,    // black pixels transparent, all others opaque
+    TEX_MIPMAPPED = 8, // a full chain of halved images is uploaded
+    TEX_CLAMP_U = 16,
+    TEX_CLAMP_V = 32,
+    TEX_SPHERE_MAP = 64,
+    TEX_CUBE_MAP = 128, // a horizontal strip of six faces
+};
+
+// Texture blend modes: the texture environment of the texture's unit.
+enum TextureBlendMode : int {
+    TEXBLEND_REPLACE0 = 0,  // GL_REPLACE
+    TEXBLEND_REPLACE = 1,   // GL_REPLACE
+    TEXBLEND_MODULATE = 2,  // GL_MODULATE, the default; also any unknown value
+    TEXBLEND_ADD = 3,       // GL_ADD
+    TEXBLEND_DOT3 = 4,      // GL_COMBINE with GL_DOT3_RGB
+    TEXBLEND_MODULATE2 = 5, // GL_COMBINE with GL_MODULATE and GL_RGB_SCALE 2
+};
+
+// Cube faces, by position in a strip and by cube_face.
+enum CubeFace : int {
+    CUBE_LEFT = 0,
+    CUBE_FORWARD = 1,
+    CUBE_RIGHT = 2,
+    CUBE_BACK = 3,
+    CUBE_UP = 4,
+    CUBE_DOWN = 5,
+};
+
+class TTexture {
+  public:
+    std::string file; // as found, possibly reduced to its bare name; first cache key
+    int flags = 0;    // including the bits added by filters
+    int blend = TEXBLEND_MODULATE;
+    int coords = 0;                       // 0: coordinate set 0, anything else set 1
+    float u_scale = 1.0f, v_scale = 1.0f; // reciprocals of the ScaleTexture values
+    float u_pos = 0.0f, v_pos = 0.0f;     // negated PositionTexture values
+    float angle = 0.0f;
+    std::string file_abs;                  // absolute path with forward slashes
+    int width = 0, height = 0;             // power-of-two size of the last frame or face uploaded
+    PixmapPtr pixmap;                      // the prepared source image
+    std::vector<unsigned int> gltex = {0}; // one GL name per frame; a cube map uses entry 0
+    std::array<PixmapPtr, 7> cube_pixmap;  // unused
+    int no_frames = 1;
+    int no_mipmaps = 0; // number of the last mipmap level uploaded
+    int cube_face = CUBE_LEFT;
+    int cube_mode = 1; // 1: reflection vectors, 2: normal vectors
+
+    static std::list<std::shared_ptr<TTexture>> tex_list;
+
+    int FreeTexture();
+    static std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1,
+                                                   int frames = 1,
+                                                   std::shared_ptr<TTexture> into = nullptr);
+    static std::shared_ptr<TTexture> LoadTexture(const std::string& file, int flags = 1,
+                                                 std::shared_ptr<TTexture> into = nullptr);
+    static std::shared_ptr<TTexture> LoadAnimTexture(const std::string& file, int flags,
+                                                     int frame_width, int frame_height,
+                                                     int first_frame, int frame_count,
+                                                     std::shared_ptr<TTexture> into = nullptr);
+    static std::shared_ptr<TTexture> CreateCubeMapTexture(int width, int height, int flags,
+                                                          std::shared_ptr<TTexture> into = nullptr);
+    static std::shared_ptr<TTexture> LoadCubeMapTexture(const std::string& file, int flags,
+                                                        std::shared_ptr<TTexture> into = nullptr);
+    int TextureBlend(int blend);
+    int TextureCoords(int coords);
+    int ScaleTexture(float u, float v);
+    int PositionTexture(float u, float v);
+    int RotateTexture(float angle);
+    int TextureWidth() const;
+    int TextureHeight() const;
+    std::string TextureName() const;
+    static std::shared_ptr<TTexture> GetBrushTexture(const std::shared_ptr<TBrush>& brush,
+                                                     int index = 0);
+    int SetCubeFace(int face);
+    int SetCubeMode(int mode);
+    int BackBufferToTex(int mipmap_level = 0, int frame = 0);
+    int CountMipmaps() const;
+    int MipmapWidth(int level) const;
+    int MipmapHeight(int level) const;
+
+    // Load steps.
+    static int FileFind(std::string& file);
+    static std::string FileAbs(const std::string& file);
+    std::shared_ptr<TTexture> TexInList() const;
+    void FilterFlags();
+    static PixmapPtr AdjustPixmap(const PixmapPtr& pixmap);
+    static int Pow2Size(int n);
+    static PixmapPtr ApplyAlpha(const PixmapPtr& pixmap);
+};

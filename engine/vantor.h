@@ -1,0 +1,121 @@
+// Vantor: the whole public surface of the engine on one page.
+// Programs include this header only. Commands are free functions grouped by
+// subsystem; engine objects are held by std::shared_ptr and never null.
+// Space is left-handed (+x right, +y up, +z into the screen); angles are degrees;
+// colours are 0..255 and alpha 0..1.
+#pragma once
+#include <memory>
+#include <string>
+
+// The platform services a program uses directly: display, 2D images, time,
+// keyboard, random numbers, files, output and audio.
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/filesystem.h"
+#include "platform/image2d.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+
+// ---- World set-up ----------------------------------------------------------
+int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60); // open the display, set up OpenGL
+int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
+int Wireframe(int enable);                            // draw front faces as lines
+int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
+
+// ---- 2D overlay ------------------------------------------------------------
+int BeginLumo2D();                                  // switch to the 2D layer's OpenGL state
+int EndLumo2D();                                    // back to the engine's 3D state
+int Text(int x, int y, const std::string& text);   // white text at window pixels, outside the bracket
+
+// ---- Textures --------------------------------------------------------------
+int TextureFilter(const std::string& text, int flags); // flags added to textures whose name holds text
+int ClearTextureFilters();                             // remove every texture filter
+class TTexture;
+class TBrush;
+std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1, int frames = 1); // blank texture of frames side by side
+std::shared_ptr<TTexture> LoadTexture(const std::string& file, int flags = 1); // cached by name and settings; none when missing
+std::shared_ptr<TTexture> LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height, int first_frame, int frame_count); // frames from a sheet, row by row
+int FreeTexture(const std::shared_ptr<TTexture>& texture);                     // drop from the cache, release pixels and names
+int TextureBlend(const std::shared_ptr<TTexture>& texture, int blend);         // 0/1 replace, 2 modulate, 3 add, 4 dot3, 5 modulate x2
+int TextureCoords(const std::shared_ptr<TTexture>& texture, int coords);       // texture-coordinate set 0 or 1
+int ScaleTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
+int PositionTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
+int RotateTexture(const std::shared_ptr<TTexture>& texture, float angle);
+int TextureWidth(const std::shared_ptr<TTexture>& texture);                    // uploaded (power-of-two) size
+int TextureHeight(const std::shared_ptr<TTexture>& texture);
+std::string TextureName(const std::shared_ptr<TTexture>& texture);             // absolute path of the file
+std::shared_ptr<TTexture> GetBrushTexture(const std::shared_ptr<TBrush>& brush, int index = 0); // the layer's texture itself
+int SetCubeFace(const std::shared_ptr<TTexture>& texture, int face);           // face BackBufferToTex writes: 0 left .. 5 down
+int SetCubeMode(const std::shared_ptr<TTexture>& texture, int mode);           // 1 reflection, 2 normal vectors
+int BackBufferToTex(const std::shared_ptr<TTexture>& texture, int mipmap_level = 0, int frame = 0); // copy the top-left corner of the display
+int CountMipmaps(const std::shared_ptr<TTexture>& texture);                    // number of the last mipmap level
+int MipmapWidth(const std::shared_ptr<TTexture>& texture, int level);
+int MipmapHeight(const std::shared_ptr<TTexture>& texture, int level);
+
+// ---- Hardware information ----------------------------------------------------
+int DisplayInfo(int log_file = 0); // capability report: standard output, or "VantorLog.txt" with 1
+
+// ---- Brushes -------------------------------------------------------------------
+std::shared_ptr<TBrush> CreateBrush(float red = 255, float green = 255, float blue = 255); // colour 0..255
+std::shared_ptr<TBrush> LoadBrush(const std::string& file, int flags = 1, float u_scale = 1, float v_scale = 1); // layer 0 from LoadTexture
+int FreeBrush(const std::shared_ptr<TBrush>& brush);                                // brushes live while referenced
+int BrushColor(const std::shared_ptr<TBrush>& brush, float red, float green, float blue); // 0..255 per channel
+int BrushAlpha(const std::shared_ptr<TBrush>& brush, float alpha);
+int BrushShininess(const std::shared_ptr<TBrush>& brush, float shine);
+int BrushTexture(const std::shared_ptr<TBrush>& brush, const std::shared_ptr<TTexture>& texture, int frame = 0, int index = 0); // layer index 0..7
+int BrushBlend(const std::shared_ptr<TBrush>& brush, int blend);                    // 1 alpha, 2 multiply, 3 add
+int BrushFX(const std::shared_ptr<TBrush>& brush, int fx);                          // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
+
+// ---- Math ----------------------------------------------------------------------
+float VectorYaw(float x, float y, float z);   // yaw that faces along a direction
+float VectorPitch(float x, float y, float z); // pitch that faces along a direction
+
+// ---- Entities ------------------------------------------------------------------
+// glob 1 is world space, 0 the parent's. Positive pitch looks down, positive yaw
+// turns left, positive roll turns +x towards +y.
+class TEntity;
+class TPivot;
+std::shared_ptr<TPivot> CreatePivot(const std::shared_ptr<TEntity>& parent = nullptr); // invisible parent or marker
+int PositionEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0);
+int MoveEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z); // along its own axes
+int TranslateEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0); // along the parent's (or world) axes
+int ScaleEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0);
+int RotateEntity(const std::shared_ptr<TEntity>& ent, float pitch, float yaw, float roll, int glob = 0);
+int TurnEntity(const std::shared_ptr<TEntity>& ent, float pitch, float yaw, float roll, int glob = 0); // adds to the local angles
+int PointEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& target, float roll = 0); // face target
+int AlignToVector(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int axis = 3, float rate = 1); // accepted, does nothing
+int EntityParent(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& parent, int glob = 1); // glob 1 keeps the world place
+std::shared_ptr<TEntity> GetParent(const std::shared_ptr<TEntity>& ent);               // none for a root
+int CountChildren(const std::shared_ptr<TEntity>& ent);                                // direct children
+std::shared_ptr<TEntity> GetChild(const std::shared_ptr<TEntity>& ent, int n);         // 1-based; none out of range
+std::shared_ptr<TEntity> FindChild(const std::shared_ptr<TEntity>& ent, const std::string& name); // depth first, exact name
+std::shared_ptr<TEntity> CopyEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& parent = nullptr); // with children; shown
+int FreeEntity(const std::shared_ptr<TEntity>& ent);                                   // frees the whole subtree
+int HideEntity(const std::shared_ptr<TEntity>& ent);                                   // hides the subtree too
+int ShowEntity(const std::shared_ptr<TEntity>& ent);
+int NameEntity(const std::shared_ptr<TEntity>& ent, const std::string& name);
+std::string EntityName(const std::shared_ptr<TEntity>& ent);
+std::string EntityClass(const std::shared_ptr<TEntity>& ent);                          // "Camera", "Light", "Pivot", "Mesh", ...
+float EntityX(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityY(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityZ(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityPitch(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityYaw(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityRoll(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityScaleX(const std::shared_ptr<TEntity>& ent, int glob = 0);                 // glob 1: product up the tree
+float EntityScaleY(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityScaleZ(const std::shared_ptr<TEntity>& ent, int glob = 0);
+float EntityDistance(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& other); // between world positions
+float DeltaYaw(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& other);   // yaw that would face other
+float DeltaPitch(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& other); // pitch that would face other
+float GetMatElement(const std::shared_ptr<TEntity>& ent, int row, int col);            // world matrix entry, internal space
+int MeshCullRadius(const std::shared_ptr<TEntity>& ent, float radius);                 // fixed radius for view culling
+int TFormPoint(float x, float y, float z, const std::shared_ptr<TEntity>& src, const std::shared_ptr<TEntity>& dest); // none is world space
+int TFormVector(float x, float y, float z, const std::shared_ptr<TEntity>& src, const std::shared_ptr<TEntity>& dest); // no translation
+int TFormNormal(float x, float y, float z, const std::shared_ptr<TEntity>& src, const std::shared_ptr<TEntity>& dest); // vector, then unit length
+float TFormedX(); // result of the last TForm command
+float TFormedY();
+float TFormedZ();

@@ -1,0 +1,196 @@
+// The display: an SDL window with an OpenGL context. Opening it also initialises
+// GLEW and puts OpenGL into the 2D layer's state. Flip presents the back buffer,
+// paces to the opening rate, writes capture frames and steps the virtual clock.
+#include "platform/display.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/image2d.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/pixmap.h"
+
+namespace {
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int width = 0, height = 0, rate = 0;
+    double next_flip_ms = 0;
+};
+
+Display display;
+std::string app_title = "Vantor";
+bool force_windowed = false;
+bool glew_ready = false;
+
+std::string capture_dir;
+int capture_every = 1;
+int64_t flip_count = 0;
+
+bool InitVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
+    return false;
+}
+
+void SetBufferAttributes(int flags, bool with_accum) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (flags & GRAPHICS_BACKBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, (flags & GRAPHICS_ALPHABUFFER) ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & GRAPHICS_DEPTHBUFFER) ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & GRAPHICS_STENCILBUFFER) ? 8 : 0);
+    int accum = with_accum ? 16 : 0;
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, accum);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
+}
+
+SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
+    Uint32 window_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN;
+    return SDL_CreateWindow(app_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            width, height, window_flags);
+}
+
+void CloseDisplay() {
+    if (display.context) SDL_GL_DeleteContext(display.context);
+    if (display.window) SDL_DestroyWindow(display.window);
+    display = Display{};
+}
+
+void PaceToRate(int sync) {
+    if (sync == 0 || display.rate <= 0 || VirtualClockInUse()) return;
+    double period = 1000.0 / display.rate;
+    double now = static_cast<double>(SDL_GetTicks64());
+    if (display.next_flip_ms > now) {
+        SDL_Delay(static_cast<Uint32>(display.next_flip_ms - now));
+        display.next_flip_ms += period;
+    } else {
+        display.next_flip_ms = now + period;
+    }
+}
+
+void CaptureFrame() {
+    if (capture_dir.empty() || flip_count % capture_every != 0) return;
+    auto frame = CreatePixmap(display.width, display.height, PixelFormat::RGB888);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint read_buffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &read_buffer);
+    glReadBuffer(GL_BACK);
+    // OpenGL's rows run bottom-up; read them into the pixmap top-down.
+    for (int y = 0; y < display.height; ++y)
+        glReadPixels(0, display.height - 1 - y, display.width, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     frame->PixelPtr(0, y));
+    glReadBuffer(read_buffer);
+    glPopClientAttrib();
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%05lld.png", static_cast<long long>(flip_count));
+    if (!SavePixmapPNG(frame, capture_dir + name, 1))
+        std::fprintf(stderr, "Cannot write capture frame %s%s\n", capture_dir.c_str(), name);
+}
+
+} // namespace
+
+void AppTitle(const std::string& title) {
+    app_title = title;
+    if (display.window) SDL_SetWindowTitle(display.window, title.c_str());
+}
+
+bool GraphicsModeExists(int width, int height, int depth, int rate) {
+    if (force_windowed) return true;
+    if (!InitVideo()) return false;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        int bits = SDL_BITSPERPIXEL(mode.format);
+        bool depth_fits = depth == 0 || bits == depth || (depth == 32 && bits == 24);
+        bool rate_fits = rate == 0 || mode.refresh_rate == 0 || mode.refresh_rate == rate;
+        if (mode.w == width && mode.h == height && depth_fits && rate_fits) return true;
+    }
+    return false;
+}
+
+void SetGraphicsDriverGL(int) {
+    // OpenGL is this layer's only driver; the default flags are those Graphics() receives.
+}
+
+int Graphics(int width, int height, int depth, int rate, int flags) {
+    if (!InitVideo()) return 0;
+    CloseDisplay();
+    bool fullscreen = depth != 0 && !force_windowed;
+    bool want_accum = (flags & GRAPHICS_ACCUMBUFFER) != 0;
+    SetBufferAttributes(flags, want_accum);
+    display.window = CreateWindow(width, height, fullscreen);
+    if (!display.window && want_accum) {
+        std::fprintf(stderr, "No accumulation buffer available; opening the display without it\n");
+        SetBufferAttributes(flags, false);
+        display.window = CreateWindow(width, height, fullscreen);
+    }
+    if (!display.window) {
+        std::fprintf(stderr, "Cannot open a %dx%d display: %s\n", width, height, SDL_GetError());
+        return 0;
+    }
+    display.context = SDL_GL_CreateContext(display.window);
+    if (!display.context) {
+        std::fprintf(stderr, "Cannot create an OpenGL context: %s\n", SDL_GetError());
+        CloseDisplay();
+        return 0;
+    }
+    SDL_GL_SetSwapInterval(0); // Flip paces itself to the requested rate
+    display.width = width;
+    display.height = height;
+    display.rate = rate;
+    InitGLExtensions();
+    Init2DState(width, height);
+    return 1;
+}
+
+void InitGLExtensions() {
+    if (glew_ready || !display.context) return;
+    glewExperimental = GL_TRUE;
+    GLenum status = glewInit();
+    if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
+        std::fprintf(stderr, "Cannot load OpenGL extensions: %s\n",
+                     reinterpret_cast<const char*>(glewGetErrorString(status)));
+        return;
+    }
+    glew_ready = true;
+}
+
+void Flip(int sync) {
+    if (!display.window) return;
+    CaptureFrame();
+    PaceToRate(sync);
+    SDL_GL_SwapWindow(display.window);
+    ++flip_count;
+    AdvanceVirtualClock();
+    PollSystem();
+}
+
+void HidePointer() {
+    if (InitVideo()) SDL_ShowCursor(SDL_DISABLE);
+}
+
+int GraphicsWidth() { return display.width; }
+int GraphicsHeight() { return display.height; }
+bool GraphicsOpen() { return display.window != nullptr; }
+
+void ForceWindowedDisplay(bool windowed) { force_windowed = windowed; }
+
+void CaptureFrames(const std::string& dir, int every) {
+    capture_dir = dir;
+    capture_every = every > 0 ? every : 1;
+}

@@ -1,0 +1,27 @@
+// The display: one SDL window with an OpenGL context, its page flip, the pointer,
+// and the frame-capture seam that writes every presented frame to a PNG file.
+#pragma once
+#include <string>
+
+// Buffer flags for Graphics().
+constexpr int GRAPHICS_BACKBUFFER = 2;
+constexpr int GRAPHICS_ALPHABUFFER = 4;
+constexpr int GRAPHICS_DEPTHBUFFER = 8;
+constexpr int GRAPHICS_STENCILBUFFER = 16;
+constexpr int GRAPHICS_ACCUMBUFFER = 32;
+
+void AppTitle(const std::string& title);                  // title of a windowed display
+bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
+void SetGraphicsDriverGL(int default_flags);               // select the OpenGL 2D driver
+int Graphics(int width, int height, int depth, int rate, int flags); // depth 0: window; 1 on success
+void Flip(int sync);                                       // present; -1 paces to the opening rate
+void HidePointer();
+int GraphicsWidth();
+int GraphicsHeight();
+bool GraphicsOpen();
+void InitGLExtensions();                                   // GLEW, initialised once
+
+// Forces every later Graphics() call into a window (every mode then "exists").
+void ForceWindowedDisplay(bool windowed);
+// Writes every Nth presented frame as DIR/frame-NNNNN.png (numbered by flip).
+void CaptureFrames(const std::string& dir, int every);

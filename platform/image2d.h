@@ -1,0 +1,60 @@
+// The 2D image layer: textured quads drawn with a persistent draw state
+// (colour, alpha, blend, rotation, scale) in window pixels, origin top left.
+// Drawing expects the layer's own OpenGL state, which Graphics() sets up and
+// the engine's 2D bracket restores.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pixmap.h"
+
+// Blend modes of SetBlend.
+constexpr int MASKBLEND = 1;  // no blending, alpha test passes alpha >= 0.5
+constexpr int SOLIDBLEND = 2; // no blending, no alpha test
+constexpr int ALPHABLEND = 3; // source alpha, one minus source alpha
+constexpr int LIGHTBLEND = 4; // source alpha, one
+constexpr int SHADEBLEND = 5; // destination colour, zero
+
+// Image flags.
+constexpr int MASKEDIMAGE = 1;   // black pixels transparent
+constexpr int FILTEREDIMAGE = 4; // bilinear filtering
+constexpr int MIPMAPPEDIMAGE = 8;
+
+struct TImage {
+    int width = 0, height = 0;           // one cell
+    float handle_x = 0, handle_y = 0;
+    int flags = 0;
+    std::vector<PixmapPtr> frames;       // one pixmap per cell
+    std::vector<unsigned> gl_names;      // uploaded lazily, one per cell
+    std::vector<float> u_max, v_max;     // used part of each power-of-two texture
+};
+using ImagePtr = std::shared_ptr<TImage>;
+
+ImagePtr LoadImage(const std::string& path, int flags = -1);        // none on failure
+ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height,
+                       int first_cell, int count, int flags = -1); // cells in row order
+ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags = -1);
+void SetImageHandle(const ImagePtr& image, float x, float y);
+void MidHandleImage(const ImagePtr& image);
+int ImageWidth(const ImagePtr& image);
+int ImageHeight(const ImagePtr& image);
+void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+void DrawRect(float x, float y, float width, float height);
+void DrawText(const std::string& text, float x, float y); // the layer's default font
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+
+void SetColor(int r, int g, int b);
+void SetAlpha(float alpha);
+void SetRotation(float degrees);
+void SetScale(float x, float y);
+void SetBlend(int mode);
+int GetBlend();
+
+// Puts OpenGL into the layer's state for a viewport of width x height:
+// orthographic pixels, no depth, lighting, fog or culling. Called by Graphics().
+void Init2DState(int width, int height);
+// Draws text with the built-in font at window pixels, setting up and taking down
+// its own projection; leaves GL_TEXTURE_2D enabled.
+void GLDrawText(const std::string& text, int x, int y);

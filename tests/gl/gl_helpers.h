@@ -1,0 +1,31 @@
+// Reading the window back in tests: pixels in window coordinates (origin top left).
+#pragma once
+#include <GL/glew.h>
+
+#include <array>
+#include <cstdint>
+
+using Rgb = std::array<int, 3>;
+
+// The colour of window pixel (x, y) in the back buffer, y counted from the top.
+inline Rgb ReadPixel(int x, int y, int window_height = 600) {
+    uint8_t p[4] = {};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, window_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 3) {
+    for (int i = 0; i < 3; ++i)
+        if (a[i] - b[i] > tolerance || b[i] - a[i] > tolerance) return false;
+    return true;
+}
+
+inline bool IsEnabled(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
+
+inline int GetInt(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}

@@ -1,0 +1,35 @@
+// The media generator: paints, models and composes every file the demo loads,
+// deterministically, into the folder given as its only argument.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "pictures.h"
+#include "platform/pixmap.h"
+
+namespace {
+
+void SavePNG(const Canvas& canvas, const std::filesystem::path& path, bool with_alpha) {
+    if (!SavePixmapPNG(canvas.ToPixmap(with_alpha), path.string(), 9))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s MEDIA_DIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        std::filesystem::path media = argv[1];
+        std::filesystem::create_directories(media);
+        SavePNG(PaintLoadingPicture(), media / "loading.png", false);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "mediagen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
