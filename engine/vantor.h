@@ -119,3 +119,31 @@ int TFormNormal(float x, float y, float z, const std::shared_ptr<TEntity>& src, 
 float TFormedX(); // result of the last TForm command
 float TFormedY();
 float TFormedZ();
+
+// ---- Cameras -------------------------------------------------------------------
+// Viewport y counts from the top of the display. Projected values are pixels from
+// the top left of the camera's viewport, as of its last rendering pass.
+class TCamera;
+std::shared_ptr<TCamera> CreateCamera(const std::shared_ptr<TEntity>& parent = nullptr); // full-display viewport
+int CameraViewport(const std::shared_ptr<TCamera>& cam, int x, int y, int width, int height);
+int CameraClsColor(const std::shared_ptr<TCamera>& cam, float red, float green, float blue); // 0..255
+int CameraClsMode(const std::shared_ptr<TCamera>& cam, int cls_color, int cls_zbuffer); // clear colour / depth, 1 or 0
+int CameraRange(const std::shared_ptr<TCamera>& cam, float near_dist, float far_dist);   // clip distances
+int CameraZoom(const std::shared_ptr<TCamera>& cam, float zoom);                         // 1 = 90 degrees across
+int CameraProjMode(const std::shared_ptr<TCamera>& cam, int mode);                       // 0 none, 1 perspective, 2 orthographic
+int CameraFogMode(const std::shared_ptr<TCamera>& cam, int mode);                        // 0 off, above 0 linear
+int CameraFogColor(const std::shared_ptr<TCamera>& cam, float red, float green, float blue); // 0..255
+int CameraFogRange(const std::shared_ptr<TCamera>& cam, float near_dist, float far_dist); // fog start and end
+int CameraProject(const std::shared_ptr<TCamera>& cam, float x, float y, float z);      // world point to ProjectedX/Y/Z
+float ProjectedX();
+float ProjectedY();
+float ProjectedZ(); // window depth 0..1
+float EntityInView(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TEntity>& ent); // 0 outside the last pass's view
+
+// ---- Lights --------------------------------------------------------------------
+// At most eight lights exist at a time.
+class TLight;
+std::shared_ptr<TLight> CreateLight(int light_type = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 1 directional, 2 point, 3 spot; none past eight
+int LightRange(const std::shared_ptr<TLight>& light, float range);                       // point and spot attenuation
+int LightColor(const std::shared_ptr<TLight>& light, float red, float green, float blue); // 0..255
+int LightConeAngles(const std::shared_ptr<TLight>& light, float inner, float outer);   // full cone angles, degrees

@@ -21,13 +21,27 @@ constexpr int MASKEDIMAGE = 1;   // black pixels transparent
 constexpr int FILTEREDIMAGE = 4; // bilinear filtering
 constexpr int MIPMAPPEDIMAGE = 8;
 
+// Where one frame sits among its image's textures.
+struct TImageCell {
+    int page = -1; // texture in gl_pages; -1 when the frame cannot be drawn
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
 struct TImage {
     int width = 0, height = 0;           // one cell
     float handle_x = 0, handle_y = 0;
     int flags = 0;
-    std::vector<PixmapPtr> frames;       // one pixmap per cell
-    std::vector<unsigned> gl_names;      // uploaded lazily, one per cell
-    std::vector<float> u_max, v_max;     // used part of each power-of-two texture
+    std::vector<PixmapPtr> frames;       // one RGBA pixmap per cell
+    // All cells share one texture (more only past the GL size limit), so drawing
+    // frame after frame binds nothing new. Each cell is bordered by one texel copied
+    // from its own edge, so filtering never reaches a neighbour. Made at first draw.
+    std::vector<unsigned> gl_pages;
+    std::vector<TImageCell> cells;       // one per frame once uploaded
+
+    TImage() = default;
+    TImage(const TImage&) = delete;
+    TImage& operator=(const TImage&) = delete;
+    ~TImage(); // deletes the textures while the display is open
 };
 using ImagePtr = std::shared_ptr<TImage>;
 

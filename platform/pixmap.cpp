@@ -74,7 +74,9 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool SameColour(const uint8_t* p, int r, int g, int b) { return p[0] == r && p[1] == g && p[2] == b; }
+bool SameColour(const uint8_t* p, int r, int g, int b) {
+    return p[0] == r && p[1] == g && p[2] == b;
+}
 
 // A masked pixel takes the mean colour of its unmasked neighbours, so filtering
 // at the edge of a transparent area does not bleed the mask colour in.
@@ -85,13 +87,15 @@ void FillFromNeighbours(TPixmap& pixmap, const std::vector<uint8_t>& masked, int
         for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, pixmap.width - 1); ++nx) {
             if (masked[static_cast<size_t>(ny) * pixmap.width + nx]) continue;
             const uint8_t* p = pixmap.PixelPtr(nx, ny);
-            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+            for (int c = 0; c < 3; ++c)
+                sum[c] += p[c];
             ++count;
         }
     }
     if (count == 0) return;
     uint8_t* p = pixmap.PixelPtr(x, y);
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / count);
+    for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>(sum[c] / count);
 }
 } // namespace
 

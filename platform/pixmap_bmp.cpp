@@ -40,7 +40,8 @@ bool ReadMasks(std::span<const uint8_t> file, uint32_t header_size, BmpLayout& b
     const size_t at = kFileHeaderSize + kInfoHeaderSize;
     const int count = header_size >= 56 ? 4 : 3;
     if (at + 4 * count > file.size()) return false;
-    for (int i = 0; i < count; ++i) bmp.masks[i] = U32(file, at + 4 * i);
+    for (int i = 0; i < count; ++i)
+        bmp.masks[i] = U32(file, at + 4 * i);
     if (count == 3) bmp.masks[3] = 0;
     return true;
 }
@@ -112,7 +113,8 @@ void DecodeBgrRow(const uint8_t* in, int64_t width, uint8_t* out) {
 void DecodeMaskedRow(const BmpLayout& bmp, const uint8_t* in, uint8_t* out) {
     for (int64_t x = 0; x < bmp.width; ++x, in += 4, out += 4) {
         const uint32_t pixel = in[0] | in[1] << 8 | in[2] << 16 | uint32_t{in[3]} << 24;
-        for (int c = 0; c < 4; ++c) out[c] = MaskedChannel(pixel, bmp.masks[c]);
+        for (int c = 0; c < 4; ++c)
+            out[c] = MaskedChannel(pixel, bmp.masks[c]);
     }
 }
 
@@ -123,7 +125,8 @@ void OpaqueWhenAlphaUnused(TPixmap& pixmap) {
         for (int x = 0; x < pixmap.width; ++x)
             if (pixmap.PixelPtr(x, y)[3] != 0) return;
     for (int y = 0; y < pixmap.height; ++y)
-        for (int x = 0; x < pixmap.width; ++x) pixmap.PixelPtr(x, y)[3] = 255;
+        for (int x = 0; x < pixmap.width; ++x)
+            pixmap.PixelPtr(x, y)[3] = 255;
 }
 } // namespace
 

@@ -7,6 +7,6 @@
 
 #include "pixmap.h"
 
-PixmapPtr DecodePng(std::span<const uint8_t> file); // RGB888 or RGBA8888
+PixmapPtr DecodePng(std::span<const uint8_t> file);  // RGB888 or RGBA8888
 PixmapPtr DecodeJpeg(std::span<const uint8_t> file); // RGB888
-PixmapPtr DecodeBmp(std::span<const uint8_t> file); // RGB888, or RGBA8888 when 32-bit
+PixmapPtr DecodeBmp(std::span<const uint8_t> file);  // RGB888, or RGBA8888 when 32-bit

@@ -43,7 +43,8 @@ void RequestRgb8(png_structp png, png_infop info) {
 
 void PointRows(TPixmap& pixmap, std::vector<png_bytep>& rows) {
     rows.resize(pixmap.height);
-    for (int y = 0; y < pixmap.height; ++y) rows[y] = pixmap.PixelPtr(0, y);
+    for (int y = 0; y < pixmap.height; ++y)
+        rows[y] = pixmap.PixelPtr(0, y);
 }
 
 bool ReadPng(png_structp png, png_infop info, MemoryReader* reader, PixmapPtr& pixmap,

@@ -24,7 +24,8 @@ int FileSize(std::FILE* file) {
 // Bytes are assembled one by one so the value does not depend on the host's byte order.
 uint32_t LittleEndian(const uint8_t* bytes, int count) {
     uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
     return value;
 }
 } // namespace
@@ -94,7 +95,8 @@ std::string TStream::ReadString(int length) {
 std::string TStream::ReadLine() {
     std::string line;
     uint8_t byte = 0;
-    while (Read(&byte, 1) == 1 && byte != '\n') line.push_back(static_cast<char>(byte));
+    while (Read(&byte, 1) == 1 && byte != '\n')
+        line.push_back(static_cast<char>(byte));
     return line;
 }
 

@@ -66,8 +66,11 @@ const JitterTable* FindJitterTable(int samples) {
 }
 
 // The colour matrix stack exists only with the imaging subset; pushing it elsewhere
-// would raise an error and push the texture stack a second time.
-bool HasColorMatrix() { return GLEW_ARB_imaging; }
+// would raise an error and push the texture stack a second time. (GLEW's own flag
+// claims the subset wherever its entry points exist, so ask the extension string.)
+bool HasColorMatrix() {
+    return THardwareInfo::Extensions.find("GL_ARB_imaging") != std::string::npos;
+}
 
 // Every server attribute group: the twenty defined bits.
 constexpr GLbitfield ALL_SERVER_ATTRIB_BITS = 0x000FFFFF;

@@ -11,7 +11,7 @@ class TTexture;
 // Framebuffer blend modes (`blend`). 0 defers to the surface's mode and otherwise
 // draws like alpha; any other value leaves the blend function unchanged.
 enum BrushBlendMode : int {
-    BLEND_NONE = 0,
+    BLEND_UNSET = 0,
     BLEND_ALPHA = 1,
     BLEND_MULTIPLY = 2,
     BLEND_ADD = 3,
@@ -36,7 +36,7 @@ class TBrush {
     float red = 1.0f, green = 1.0f, blue = 1.0f; // 0..1
     float alpha = 1.0f;
     float shine = 0.0f;
-    int blend = BLEND_NONE;
+    int blend = BLEND_UNSET;
     int fx = 0;
     int tex_frame = 0; // one frame for every layer
     std::array<std::shared_ptr<TTexture>, max_layers> tex;

@@ -138,7 +138,8 @@ struct FrameGrid {
     int column, row;   // of the first frame
 };
 
-// The frame layout of a sheet, or false when the frames do not fit in the image.
+// The frame layout of a sheet, or false when the frames do not fit in the image
+// or there are more of them than the sheet holds.
 bool LayOutFrames(const TPixmap& sheet, int frame_width, int frame_height, int first_frame,
                   int frame_count, FrameGrid& grid) {
     if (frame_width == 0 && frame_height == 0) {
@@ -151,6 +152,7 @@ bool LayOutFrames(const TPixmap& sheet, int frame_width, int frame_height, int f
     grid.height = frame_height;
     grid.per_row = sheet.width / frame_width;
     grid.rows = sheet.height / frame_height;
+    if (frame_count > grid.per_row * grid.rows) return false;
     grid.column = first_frame % grid.per_row;
     grid.row = first_frame / grid.per_row % grid.rows;
     return true;

@@ -26,7 +26,7 @@ enum TextureFlag : int {
 
 // Texture blend modes: the texture environment of the texture's unit.
 enum TextureBlendMode : int {
-    TEXBLEND_REPLACE0 = 0,  // GL_REPLACE
+    TEXBLEND_OFF = 0,       // GL_REPLACE, as 1
     TEXBLEND_REPLACE = 1,   // GL_REPLACE
     TEXBLEND_MODULATE = 2,  // GL_MODULATE, the default; also any unknown value
     TEXBLEND_ADD = 3,       // GL_ADD

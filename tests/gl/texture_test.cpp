@@ -61,6 +61,8 @@ class TextureTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(folder), nullptr);
         ASSERT_TRUE(ChangeDir(folder));
         dir = CurrentDir();
+        while (glGetError() != GL_NO_ERROR) {
+        }
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -68,6 +70,7 @@ class TextureTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         glPopClientAttrib();
         glPopAttrib();
         // Textures made here leave the cache so other tests cannot pick them up.
@@ -292,8 +295,8 @@ TEST_F(TextureTest, AnimTextureReadsFramesRowByRow) {
 TEST_F(TextureTest, AnimTextureRejectsFramesThatDoNotFit) {
     WriteSolid("small.png", 64, 32);
     const int bad[][4] = {
-        {128, 32, 0, 1}, {32, 64, 0, 1},  {0, 32, 0, 1},
-        {32, -1, 0, 1},  {32, 32, -1, 1}, {32, 32, 0, 0},
+        {128, 32, 0, 1}, {32, 64, 0, 1}, {0, 32, 0, 1},  {32, -1, 0, 1},
+        {32, 32, -1, 1}, {32, 32, 0, 0}, {32, 32, 0, 3}, // the sheet holds two frames
     };
     for (const auto& b : bad)
         EXPECT_EQ(LoadAnimTexture("small.png", 1, b[0], b[1], b[2], b[3]), nullptr)

@@ -141,13 +141,15 @@ TEST(QuaternionTest, QuatToMatWritesRotationAndSnapsNoise) {
     expected.grid[3][0] = 7;
     ExpectMatricesNear(m, expected);
 
+    // Entries of about 1e-7 become exact zeros; the ones stay within rounding.
     TMatrix half_turn;
     TQuaternion::QuatToMat(0.7071068f, 0.7071068f, 0, 0, half_turn);
-    const float row1[3] = {0, 0, -1}, row2[3] = {0, 1, 0};
-    for (int j = 0; j < 3; j++) {
-        EXPECT_EQ(half_turn.grid[1][j], row1[j]) << j;
-        EXPECT_EQ(half_turn.grid[2][j], row2[j]) << j;
+    for (float zero :
+         {half_turn.grid[1][0], half_turn.grid[1][1], half_turn.grid[2][0], half_turn.grid[2][2]}) {
+        EXPECT_EQ(zero, 0.0f);
     }
+    EXPECT_FLOAT_EQ(half_turn.grid[1][2], -1.0f);
+    EXPECT_FLOAT_EQ(half_turn.grid[2][1], 1.0f);
     EXPECT_EQ(half_turn.grid[3][3], 1.0f);
 }
 
@@ -229,14 +231,15 @@ struct AngleCase {
 
 TEST(VectorTest, VectorYawAndPitchFaceAlongADirection) {
     const AngleCase cases[] = {
-        {-1, 0, 0, 90, 0}, {1, 0, 0, -90, 0}, {0, 0, 1, 0, 0},    {0, 1, 0, 0, -90},
-        {0, -1, 0, 0, 90}, {0, -1, 1, 0, 45}, {0, 0, -1, 180, 0},
+        {-1, 0, 0, 90, 0}, {1, 0, 0, -90, 0}, {0, 0, 1, 0, 0},
+        {0, 1, 0, 0, -90}, {0, -1, 0, 0, 90}, {0, -1, 1, 0, 45},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(VectorYaw(c.x, c.y, c.z), c.yaw, 1e-4f) << c.x << " " << c.y << " " << c.z;
         EXPECT_NEAR(VectorPitch(c.x, c.y, c.z), c.pitch, 1e-4f) << c.x << " " << c.y << " " << c.z;
     }
-    EXPECT_EQ(VectorPitch(0, 0, 1), 0.0f); // snapped, not merely close
+    EXPECT_EQ(VectorPitch(0, 0, 1), 0.0f);                   // snapped, not merely close
+    EXPECT_NEAR(std::fabs(VectorYaw(0, 0, -1)), 180, 1e-4f); // backwards: either side of 180
 }
 
 TEST(VectorTest, ArithmeticAndOrdering) {

@@ -57,7 +57,8 @@ PixmapPtr PixmapOf(int width, int height, PixelFormat format, const std::vector<
     for (int i = 0; i < width * height; ++i) {
         uint8_t* p = pixmap->PixelPtr(i % width, i / width);
         const int values[4] = {pixels[i].r, pixels[i].g, pixels[i].b, pixels[i].a};
-        for (int c = 0; c < BytesPerPixel(format); ++c) p[c] = static_cast<uint8_t>(values[c]);
+        for (int c = 0; c < BytesPerPixel(format); ++c)
+            p[c] = static_cast<uint8_t>(values[c]);
     }
     return pixmap;
 }
@@ -89,7 +90,8 @@ Bytes EncodePng(const PngSpec& spec) {
         png_set_tRNS(png, info, spec.transparency.data(),
                      static_cast<int>(spec.transparency.size()), nullptr);
     png_write_info(png, info);
-    for (const Bytes& row : spec.rows) png_write_row(png, row.data());
+    for (const Bytes& row : spec.rows)
+        png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -164,7 +166,7 @@ Bytes BmpRow(const BmpSpec& spec, int y) {
             row[3 * x + 1] = static_cast<uint8_t>(c.g);
             row[3 * x + 2] = static_cast<uint8_t>(c.r);
         } else {
-            PutU32(row, 4 * x, static_cast<uint32_t>(c.r | c.g << 8 | c.b << 16 | c.a << 24));
+            PutU32(row, 4 * x, static_cast<uint32_t>(c.b | c.g << 8 | c.r << 16 | c.a << 24));
         }
     }
     return row;
@@ -184,7 +186,8 @@ Bytes EncodeBmp(const BmpSpec& spec) {
     PutU16(out, 28, static_cast<uint32_t>(spec.bits));
     PutU32(out, 30, spec.compression);
     PutU32(out, 46, static_cast<uint32_t>(spec.palette.size()));
-    for (size_t i = 0; i < spec.masks.size(); ++i) PutU32(out, 54 + 4 * i, spec.masks[i]);
+    for (size_t i = 0; i < spec.masks.size(); ++i)
+        PutU32(out, 54 + 4 * i, spec.masks[i]);
     for (size_t i = 0; i < spec.palette.size(); ++i) {
         const Rgba& c = spec.palette[i];
         out[54 + masks + 4 * i] = static_cast<uint8_t>(c.b);
@@ -201,12 +204,14 @@ Bytes EncodeBmp(const BmpSpec& spec) {
 
 std::vector<Rgba> Indices(std::initializer_list<int> values) {
     std::vector<Rgba> out;
-    for (int v : values) out.push_back({v, 0, 0});
+    for (int v : values)
+        out.push_back({v, 0, 0});
     return out;
 }
 
 std::vector<Rgba> Opaque(std::vector<Rgba> pixels) {
-    for (Rgba& c : pixels) c.a = 255;
+    for (Rgba& c : pixels)
+        c.a = 255;
     return pixels;
 }
 
@@ -214,9 +219,8 @@ class PixmapTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("vantor_pixmap_" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+               ("vantor_pixmap_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -244,14 +248,21 @@ TEST_F(PixmapTest, PngColourTypesDecodeToRgbOrRgba) {
     };
     const std::vector<Case> cases = {
         {"rgb",
-         {3, 2, PNG_COLOR_TYPE_RGB, 8, {{255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 255, 0, 0, 255, 255, 10, 20, 30}}},
+         {3,
+          2,
+          PNG_COLOR_TYPE_RGB,
+          8,
+          {{255, 0, 0, 0, 255, 0, 0, 0, 255}, {255, 255, 0, 0, 255, 255, 10, 20, 30}}},
          PixelFormat::RGB888,
          kPicture},
         {"rgba",
          {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{1, 2, 3, 4, 5, 6, 7, 8}}},
          PixelFormat::RGBA8888,
          {{1, 2, 3, 4}, {5, 6, 7, 8}}},
-        {"grey", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 77}}}, PixelFormat::RGB888, {{0, 0, 0}, {77, 77, 77}}},
+        {"grey",
+         {2, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 77}}},
+         PixelFormat::RGB888,
+         {{0, 0, 0}, {77, 77, 77}}},
         {"grey 1-bit",
          {3, 1, PNG_COLOR_TYPE_GRAY, 1, {{0b10100000}}},
          PixelFormat::RGB888,
@@ -265,7 +276,13 @@ TEST_F(PixmapTest, PngColourTypesDecodeToRgbOrRgba) {
          PixelFormat::RGB888,
          {{0x12, 0xAB, 0xFF}}},
         {"palette 2-bit with tRNS",
-         {3, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0b00011000}}, {{9, 8, 7}, {200, 100, 50}, {1, 2, 3}}, {0, 128}},
+         {3,
+          1,
+          PNG_COLOR_TYPE_PALETTE,
+          2,
+          {{0b00011000}},
+          {{9, 8, 7}, {200, 100, 50}, {1, 2, 3}},
+          {0, 128}},
          PixelFormat::RGBA8888,
          {{9, 8, 7, 0}, {200, 100, 50, 128}, {1, 2, 3, 255}}},
     };
@@ -281,8 +298,8 @@ TEST_F(PixmapTest, PngColourTypesDecodeToRgbOrRgba) {
 }
 
 TEST_F(PixmapTest, SavedPngReadsBackThroughAWindow) {
-    PixmapPtr sheet = PixmapOf(4, 3, PixelFormat::RGBA8888,
-                               std::vector<Rgba>(12, {50, 60, 70, 80}));
+    PixmapPtr sheet =
+        PixmapOf(4, 3, PixelFormat::RGBA8888, std::vector<Rgba>(12, {50, 60, 70, 80}));
     PixmapPtr window = PixmapWindow(sheet, 1, 1, 3, 2);
     for (int i = 0; i < 6; ++i) {
         const Rgba& c = kPicture[i];
@@ -343,8 +360,14 @@ TEST_F(PixmapTest, BmpEncodingsDecode) {
     const std::vector<Case> cases = {
         {"24-bit bottom-up", {3, 2, 24, false, kPicture}, PixelFormat::RGB888, kPicture},
         {"24-bit top-down", {3, 2, 24, true, kPicture}, PixelFormat::RGB888, kPicture},
-        {"8-bit", {3, 2, 8, false, Indices({0, 1, 2, 3, 4, 5}), kPicture}, PixelFormat::RGB888, kPicture},
-        {"4-bit top-down", {3, 2, 4, true, Indices({0, 1, 2, 3, 4, 5}), kPicture}, PixelFormat::RGB888, kPicture},
+        {"8-bit",
+         {3, 2, 8, false, Indices({0, 1, 2, 3, 4, 5}), kPicture},
+         PixelFormat::RGB888,
+         kPicture},
+        {"4-bit top-down",
+         {3, 2, 4, true, Indices({0, 1, 2, 3, 4, 5}), kPicture},
+         PixelFormat::RGB888,
+         kPicture},
         {"1-bit across a byte",
          {10, 1, 1, false, Indices({1, 0, 0, 1, 1, 0, 1, 0, 1, 1}), two_colours},
          PixelFormat::RGB888,
@@ -354,7 +377,10 @@ TEST_F(PixmapTest, BmpEncodingsDecode) {
          {2, 1, 8, false, Indices({1, 7}), two_colours},
          PixelFormat::RGB888,
          {two_colours[1], {0, 0, 0}}},
-        {"32-bit with alpha", {3, 1, 32, false, alpha_picture}, PixelFormat::RGBA8888, alpha_picture},
+        {"32-bit with alpha",
+         {3, 1, 32, false, alpha_picture},
+         PixelFormat::RGBA8888,
+         alpha_picture},
         {"32-bit with unused alpha is opaque",
          {3, 1, 32, true, {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}}},
          PixelFormat::RGBA8888,
@@ -394,9 +420,11 @@ Bytes Flipped(Bytes bytes, size_t at) {
 
 TEST_F(PixmapTest, DamagedFilesDecodeToNone) {
     std::vector<Rgba> gradient;
-    for (int i = 0; i < 16 * 16; ++i) gradient.push_back({i % 256, (i * 7) % 256, (i * 13) % 256});
+    for (int i = 0; i < 16 * 16; ++i)
+        gradient.push_back({i % 256, (i * 7) % 256, (i * 13) % 256});
     std::vector<Bytes> png_rows(16, Bytes(48));
-    for (int i = 0; i < 16 * 48; ++i) png_rows[i / 48][i % 48] = static_cast<uint8_t>(i * 31);
+    for (int i = 0; i < 16 * 48; ++i)
+        png_rows[i / 48][i % 48] = static_cast<uint8_t>(i * 31);
     const Bytes png = EncodePng({16, 16, PNG_COLOR_TYPE_RGB, 8, png_rows});
     const Bytes jpeg = EncodeJpeg(16, 16, false, gradient);
     const Bytes bmp = EncodeBmp({3, 2, 24, false, kPicture});
@@ -464,8 +492,10 @@ TEST_F(PixmapTest, WindowSharesPixelsWithItsParent) {
 
     const struct {
         int x, y, width, height;
-    } outside[] = {{-1, 0, 1, 1}, {0, -1, 1, 1}, {3, 0, 2, 1}, {0, 2, 1, 2}, {0, 0, -1, 1}, {5, 0, 0, 0}};
-    for (const auto& r : outside) EXPECT_FALSE(PixmapWindow(parent, r.x, r.y, r.width, r.height));
+    } outside[] = {{-1, 0, 1, 1}, {0, -1, 1, 1}, {3, 0, 2, 1},
+                   {0, 2, 1, 2},  {0, 0, -1, 1}, {5, 0, 0, 0}};
+    for (const auto& r : outside)
+        EXPECT_FALSE(PixmapWindow(parent, r.x, r.y, r.width, r.height));
     EXPECT_TRUE(PixmapWindow(parent, 4, 3, 0, 0));
 }
 
@@ -486,16 +516,18 @@ TEST_F(PixmapTest, ConvertBetweenFormats) {
 TEST_F(PixmapTest, ResizeIsBilinear) {
     PixmapPtr gradient = PixmapOf(2, 1, PixelFormat::RGB888, {{0, 0, 0}, {255, 255, 255}});
     std::vector<int> row;
-    for (const Rgba& c : PixelsOf(*ResizePixmap(gradient, 4, 1))) row.push_back(c.r);
+    for (const Rgba& c : PixelsOf(*ResizePixmap(gradient, 4, 1)))
+        row.push_back(c.r);
     EXPECT_EQ(row, (std::vector<int>{0, 64, 191, 255}));
 
     PixmapPtr column = PixmapOf(1, 2, PixelFormat::I8, {{0, 0, 0}, {255, 0, 0}});
     std::vector<int> tall;
-    for (const Rgba& c : PixelsOf(*ResizePixmap(column, 1, 4))) tall.push_back(c.r);
+    for (const Rgba& c : PixelsOf(*ResizePixmap(column, 1, 4)))
+        tall.push_back(c.r);
     EXPECT_EQ(tall, (std::vector<int>{0, 64, 191, 255}));
 
-    PixmapPtr wide =
-        PixmapOf(4, 1, PixelFormat::RGBA8888, {{0, 0, 0, 0}, {100, 0, 0, 0}, {200, 0, 0, 0}, {255, 0, 0, 255}});
+    PixmapPtr wide = PixmapOf(4, 1, PixelFormat::RGBA8888,
+                              {{0, 0, 0, 0}, {100, 0, 0, 0}, {200, 0, 0, 0}, {255, 0, 0, 255}});
     EXPECT_EQ(PixelsOf(*ResizePixmap(wide, 2, 1)),
               (std::vector<Rgba>{{50, 0, 0, 0}, {228, 0, 0, 128}}));
     EXPECT_FALSE(ResizePixmap(gradient, 0, 1));
@@ -504,9 +536,15 @@ TEST_F(PixmapTest, ResizeIsBilinear) {
 TEST_F(PixmapTest, MaskClearsExactColourAndFillsFromNeighbours) {
     // Centre pixel is black and surrounded by colours; (0, 0, 1) is not black.
     PixmapPtr picture = PixmapOf(3, 3, PixelFormat::RGB888,
-                                 {{0, 0, 1}, {10, 0, 0}, {20, 0, 0},
-                                  {30, 0, 0}, {0, 0, 0}, {40, 0, 0},
-                                  {50, 0, 0}, {60, 9, 0}, {70, 0, 0}});
+                                 {{0, 0, 1},
+                                  {10, 0, 0},
+                                  {20, 0, 0},
+                                  {30, 0, 0},
+                                  {0, 0, 0},
+                                  {40, 0, 0},
+                                  {50, 0, 0},
+                                  {60, 9, 0},
+                                  {70, 0, 0}});
     PixmapPtr masked = MaskPixmap(picture, 0, 0, 0);
     ASSERT_TRUE(masked);
     EXPECT_EQ(masked->format, PixelFormat::RGBA8888);

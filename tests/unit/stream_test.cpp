@@ -15,9 +15,10 @@ namespace {
 class StreamTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vantor_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("vantor_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -33,8 +34,8 @@ class StreamTest : public ::testing::Test {
 };
 
 TEST_F(StreamTest, ReadsLittleEndianValues) {
-    auto stream = ReadFile(WriteBytes({0x7F, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
-                                       0x80, 0x3F, 'h', 'i', '\n', 'x'}));
+    auto stream = ReadFile(WriteBytes(
+        {0x7F, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F, 'h', 'i', '\n', 'x'}));
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->Size(), 15);
     EXPECT_EQ(stream->ReadByte(), 0x7F);
@@ -72,7 +73,9 @@ TEST_F(StreamTest, ReadsPastTheEndYieldZero) {
         SCOPED_TRACE(c.name);
         auto short_file = ReadFile(WriteBytes(std::vector<uint8_t>(c.width - 1, 0xAB)));
         ASSERT_TRUE(short_file);
-        if (c.width > 1) EXPECT_TRUE(c.reads_nothing(*short_file));
+        if (c.width > 1) {
+            EXPECT_TRUE(c.reads_nothing(*short_file));
+        }
         EXPECT_TRUE(short_file->Eof());
         EXPECT_TRUE(c.reads_nothing(*short_file));
         EXPECT_EQ(short_file->Pos(), c.width - 1);

@@ -1,0 +1,273 @@
+#include "core/camera.h"
+
+#include <GL/glew.h>
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/degrees.h"
+#include "core/global.h"
+
+std::list<std::shared_ptr<TCamera>> TCamera::cam_list;
+float TCamera::projected_x = 0.0f;
+float TCamera::projected_y = 0.0f;
+float TCamera::projected_z = 0.0f;
+
+namespace {
+
+bool RemoveFromCamList(const TCamera& cam) {
+    return std::erase_if(TCamera::cam_list,
+                         [&cam](const std::shared_ptr<TCamera>& c) { return c.get() == &cam; }) > 0;
+}
+
+} // namespace
+
+// ---- Creation, copying and freeing ----
+
+std::shared_ptr<TCamera> TCamera::CreateCamera(const std::shared_ptr<TEntity>& parent) {
+    auto cam = std::make_shared<TCamera>();
+    cam->CameraViewport(0, 0, TGlobal::width, TGlobal::height);
+    cam->Register("Camera", parent);
+    cam->EntityListAdd(cam_list);
+    return cam;
+}
+
+std::shared_ptr<TEntity> TCamera::CopyEntity(const std::shared_ptr<TEntity>& parent) {
+    auto copy = std::make_shared<TCamera>();
+    CopyEntityBase(copy, parent);
+    copy->EntityListAdd(cam_list);
+    copy->vx = vx, copy->vy = vy, copy->vwidth = vwidth, copy->vheight = vheight;
+    copy->cls_r = cls_r, copy->cls_g = cls_g, copy->cls_b = cls_b;
+    copy->cls_color = cls_color, copy->cls_zbuffer = cls_zbuffer;
+    copy->range_near = range_near, copy->range_far = range_far;
+    copy->zoom = zoom;
+    copy->proj_mode = proj_mode;
+    copy->fog_mode = fog_mode;
+    copy->fog_r = fog_r, copy->fog_g = fog_g, copy->fog_b = fog_b;
+    copy->fog_range_near = fog_range_near, copy->fog_range_far = fog_range_far;
+    return copy;
+}
+
+int TCamera::FreeEntity() {
+    // cam_list may hold the last reference to this camera.
+    const auto self = shared_from_this();
+    TEntity::FreeEntity();
+    RemoveFromCamList(*this);
+    return 0;
+}
+
+int TCamera::EntityOrder(int order) {
+    this->order = order;
+    // A freed camera stays out of the list.
+    if (RemoveFromCamList(*this)) EntityListAdd(cam_list);
+    return 0;
+}
+
+// ---- Settings ----
+
+int TCamera::CameraViewport(int x, int y, int width, int height) {
+    vx = x;
+    vy = TGlobal::height - height - y;
+    vwidth = width;
+    vheight = height;
+    return 0;
+}
+
+int TCamera::CameraClsColor(float red, float green, float blue) {
+    cls_r = red / 255;
+    cls_g = green / 255;
+    cls_b = blue / 255;
+    return 0;
+}
+
+int TCamera::CameraClsMode(int cls_color, int cls_zbuffer) {
+    this->cls_color = cls_color;
+    this->cls_zbuffer = cls_zbuffer;
+    return 0;
+}
+
+int TCamera::CameraRange(float near_dist, float far_dist) {
+    range_near = near_dist;
+    range_far = far_dist;
+    return 0;
+}
+
+int TCamera::CameraZoom(float zoom) {
+    this->zoom = zoom;
+    return 0;
+}
+
+int TCamera::CameraProjMode(int mode) {
+    proj_mode = mode;
+    return 0;
+}
+
+int TCamera::CameraFogMode(int mode) {
+    fog_mode = mode;
+    return 0;
+}
+
+int TCamera::CameraFogColor(float red, float green, float blue) {
+    fog_r = red / 255;
+    fog_g = green / 255;
+    fog_b = blue / 255;
+    return 0;
+}
+
+int TCamera::CameraFogRange(float near_dist, float far_dist) {
+    fog_range_near = near_dist;
+    fog_range_far = far_dist;
+    return 0;
+}
+
+// ---- One rendering pass ----
+
+int TCamera::Update() {
+    glViewport(vx, vy, vwidth, vheight);
+    glScissor(vx, vy, vwidth, vheight);
+    glClearColor(cls_r, cls_g, cls_b, 1.0f);
+    Clear();
+    ApplyFog();
+
+    const float ratio = static_cast<float>(vwidth) / static_cast<float>(vheight);
+    float pixdx = 0.0f, pixdy = 0.0f;
+    if (TGlobal::aa) {
+        pixdx = TGlobal::j[TGlobal::jitter][0];
+        pixdy = TGlobal::j[TGlobal::jitter][1];
+    }
+    const auto fovy = static_cast<float>(2.0 * ATanDeg(1.0f / (ratio * zoom)));
+    accPerspective(fovy, ratio, range_near, range_far, pixdx, pixdy, 0.0f, 0.0f, 1.0f);
+
+    // The view matrix undoes the camera's world transform. The inverse transposes
+    // the upper 3 x 3 part, so a scaled camera does not get its scale undone.
+    const TMatrix view = mat.Inverse();
+    glLoadMatrixf(&view.grid[0][0]);
+
+    glGetDoublev(GL_MODELVIEW_MATRIX, mod_mat);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj_mat);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    ExtractFrustum();
+    return 0;
+}
+
+// The scissor box set by Update keeps the clear inside the viewport.
+void TCamera::Clear() const {
+    if (cls_color == 1 && cls_zbuffer == 1) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cls_color == 1) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else if (cls_zbuffer == 1) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void TCamera::ApplyFog() const {
+    if (fog_mode <= 0) {
+        glDisable(GL_FOG);
+        return;
+    }
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, fog_range_near);
+    glFogf(GL_FOG_END, fog_range_far);
+    const GLfloat color[4] = {fog_r, fog_g, fog_b, 1.0f};
+    glFogfv(GL_FOG_COLOR, color);
+}
+
+int TCamera::accPerspective(float fovy, float aspect, float near_dist, float far_dist, float pixdx,
+                            float pixdy, float eyedx, float eyedy, float focus) {
+    const double half = fovy / 2.0f;
+    const auto top = static_cast<float>(near_dist / (CosDeg(half) / SinDeg(half)));
+    const float bottom = -top;
+    const float right = top * aspect;
+    const float left = -right;
+    return accFrustum(left, right, bottom, top, near_dist, far_dist, pixdx, pixdy, eyedx, eyedy,
+                      focus);
+}
+
+int TCamera::accFrustum(float left, float right, float bottom, float top, float near_dist,
+                        float far_dist, float pixdx, float pixdy, float eyedx, float eyedy,
+                        float focus) {
+    const float dx =
+        -(pixdx * (right - left) / static_cast<float>(vwidth) + eyedx * near_dist / focus);
+    const float dy =
+        -(pixdy * (top - bottom) / static_cast<float>(vheight) + eyedy * near_dist / focus);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (proj_mode == 1) {
+        glFrustum(left + dx, right + dx, bottom + dy, top + dy, near_dist, far_dist);
+    } else if (proj_mode == 2) {
+        glOrtho(left + dx, right + dx, bottom + dy, top + dy, near_dist, far_dist);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(-eyedx, -eyedy, 0.0f);
+    return 0;
+}
+
+// ---- Frustum and projection ----
+
+int TCamera::ExtractFrustum() {
+    float proj[16], modl[16], clip[4][4];
+    glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modl);
+    for (int r = 0; r < 4; r++) {
+        for (int c = 0; c < 4; c++) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; k++)
+                sum += modl[4 * r + k] * proj[4 * k + c];
+            clip[r][c] = sum;
+        }
+    }
+    // Each plane is column 3 plus or minus another column of clip.
+    struct PlaneRule {
+        int col;
+        float sign;
+    };
+    const PlaneRule rules[6] = {{0, -1.0f}, {0, 1.0f},  {1, 1.0f},
+                                {1, -1.0f}, {2, -1.0f}, {2, 1.0f}};
+    for (int i = 0; i < 6; i++) {
+        float* plane = frustum[i];
+        for (int r = 0; r < 4; r++)
+            plane[r] = clip[r][3] + rules[i].sign * clip[r][rules[i].col];
+        const float length =
+            std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+        for (int r = 0; r < 4; r++)
+            plane[r] /= length;
+    }
+    return 0;
+}
+
+float TCamera::EntityInFrustum(const std::shared_ptr<TEntity>& ent) {
+    float x = 0.0f, y = 0.0f, z = 0.0f, radius = 0.0f;
+    ent->BoundingSphereNew(x, y, z, radius);
+    float d = 0.0f;
+    for (const auto& plane : frustum) {
+        d = plane[0] * x + plane[1] * y + plane[2] * -z + plane[3];
+        if (d <= -radius) return 0.0f;
+    }
+    return d + radius; // d of the last plane, the near one
+}
+
+float TCamera::EntityInView(const std::shared_ptr<TEntity>& ent) { return EntityInFrustum(ent); }
+
+int TCamera::CameraProject(float x, float y, float z) {
+    // A failed projection (a point in the eye plane) leaves the window coordinates 0.
+    GLdouble wx = 0.0, wy = 0.0, wz = 0.0;
+    gluProject(x, y, -z, mod_mat, proj_mat, viewport, &wx, &wy, &wz);
+    projected_x = static_cast<float>(wx - vx);
+    projected_y = static_cast<float>((vy + vheight) - wy);
+    projected_z = static_cast<float>(wz);
+    return 0;
+}
+
+float TCamera::ProjectedX() { return projected_x; }
+
+float TCamera::ProjectedY() { return projected_y; }
+
+float TCamera::ProjectedZ() { return projected_z; }

@@ -1,0 +1,45 @@
+// The built-in text font: FreeType renders one face once, at one pixel size, into
+// a single white texture whose alpha is the glyph coverage; text is then laid out
+// as one textured quad per glyph.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pixmap.h"
+
+// One glyph on screen, in pixels from the top left of the text, and in the texture.
+struct TGlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
+class TFont {
+  public:
+    // Renders printable ASCII and Latin-1; none when the font file cannot be used.
+    static std::unique_ptr<TFont> Load(const std::string& path, int pixel_height);
+
+    int Width(const std::string& text) const;                      // advance of the whole line
+    int Height() const { return line_height_; }                    // one line
+    std::vector<TGlyphQuad> Layout(const std::string& text) const; // UTF-8 or Latin-1 text
+    unsigned Texture(); // the GL texture, uploaded at first use in the current context
+
+  private:
+    struct Glyph {
+        bool present = false;
+        int left = 0, top = 0; // bitmap offset from the pen on the baseline
+        int width = 0, height = 0;
+        int atlas_x = 0, atlas_y = 0;
+        int advance = 0;
+    };
+    static constexpr int kGlyphCount = 256;
+
+    const Glyph& GlyphFor(char32_t code) const; // '?' stands in for what the font lacks
+
+    std::array<Glyph, kGlyphCount> glyphs_{};
+    PixmapPtr atlas_;
+    unsigned texture_ = 0;
+    int line_height_ = 0;
+    int ascender_ = 0;
+};

@@ -1,0 +1,413 @@
+// The 2D image layer on fixed-function OpenGL: images are packed per image into
+// texture pages at their first draw, then every draw is one immediate-mode quad
+// placed by the persistent draw state. The layer caches the blend mode and the
+// texture it last bound; both are reset whenever its GL state is rebuilt.
+#include "image2d.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "display.h"
+#include "font.h"
+#include "texture_upload.h"
+
+namespace {
+constexpr GLuint kUnknownTexture = ~0u;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr int kFontPixelHeight = 14;
+
+struct DrawState {
+    float red = 1, green = 1, blue = 1, alpha = 1;
+    float cos_rotation = 1, sin_rotation = 0;
+    float scale_x = 1, scale_y = 1;
+    int blend = SOLIDBLEND;
+    int view_width = 0, view_height = 0;
+    GLuint bound_texture = kUnknownTexture; // 0 while texturing is off
+};
+
+DrawState state;
+
+TFont* DefaultFont() {
+    static bool tried = false;
+    static std::unique_ptr<TFont> font;
+    if (tried) return font.get();
+    tried = true;
+    font = TFont::Load(VANTOR_FONT_PATH, kFontPixelHeight);
+    if (!font)
+        std::fprintf(stderr, "Cannot load the font %s; text will not be drawn\n", VANTOR_FONT_PATH);
+    return font.get();
+}
+
+void ApplyBlend(int mode) {
+    switch (mode) {
+    case MASKBLEND:
+        glDisable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GEQUAL, 0.5f);
+        return;
+    case ALPHABLEND:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case LIGHTBLEND:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case SHADEBLEND:
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        break;
+    default:
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+}
+
+bool BlendsOrTestsAlpha(int mode) {
+    return mode >= MASKBLEND && mode <= SHADEBLEND && mode != SOLIDBLEND;
+}
+
+void UseTexture(GLuint name) {
+    if (state.bound_texture == name) return;
+    if (state.bound_texture == 0 || state.bound_texture == kUnknownTexture) glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, name);
+    state.bound_texture = name;
+}
+
+void UseNoTexture() {
+    if (state.bound_texture == 0) return;
+    glDisable(GL_TEXTURE_2D);
+    state.bound_texture = 0;
+}
+
+void UseDrawColour() { glColor4f(state.red, state.green, state.blue, state.alpha); }
+
+// Places points given in pixels relative to an origin: scaled, then rotated
+// (clockwise on screen for positive angles, as y points down), then moved there.
+struct Placement {
+    float x, y;
+    float xx = state.scale_x * state.cos_rotation, xy = -state.scale_y * state.sin_rotation;
+    float yx = state.scale_x * state.sin_rotation, yy = state.scale_y * state.cos_rotation;
+
+    void Vertex(float px, float py) const {
+        glVertex2f(x + xx * px + xy * py, y + yx * px + yy * py);
+    }
+};
+
+void Quad(const Placement& at, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+          float v1) {
+    glTexCoord2f(u0, v0);
+    at.Vertex(x0, y0);
+    glTexCoord2f(u1, v0);
+    at.Vertex(x1, y0);
+    glTexCoord2f(u1, v1);
+    at.Vertex(x1, y1);
+    glTexCoord2f(u0, v1);
+    at.Vertex(x0, y1);
+}
+
+void GlyphQuads(const Placement& at, const std::vector<TGlyphQuad>& glyphs) {
+    glBegin(GL_QUADS);
+    for (const TGlyphQuad& g : glyphs)
+        Quad(at, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1);
+    glEnd();
+}
+
+// ---- Texture pages ----
+
+int PowerOfTwoAtLeast(int n) {
+    int size = 1;
+    while (size < n)
+        size *= 2;
+    return size;
+}
+
+struct PagePlan {
+    int columns = 0, width = 0, height = 0;
+};
+
+// The grid for count slots whose power-of-two texture has the least area.
+PagePlan PlanPage(int count, int slot_width, int slot_height, int max_size) {
+    PagePlan best;
+    long long best_area = 0;
+    const int max_columns = std::min(count, max_size / slot_width);
+    for (int columns = 1; columns <= max_columns; ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        if (static_cast<long long>(rows) * slot_height > max_size) continue;
+        const int width = PowerOfTwoAtLeast(columns * slot_width);
+        const int height = PowerOfTwoAtLeast(rows * slot_height);
+        const long long area = static_cast<long long>(width) * height;
+        if (best.columns == 0 || area < best_area ||
+            (area == best_area && std::max(width, height) < std::max(best.width, best.height))) {
+            best = {columns, width, height};
+            best_area = area;
+        }
+    }
+    return best;
+}
+
+// Copies a cell into its slot, one texel in from the corner, and repeats its
+// outermost texels into the border around it.
+void CopyCellWithBorder(const TPixmap& cell, TPixmap& page, int slot_x, int slot_y) {
+    const size_t row_bytes = static_cast<size_t>(cell.width) * 4;
+    for (int y = -1; y <= cell.height; ++y) {
+        const uint8_t* in = cell.PixelPtr(0, std::clamp(y, 0, cell.height - 1));
+        uint8_t* out = page.PixelPtr(slot_x, slot_y + 1 + y);
+        std::memcpy(out, in, 4);
+        std::memcpy(out + 4, in, row_bytes);
+        std::memcpy(out + 4 + row_bytes, in + row_bytes - 4, 4);
+    }
+}
+
+void UploadPage(TImage& image, int first, int count, const PagePlan& plan) {
+    PixmapPtr page = CreatePixmap(plan.width, plan.height, PixelFormat::RGBA8888);
+    if (!page) return;
+    const int slot_width = image.width + 2, slot_height = image.height + 2;
+    const int page_index = static_cast<int>(image.gl_pages.size());
+    for (int i = 0; i < count; ++i) {
+        const int slot_x = i % plan.columns * slot_width;
+        const int slot_y = i / plan.columns * slot_height;
+        CopyCellWithBorder(*image.frames[first + i], *page, slot_x, slot_y);
+        const float texel_u = 1.0f / static_cast<float>(plan.width);
+        const float texel_v = 1.0f / static_cast<float>(plan.height);
+        image.cells[first + i] = {page_index, static_cast<float>(slot_x + 1) * texel_u,
+                                  static_cast<float>(slot_y + 1) * texel_v,
+                                  static_cast<float>(slot_x + 1 + image.width) * texel_u,
+                                  static_cast<float>(slot_y + 1 + image.height) * texel_v};
+    }
+    image.gl_pages.push_back(UploadTexture(*page, (image.flags & FILTEREDIMAGE) != 0,
+                                           (image.flags & MIPMAPPEDIMAGE) != 0));
+}
+
+// Frames that do not fit in a texture of the largest size keep page -1 and are not drawn.
+void UploadImage(TImage& image) {
+    const int frame_count = static_cast<int>(image.frames.size());
+    image.cells.assign(frame_count, TImageCell{});
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    const int slot_width = image.width + 2, slot_height = image.height + 2;
+    const int per_page = (max_size / slot_width) * (max_size / slot_height);
+    if (per_page == 0) return;
+    for (int first = 0; first < frame_count; first += per_page) {
+        const int count = std::min(per_page, frame_count - first);
+        UploadPage(image, first, count, PlanPage(count, slot_width, slot_height, max_size));
+    }
+}
+
+// ---- Images ----
+
+int EffectiveFlags(int flags) { return flags == -1 ? FILTEREDIMAGE : flags; }
+
+PixmapPtr PrepareRgba(const PixmapPtr& pixmap, int flags) {
+    if (flags & MASKEDIMAGE) return MaskPixmap(pixmap, 0, 0, 0);
+    return ConvertPixmap(pixmap, PixelFormat::RGBA8888);
+}
+
+// Cells are taken in rows from the top left: cell k is at column k mod (cells per
+// row), row k div (cells per row); the image's frames are cells first..first+count-1.
+ImagePtr ImageFromCells(const PixmapPtr& source, int cell_width, int cell_height, int first,
+                        int count, int flags) {
+    if (!source || cell_width <= 0 || cell_height <= 0 || first < 0 || count < 1) return nullptr;
+    const int per_row = source->width / cell_width;
+    const int rows = source->height / cell_height;
+    if (per_row == 0 || rows == 0 || first > per_row * rows - count) return nullptr;
+    const int effective = EffectiveFlags(flags);
+    PixmapPtr rgba = PrepareRgba(source, effective);
+    if (!rgba) return nullptr;
+    auto image = std::make_shared<TImage>();
+    image->width = cell_width;
+    image->height = cell_height;
+    image->flags = effective;
+    for (int k = first; k < first + count; ++k)
+        image->frames.push_back(PixmapWindow(rgba, k % per_row * cell_width,
+                                             k / per_row * cell_height, cell_width, cell_height));
+    return image;
+}
+} // namespace
+
+TImage::~TImage() {
+    if (gl_pages.empty() || !GraphicsOpen()) return;
+    for (unsigned name : gl_pages)
+        if (state.bound_texture == name) state.bound_texture = kUnknownTexture;
+    glDeleteTextures(static_cast<GLsizei>(gl_pages.size()), gl_pages.data());
+}
+
+ImagePtr LoadImage(const std::string& path, int flags) {
+    PixmapPtr pixmap = LoadPixmap(path);
+    if (!pixmap) return nullptr;
+    return ImageFromCells(pixmap, pixmap->width, pixmap->height, 0, 1, flags);
+}
+
+ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height, int first_cell,
+                       int count, int flags) {
+    return ImageFromCells(LoadPixmap(path), cell_width, cell_height, first_cell, count, flags);
+}
+
+ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags) {
+    if (!pixmap) return nullptr;
+    return ImageFromCells(pixmap, pixmap->width, pixmap->height, 0, 1, flags);
+}
+
+void SetImageHandle(const ImagePtr& image, float x, float y) {
+    if (!image) return;
+    image->handle_x = x;
+    image->handle_y = y;
+}
+
+void MidHandleImage(const ImagePtr& image) {
+    if (image) SetImageHandle(image, image->width / 2.0f, image->height / 2.0f);
+}
+
+int ImageWidth(const ImagePtr& image) { return image ? image->width : 0; }
+
+int ImageHeight(const ImagePtr& image) { return image ? image->height : 0; }
+
+void DrawImage(const ImagePtr& image, float x, float y, int frame) {
+    if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
+    if (image->cells.empty()) {
+        if (!GraphicsOpen()) return;
+        UploadImage(*image);
+    }
+    const TImageCell& cell = image->cells[frame];
+    if (cell.page < 0) return;
+    UseTexture(image->gl_pages[cell.page]);
+    UseDrawColour();
+    const Placement at{x, y};
+    const float left = -image->handle_x, top = -image->handle_y;
+    glBegin(GL_QUADS);
+    Quad(at, left, top, left + static_cast<float>(image->width),
+         top + static_cast<float>(image->height), cell.u0, cell.v0, cell.u1, cell.v1);
+    glEnd();
+}
+
+void DrawRect(float x, float y, float width, float height) {
+    UseNoTexture();
+    UseDrawColour();
+    const Placement at{x, y};
+    glBegin(GL_QUADS);
+    Quad(at, 0, 0, width, height, 0, 0, 0, 0);
+    glEnd();
+}
+
+void DrawText(const std::string& text, float x, float y) {
+    TFont* font = DefaultFont();
+    if (!font || text.empty() || !GraphicsOpen()) return;
+    UseTexture(font->Texture());
+    UseDrawColour();
+    // Without blending or an alpha test glyphs would show as solid boxes, so
+    // solid-mode text drops its transparent texels.
+    const bool test_alpha_here = !BlendsOrTestsAlpha(state.blend);
+    if (test_alpha_here) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GEQUAL, 0.5f);
+    }
+    GlyphQuads(Placement{x, y}, font->Layout(text));
+    if (test_alpha_here) glDisable(GL_ALPHA_TEST);
+}
+
+int TextWidth(const std::string& text) {
+    TFont* font = DefaultFont();
+    return font ? font->Width(text) : 0;
+}
+
+int TextHeight(const std::string&) {
+    TFont* font = DefaultFont();
+    return font ? font->Height() : 0;
+}
+
+void SetColor(int r, int g, int b) {
+    state.red = static_cast<float>(r) / 255.0f;
+    state.green = static_cast<float>(g) / 255.0f;
+    state.blue = static_cast<float>(b) / 255.0f;
+}
+
+void SetAlpha(float alpha) { state.alpha = alpha; }
+
+void SetRotation(float degrees) {
+    state.cos_rotation = std::cos(degrees * kDegreesToRadians);
+    state.sin_rotation = std::sin(degrees * kDegreesToRadians);
+}
+
+void SetScale(float x, float y) {
+    state.scale_x = x;
+    state.scale_y = y;
+}
+
+void SetBlend(int mode) {
+    if (mode == state.blend) return;
+    state.blend = mode;
+    ApplyBlend(mode);
+}
+
+int GetBlend() { return state.blend; }
+
+void Init2DState(int width, int height) {
+    state.view_width = width;
+    state.view_height = height;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (GLenum capability : {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST})
+        glDisable(capability);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    state.bound_texture = kUnknownTexture;
+    ApplyBlend(state.blend);
+}
+
+void GLDrawText(const std::string& text, int x, int y) {
+    TFont* font = DefaultFont();
+    if (!font || !GraphicsOpen()) {
+        glEnable(GL_TEXTURE_2D);
+        return;
+    }
+    GLint viewport[4] = {0, 0, state.view_width, state.view_height};
+    if (state.view_width == 0) glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT |
+                 GL_TRANSFORM_BIT);
+    // The matrices are kept by value: the projection stack may be only two deep, and
+    // the engine's 2D bracket can already hold a level of it.
+    GLfloat projection[16], modelview[16], texture[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_TEXTURE_MATRIX, texture);
+    glViewport(0, 0, viewport[2], viewport[3]);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, viewport[2], viewport[3], 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (GLenum capability :
+         {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST, GL_TEXTURE_GEN_S,
+          GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q, GL_TEXTURE_CUBE_MAP})
+        glDisable(capability);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, font->Texture());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBegin(GL_QUADS);
+    for (const TGlyphQuad& g : font->Layout(text))
+        Quad(Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1}, g.x0, g.y0, g.x1,
+             g.y1, g.u0, g.v0, g.u1, g.v1);
+    glEnd();
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(texture);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(modelview);
+    glPopAttrib();
+    glEnable(GL_TEXTURE_2D);
+    state.bound_texture = kUnknownTexture;
+}
