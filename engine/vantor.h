@@ -19,6 +19,15 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 
+// The engine's object classes. Commands take the most general class they accept,
+// so programs need the whole family to pass a camera where an entity is expected.
+#include "core/camera.h"
+#include "core/entity.h"
+#include "core/light.h"
+#include "core/pivot.h"
+#include "geometry/brush.h"
+#include "geometry/texture.h"
+
 // ---- World set-up ----------------------------------------------------------
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60); // open the display, set up OpenGL
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)

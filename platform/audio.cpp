@@ -202,6 +202,8 @@ bool ChannelPlaying(const ChannelPtr& channel) {
     return channel->playing && !channel->paused;
 }
 
+SoundPtr ChannelSound(const ChannelPtr& channel) { return channel ? channel->sound : nullptr; }
+
 void CaptureAudio(const std::string& wav_path) {
     capture_file = std::fopen(wav_path.c_str(), "wb");
     if (!capture_file) {

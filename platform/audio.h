@@ -39,6 +39,7 @@ ChannelPtr CueSound(const SoundPtr& sound); // a channel at the sound's start, p
 void ResumeChannel(const ChannelPtr& channel);
 void StopChannel(const ChannelPtr& channel);
 bool ChannelPlaying(const ChannelPtr& channel);
+SoundPtr ChannelSound(const ChannelPtr& channel); // what the channel plays
 
 // Records what the device would play into a WAV file, one 1/60 s block per Flip(),
 // instead of opening the device.

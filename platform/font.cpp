@@ -14,13 +14,6 @@ constexpr int kAtlasWidth = 256;
 
 int PixelsOf26Dot6(long value) { return static_cast<int>((value + 32) >> 6); }
 
-int NextPowerOfTwo(int n) {
-    int size = 1;
-    while (size < n)
-        size *= 2;
-    return size;
-}
-
 bool HasGlyphSlot(char32_t code) { return (code >= 32 && code < 127) || code >= 160; }
 
 // Decodes UTF-8; a byte that does not start a valid sequence stands for itself as
@@ -107,7 +100,7 @@ std::unique_ptr<TFont> TFont::Load(const std::string& path, int pixel_height) {
             glyph.advance = PixelsOf26Dot6(slot->advance.x);
             shelf.Place(glyph.width, glyph.height, glyph.atlas_x, glyph.atlas_y);
         }
-        font->atlas_ = CreatePixmap(kAtlasWidth, NextPowerOfTwo(shelf.y + shelf.height + 1),
+        font->atlas_ = CreatePixmap(kAtlasWidth, PowerOfTwoAtLeast(shelf.y + shelf.height + 1),
                                     PixelFormat::RGBA8888);
         WhiteTransparent(*font->atlas_);
         for (char32_t code = 0; code < kGlyphCount; ++code) {

@@ -117,14 +117,18 @@ void GlyphQuads(const Placement& at, const std::vector<TGlyphQuad>& glyphs) {
     glEnd();
 }
 
-// ---- Texture pages ----
-
-int PowerOfTwoAtLeast(int n) {
-    int size = 1;
-    while (size < n)
-        size *= 2;
-    return size;
+// Window pixels with the origin top left and y down, for viewports of width x height.
+void LoadPixelMatrices(int width, int height) {
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
+
+// ---- Texture pages ----
 
 struct PagePlan {
     int columns = 0, width = 0, height = 0;
@@ -349,13 +353,7 @@ void Init2DState(int width, int height) {
     state.view_width = width;
     state.view_height = height;
     glViewport(0, 0, width, height);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    LoadPixelMatrices(width, height);
     for (GLenum capability : {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST})
         glDisable(capability);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -380,13 +378,7 @@ void GLDrawText(const std::string& text, int x, int y) {
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetFloatv(GL_TEXTURE_MATRIX, texture);
     glViewport(0, 0, viewport[2], viewport[3]);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, viewport[2], viewport[3], 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    LoadPixelMatrices(viewport[2], viewport[3]);
     for (GLenum capability :
          {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST, GL_TEXTURE_GEN_S,
           GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q, GL_TEXTURE_CUBE_MAP})
@@ -396,11 +388,8 @@ void GLDrawText(const std::string& text, int x, int y) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, font->Texture());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBegin(GL_QUADS);
-    for (const TGlyphQuad& g : font->Layout(text))
-        Quad(Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1}, g.x0, g.y0, g.x1,
-             g.y1, g.u0, g.v0, g.u1, g.v1);
-    glEnd();
+    GlyphQuads(Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1},
+               font->Layout(text));
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(texture);
     glMatrixMode(GL_PROJECTION);

@@ -4,7 +4,6 @@
 #include "pixmap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <new>

@@ -28,3 +28,10 @@ unsigned UploadTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
                  rgba.PixelPtr(0, 0));
     return name;
 }
+
+int PowerOfTwoAtLeast(int n) {
+    int size = 1;
+    while (size < n)
+        size *= 2;
+    return size;
+}

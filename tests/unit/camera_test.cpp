@@ -17,11 +17,11 @@ using CameraPtr = std::shared_ptr<TCamera>;
 class CameraListTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(TCamera::cam_list.empty());
         saved_width = TGlobal::width;
         saved_height = TGlobal::height;
         TGlobal::width = 800;
         TGlobal::height = 600;
+        ASSERT_TRUE(TCamera::cam_list.empty());
     }
 
     void TearDown() override {

@@ -51,9 +51,10 @@ class EntityTest : public ::testing::Test {
   protected:
     void SetUp() override { FreeWorld(); }
     void TearDown() override {
-        FreeWorld();
+        // A test's hooks may point at lists that are gone by now.
         TEntity::collision_hooks = {};
         TEntity::pick_hooks = {};
+        FreeWorld();
     }
 };
 

@@ -3,20 +3,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <stdexcept>
-#include <string>
 
-#include "pictures.h"
-#include "platform/pixmap.h"
-
-namespace {
-
-void SavePNG(const Canvas& canvas, const std::filesystem::path& path, bool with_alpha) {
-    if (!SavePixmapPNG(canvas.ToPixmap(with_alpha), path.string(), 9))
-        throw std::runtime_error("cannot write " + path.string());
-}
-
-} // namespace
+#include "media.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -26,7 +14,9 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::path media = argv[1];
         std::filesystem::create_directories(media);
-        SavePNG(PaintLoadingPicture(), media / "loading.png", false);
+        MakePictures(media);
+        MakeModels(media);
+        MakeMusic(media);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mediagen: %s\n", error.what());
         return 1;

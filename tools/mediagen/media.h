@@ -1,0 +1,8 @@
+// The generator's three workshops, each writing its files into the media folder.
+// Each throws std::runtime_error naming the file it could not make.
+#pragma once
+#include <filesystem>
+
+void MakePictures(const std::filesystem::path& media); // every image the demo loads
+void MakeModels(const std::filesystem::path& media);   // the 3DS models and their textures
+void MakeMusic(const std::filesystem::path& media);    // telvar.ogg

@@ -1,0 +1,3 @@
+#include "media.h"
+
+void MakeModels(const std::filesystem::path&) {}

@@ -1,0 +1,3 @@
+#include "media.h"
+
+void MakeMusic(const std::filesystem::path&) {}
