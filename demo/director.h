@@ -1,18 +1,19 @@
-// The scene director: what happens before the loop and in every frame of the
-// pre-roll and of the timeline.
+// The scene director: the body of the main loop. Before the loop it cues the
+// music and sets up the intro; each frame it fires the timeline's events, runs
+// the current scene (0 intro, 1 walking cubes, 2 bouncing ball, 3 ending),
+// renders the glow pass and the world, and draws texts, flash and bars on top.
 #pragma once
 
 namespace director {
 
-void CargaMusica();      // decodes the music track
-void CargaEscena();      // loads every asset and builds the scene and effect objects
-void LeeTablas();        // reads the timeline tables
-void PreparaInicio();    // cues the music and sets up the first scene
-void EmpiezaMusica();    // the music starts playing now
-void FramePreroll();     // one frame while waiting for the music
-void FrameTimeline();    // one frame of the timeline (ends the program at its last tick)
+// Start-up state set during asset loading.
+void IniciaScroller();
+void IniciaCamara();
+void IniciaLado();
 
-// The letterbox bars framing the 800 x 400 picture.
-void barras();
+void PreparaInicio(); // cues the music, shows the ship and the tunnel, stands the title
+void EmpiezaMusica(); // the music starts playing now
+void FramePreroll();  // one frame while waiting for the music
+void FrameTimeline(); // one frame of the timeline; ends the program at its last tick
 
 } // namespace director

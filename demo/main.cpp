@@ -8,6 +8,8 @@
 #include "director.h"
 #include "options.h"
 #include "programa.h"
+#include "recursos.h"
+#include "tablas.h"
 #include "vantor.h"
 
 using namespace programa;
@@ -79,9 +81,9 @@ int main(int argc, char** argv) {
     AbrePantalla();
     MuestraCarga();
     programa::sync = tSync::crea(60.0f);
-    director::CargaMusica();
-    director::CargaEscena();
-    director::LeeTablas();
+    musica = tmusic::Load("media/telvar.ogg");
+    recursos::CargaRecursos();
+    tablas::LeeTablas();
     escena = 0;
     empezado = false;
     director::PreparaInicio();

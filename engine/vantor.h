@@ -26,6 +26,8 @@
 #include "core/light.h"
 #include "core/pivot.h"
 #include "geometry/brush.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
 #include "geometry/texture.h"
 
 // ---- World set-up ----------------------------------------------------------
@@ -156,3 +158,64 @@ std::shared_ptr<TLight> CreateLight(int light_type = 1, const std::shared_ptr<TE
 int LightRange(const std::shared_ptr<TLight>& light, float range);                       // point and spot attenuation
 int LightColor(const std::shared_ptr<TLight>& light, float red, float green, float blue); // 0..255
 int LightConeAngles(const std::shared_ptr<TLight>& light, float inner, float outer);   // full cone angles, degrees
+
+// ---- Surfaces ------------------------------------------------------------------
+// Vertices and triangles count from 0; a vertex or triangle that does not exist
+// reads as 0 and ignores writes. Texture-coordinate sets are 0 and 1.
+class TSurface;
+int AddVertex(const std::shared_ptr<TSurface>& surf, float x, float y, float z, float u = 0, float v = 0, float w = 0); // new vertex's index; white, opaque
+int AddTriangle(const std::shared_ptr<TSurface>& surf, int v0, int v1, int v2); // new triangle count
+int CountVertices(const std::shared_ptr<TSurface>& surf);
+int CountTriangles(const std::shared_ptr<TSurface>& surf);
+int ClearSurface(const std::shared_ptr<TSurface>& surf, int clear_verts = 1, int clear_tris = 1);
+int PaintSurface(const std::shared_ptr<TSurface>& surf, const std::shared_ptr<TBrush>& brush); // copies the brush's values
+std::shared_ptr<TBrush> GetSurfaceBrush(const std::shared_ptr<TSurface>& surf); // a copy of the surface's brush
+int VertexCoords(const std::shared_ptr<TSurface>& surf, int vid, float x, float y, float z);
+int VertexColor(const std::shared_ptr<TSurface>& surf, int vid, float red, float green, float blue, float alpha = 1); // 0..255, alpha 0..1
+int VertexNormal(const std::shared_ptr<TSurface>& surf, int vid, float nx, float ny, float nz);
+int VertexTexCoords(const std::shared_ptr<TSurface>& surf, int vid, float u, float v, float w = 0, int coord_set = 0); // w is ignored
+float VertexX(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexY(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexZ(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexRed(const std::shared_ptr<TSurface>& surf, int vid);   // 0..255
+float VertexGreen(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexBlue(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexAlpha(const std::shared_ptr<TSurface>& surf, int vid); // 0..1
+float VertexNX(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexNY(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexNZ(const std::shared_ptr<TSurface>& surf, int vid);
+float VertexU(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0);
+float VertexV(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0);
+float VertexW(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0); // always 0
+int TriangleVertex(const std::shared_ptr<TSurface>& surf, int tri, int corner);   // corner 0..2 as given to AddTriangle
+
+// ---- Meshes --------------------------------------------------------------------
+// Surfaces count from 1. Meshes made by CopyEntity share their surfaces with the
+// source, so editing one edits all; CopyMesh copies them.
+class TMesh;
+std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent = nullptr); // no surfaces
+std::shared_ptr<TMesh> LoadMesh(const std::string& file, const std::shared_ptr<TEntity>& parent = nullptr); // one mesh; a cube for a missing file
+std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file, const std::shared_ptr<TEntity>& parent = nullptr); // the file's hierarchy
+std::shared_ptr<TSurface> CreateSurface(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush = nullptr); // with a copy of brush
+int CountSurfaces(const std::shared_ptr<TMesh>& mesh);
+std::shared_ptr<TSurface> GetSurface(const std::shared_ptr<TMesh>& mesh, int index); // 1-based; none out of range
+std::shared_ptr<TSurface> FindSurface(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush); // first with an equal brush
+std::shared_ptr<TMesh> CopyMesh(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TEntity>& parent = nullptr); // copied geometry only
+void AddMesh(const std::shared_ptr<TMesh>& source, const std::shared_ptr<TMesh>& target); // merges into surfaces with equal brushes
+void FlipMesh(const std::shared_ptr<TMesh>& mesh);                                        // turns every triangle and normal around
+void PaintMesh(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush); // paints every surface
+void FitMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z, float width, float height, float depth, int uniform = 0); // into a box; 1 keeps proportions
+void ScaleMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z);
+void RotateMesh(const std::shared_ptr<TMesh>& mesh, float pitch, float yaw, float roll);
+void PositionMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z);           // moves the vertices
+int UpdateNormals(const std::shared_ptr<TMesh>& mesh); // smooth normals; equal positions share one
+float MeshWidth(const std::shared_ptr<TMesh>& mesh);   // bounding-box sizes
+float MeshHeight(const std::shared_ptr<TMesh>& mesh);
+float MeshDepth(const std::shared_ptr<TMesh>& mesh);
+int CreatePlane(int segments = 1, const std::shared_ptr<TEntity>& parent = nullptr); // accepted, does nothing
+int MeshesIntersect(const std::shared_ptr<TMesh>& mesh1, const std::shared_ptr<TMesh>& mesh2); // always 0
+int LightMesh(const std::shared_ptr<TMesh>& mesh, float red, float green, float blue, float range = 0, float x = 0, float y = 0, float z = 0); // accepted, does nothing
+std::shared_ptr<TMesh> CreateCube(const std::shared_ptr<TEntity>& parent = nullptr);                      // -1..1 on every axis
+std::shared_ptr<TMesh> CreateSphere(int segments = 8, const std::shared_ptr<TEntity>& parent = nullptr); // 2..100 segments, else none
+std::shared_ptr<TMesh> CreateCylinder(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 3..100; solid adds caps
+std::shared_ptr<TMesh> CreateCone(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr);     // 3..100; solid adds a base

@@ -2,7 +2,6 @@
 // matrix. It makes, loads, copies, merges and edits its surfaces, keeps their
 // bounding box, computes smooth normals and builds the primitive shapes.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,9 @@ class TMesh : public TEntity {
   public:
     using SurfaceList = std::vector<std::shared_ptr<TSurface>>;
     // Reads a model file into an entity hierarchy; none when the file cannot be read.
-    using Loader = std::function<std::shared_ptr<TEntity>(const std::string& file,
-                                                          const std::shared_ptr<TEntity>& parent)>;
+    // A plain function pointer, so that it is set before any reader registers itself.
+    using Loader = std::shared_ptr<TEntity> (*)(const std::string& file,
+                                                const std::shared_ptr<TEntity>& parent);
 
     // Bounding box of every surface vertex, public convention; valid while
     // reset_bounds is 0.

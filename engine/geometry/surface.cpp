@@ -288,7 +288,8 @@ int TSurface::UpdateVBO() {
     }
     if (changed & RESET_NORMALS)
         Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_NORMALS], vert_norm, verts * 12);
-    if (changed & RESET_COLORS) Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_COLORS], vert_col, verts * 16);
+    if (changed & RESET_COLORS)
+        Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_COLORS], vert_col, verts * 16);
     if (changed & RESET_TRIS)
         Upload(GL_ELEMENT_ARRAY_BUFFER_ARB, vbo_id[VBO_TRIS], tris,
                static_cast<std::size_t>(no_tris) * 6);
@@ -325,6 +326,5 @@ bool TSurface::TrianglesInRange() const {
     return needed <= no_verts && HoldsVertices(vert_coords, coord_size, needed) &&
            HoldsVertices(vert_tex_coords0, tex_size, needed) &&
            HoldsVertices(vert_tex_coords1, tex_size, needed) &&
-           HoldsVertices(vert_norm, norm_size, needed) &&
-           HoldsVertices(vert_col, col_size, needed);
+           HoldsVertices(vert_norm, norm_size, needed) && HoldsVertices(vert_col, col_size, needed);
 }

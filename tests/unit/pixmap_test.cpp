@@ -65,7 +65,7 @@ PixmapPtr PixmapOf(int width, int height, PixelFormat format, const std::vector<
 
 // ---- Fixture encoders ----
 
-struct PngSpec {
+struct PngFixture {
     int width, height, colour_type, depth;
     std::vector<Bytes> rows; // packed as libpng expects them
     std::vector<png_color> palette = {};
@@ -77,20 +77,20 @@ void AppendToBytes(png_structp png, png_bytep data, png_size_t size) {
     out->insert(out->end(), data, data + size);
 }
 
-Bytes EncodePng(const PngSpec& spec) {
+Bytes EncodePng(const PngFixture& fixture) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendToBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colour_type,
+    png_set_IHDR(png, info, fixture.width, fixture.height, fixture.depth, fixture.colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.transparency.empty())
-        png_set_tRNS(png, info, spec.transparency.data(),
-                     static_cast<int>(spec.transparency.size()), nullptr);
+    if (!fixture.palette.empty())
+        png_set_PLTE(png, info, fixture.palette.data(), static_cast<int>(fixture.palette.size()));
+    if (!fixture.transparency.empty())
+        png_set_tRNS(png, info, fixture.transparency.data(),
+                     static_cast<int>(fixture.transparency.size()), nullptr);
     png_write_info(png, info);
-    for (const Bytes& row : spec.rows)
+    for (const Bytes& row : fixture.rows)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -134,7 +134,7 @@ Bytes EncodeJpeg(int width, int height, bool grey, const std::vector<Rgba>& pixe
     return out;
 }
 
-struct BmpSpec {
+struct BmpFixture {
     int width, height, bits;
     bool top_down;
     std::vector<Rgba> pixels;       // top row first; palettised files store palette indices
@@ -153,15 +153,15 @@ void PutU32(Bytes& out, size_t at, uint32_t v) {
     PutU16(out, at + 2, v >> 16);
 }
 
-Bytes BmpRow(const BmpSpec& spec, int y) {
-    const size_t stride = (static_cast<size_t>(spec.width) * spec.bits + 31) / 32 * 4;
+Bytes BmpRow(const BmpFixture& fixture, int y) {
+    const size_t stride = (static_cast<size_t>(fixture.width) * fixture.bits + 31) / 32 * 4;
     Bytes row(stride, 0);
-    for (int x = 0; x < spec.width; ++x) {
-        const Rgba& c = spec.pixels[y * spec.width + x];
-        if (spec.bits <= 8) {
-            const int bit = x * spec.bits;
-            row[bit / 8] |= static_cast<uint8_t>(c.r << (8 - spec.bits - bit % 8));
-        } else if (spec.bits == 24) {
+    for (int x = 0; x < fixture.width; ++x) {
+        const Rgba& c = fixture.pixels[y * fixture.width + x];
+        if (fixture.bits <= 8) {
+            const int bit = x * fixture.bits;
+            row[bit / 8] |= static_cast<uint8_t>(c.r << (8 - fixture.bits - bit % 8));
+        } else if (fixture.bits == 24) {
             row[3 * x] = static_cast<uint8_t>(c.b);
             row[3 * x + 1] = static_cast<uint8_t>(c.g);
             row[3 * x + 2] = static_cast<uint8_t>(c.r);
@@ -172,30 +172,30 @@ Bytes BmpRow(const BmpSpec& spec, int y) {
     return row;
 }
 
-Bytes EncodeBmp(const BmpSpec& spec) {
-    const size_t masks = spec.masks.size() * 4;
-    const size_t pixels_at = 54 + masks + spec.palette.size() * 4;
+Bytes EncodeBmp(const BmpFixture& fixture) {
+    const size_t masks = fixture.masks.size() * 4;
+    const size_t pixels_at = 54 + masks + fixture.palette.size() * 4;
     Bytes out(pixels_at, 0);
     out[0] = 'B';
     out[1] = 'M';
     PutU32(out, 10, static_cast<uint32_t>(pixels_at));
     PutU32(out, 14, 40);
-    PutU32(out, 18, static_cast<uint32_t>(spec.width));
-    PutU32(out, 22, static_cast<uint32_t>(spec.top_down ? -spec.height : spec.height));
+    PutU32(out, 18, static_cast<uint32_t>(fixture.width));
+    PutU32(out, 22, static_cast<uint32_t>(fixture.top_down ? -fixture.height : fixture.height));
     PutU16(out, 26, 1);
-    PutU16(out, 28, static_cast<uint32_t>(spec.bits));
-    PutU32(out, 30, spec.compression);
-    PutU32(out, 46, static_cast<uint32_t>(spec.palette.size()));
-    for (size_t i = 0; i < spec.masks.size(); ++i)
-        PutU32(out, 54 + 4 * i, spec.masks[i]);
-    for (size_t i = 0; i < spec.palette.size(); ++i) {
-        const Rgba& c = spec.palette[i];
+    PutU16(out, 28, static_cast<uint32_t>(fixture.bits));
+    PutU32(out, 30, fixture.compression);
+    PutU32(out, 46, static_cast<uint32_t>(fixture.palette.size()));
+    for (size_t i = 0; i < fixture.masks.size(); ++i)
+        PutU32(out, 54 + 4 * i, fixture.masks[i]);
+    for (size_t i = 0; i < fixture.palette.size(); ++i) {
+        const Rgba& c = fixture.palette[i];
         out[54 + masks + 4 * i] = static_cast<uint8_t>(c.b);
         out[54 + masks + 4 * i + 1] = static_cast<uint8_t>(c.g);
         out[54 + masks + 4 * i + 2] = static_cast<uint8_t>(c.r);
     }
-    for (int i = 0; i < spec.height; ++i) {
-        const Bytes row = BmpRow(spec, spec.top_down ? i : spec.height - 1 - i);
+    for (int i = 0; i < fixture.height; ++i) {
+        const Bytes row = BmpRow(fixture, fixture.top_down ? i : fixture.height - 1 - i);
         out.insert(out.end(), row.begin(), row.end());
     }
     PutU32(out, 2, static_cast<uint32_t>(out.size()));
@@ -242,7 +242,7 @@ class PixmapTest : public ::testing::Test {
 TEST_F(PixmapTest, PngColourTypesDecodeToRgbOrRgba) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngFixture fixture;
         PixelFormat format;
         std::vector<Rgba> pixels;
     };
@@ -288,11 +288,11 @@ TEST_F(PixmapTest, PngColourTypesDecodeToRgbOrRgba) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PixmapPtr pixmap = Decode(EncodePng(c.spec));
+        PixmapPtr pixmap = Decode(EncodePng(c.fixture));
         ASSERT_TRUE(pixmap);
         EXPECT_EQ(pixmap->format, c.format);
-        EXPECT_EQ(pixmap->width, c.spec.width);
-        EXPECT_EQ(pixmap->height, c.spec.height);
+        EXPECT_EQ(pixmap->width, c.fixture.width);
+        EXPECT_EQ(pixmap->height, c.fixture.height);
         EXPECT_EQ(PixelsOf(*pixmap), c.pixels);
     }
 }
@@ -353,7 +353,7 @@ TEST_F(PixmapTest, BmpEncodingsDecode) {
     const std::vector<Rgba> alpha_picture = {{1, 2, 3, 0}, {4, 5, 6, 128}, {7, 8, 9, 255}};
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpFixture fixture;
         PixelFormat format;
         std::vector<Rgba> pixels;
     };
@@ -392,11 +392,11 @@ TEST_F(PixmapTest, BmpEncodingsDecode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PixmapPtr pixmap = Decode(EncodeBmp(c.spec));
+        PixmapPtr pixmap = Decode(EncodeBmp(c.fixture));
         ASSERT_TRUE(pixmap);
         EXPECT_EQ(pixmap->format, c.format);
-        EXPECT_EQ(pixmap->width, c.spec.width);
-        EXPECT_EQ(pixmap->height, c.spec.height);
+        EXPECT_EQ(pixmap->width, c.fixture.width);
+        EXPECT_EQ(pixmap->height, c.fixture.height);
         EXPECT_EQ(PixelsOf(*pixmap), c.pixels);
     }
 }

@@ -1,0 +1,59 @@
+#include "tcamara.h"
+
+#include "programa.h"
+
+namespace {
+
+constexpr int GLOW = 512;
+
+} // namespace
+
+std::shared_ptr<TMesh> createplain(const std::shared_ptr<TEntity>& parent) {
+    auto mesh = CreateMesh();
+    auto surface = CreateSurface(mesh);
+    AddVertex(surface, -1, 1, 0, 0, 0);
+    AddVertex(surface, 1, 1, 0, 1, 0);
+    AddVertex(surface, -1, -1, 0, 0, 1);
+    AddVertex(surface, 1, -1, 0, 1, 1);
+    AddTriangle(surface, 0, 1, 2);
+    AddTriangle(surface, 3, 2, 1);
+    EntityParent(mesh, parent, 1);
+    return mesh;
+}
+
+std::unique_ptr<tcamara> tcamara::crea() {
+    auto c = std::make_unique<tcamara>();
+    c->cam = CreateCamera();
+    CameraRange(c->cam, 0.1f, 1000);
+    CameraClsColor(c->cam, 0, 20, 40);
+    CameraClsMode(c->cam, 1, 1);
+    CameraViewport(c->cam, 0, programa::offset_pantalla, 800, 400);
+    CameraFogMode(c->cam, 0);
+    CameraFogColor(c->cam, 255, 255, 255);
+    CameraFogRange(c->cam, 1, 20);
+
+    c->glow_tex = CreateTexture(GLOW, GLOW, 1, 1);
+    TextureBlend(c->glow_tex, 2);
+
+    c->glow_mesh = createplain(c->cam);
+    PositionEntity(c->glow_mesh, 0, 0, c->glow_offset);
+    EntityTexture(c->glow_mesh, c->glow_tex, 0, 0);
+    EntityOrder(c->glow_mesh, -10000);
+    EntityAlpha(c->glow_mesh, c->glow_size);
+    EntityFX(c->glow_mesh, 41);
+    EntityBlend(c->glow_mesh, 3);
+    ScaleMesh(c->glow_mesh, 1, -1, 1);
+    EntityColor(c->glow_mesh, 255, 255, 255);
+    FlipMesh(c->glow_mesh);
+    return c;
+}
+
+void tcamara::renderglow() {
+    PositionEntity(glow_mesh, 0, 0, glow_offset);
+    EntityAlpha(glow_mesh, glow_size);
+    CameraViewport(cam, 0, 0, GLOW, GLOW);
+    RenderWorld();
+    BackBufferToTex(glow_tex, 0, 0);
+    int y = static_cast<int>(programa::offset_pantalla + programa::powoffset);
+    CameraViewport(cam, 0, y, 800, 400);
+}

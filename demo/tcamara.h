@@ -1,0 +1,22 @@
+// tcamara: the demo's view camera and its glow pass, which renders the world
+// small into a texture and lays it, additively and faintly, over the next render.
+#pragma once
+#include <memory>
+
+#include "vantor.h"
+
+class tcamara {
+  public:
+    std::shared_ptr<TCamera> cam;
+    std::shared_ptr<TMesh> glow_mesh;
+    std::shared_ptr<TTexture> glow_tex;
+    float glow_offset = 0.9775f;
+    float glow_size = 0.35f;
+
+    static std::unique_ptr<tcamara> crea();
+    // Renders the glow texture; the caller then renders the world at the picture viewport.
+    void renderglow();
+};
+
+// A square from -1 to 1 in its local x and y, facing -z, as a child of parent.
+std::shared_ptr<TMesh> createplain(const std::shared_ptr<TEntity>& parent);

@@ -1,0 +1,57 @@
+#include "tfalloff.h"
+
+namespace {
+
+// Where the sphere and its camera sit, out of reach of every other camera.
+constexpr float LEJOS = 1000000;
+
+struct tcara {
+    float pitch, yaw, roll;
+};
+
+// The camera's turn for each cube face: left, forward, right, back, up, down.
+constexpr tcara CARAS[6] = {{0, 90, 0}, {0, 0, 0}, {0, -90, 0}, {0, 180, 0}, {-90, 0, 0}, {90, 0, 0}};
+
+} // namespace
+
+std::unique_ptr<tfalloff> tfalloff::CreateFalloff(const std::shared_ptr<TTexture>& gradient,
+                                                  int size, int blend) {
+    auto f = std::make_unique<tfalloff>();
+    f->sphere = CreateSphere(8);
+    FlipMesh(f->sphere);
+    ScaleMesh(f->sphere, 50, 50, 50);
+    RotateMesh(f->sphere, -90, 0, 0);
+    EntityFX(f->sphere, 9);
+    EntityTexture(f->sphere, gradient, 0, 0);
+    PositionEntity(f->sphere, LEJOS, LEJOS, LEJOS);
+
+    f->size = size;
+    f->falloff = CreateTexture(size, size, 129, 1);
+    SetCubeMode(f->falloff, 2);
+    TextureBlend(f->falloff, blend);
+
+    f->camera = CreateCamera();
+    CameraViewport(f->camera, 0, 0, size, size);
+    CameraRange(f->camera, 1, 100);
+    PositionEntity(f->camera, LEJOS, LEJOS, LEJOS);
+
+    HideEntity(f->sphere);
+    HideEntity(f->camera);
+    f->renderFalloff(45, 45);
+    return f;
+}
+
+void tfalloff::renderFalloff(float pitch, float yaw) {
+    RotateEntity(sphere, pitch, yaw, 0);
+    ShowEntity(sphere);
+    ShowEntity(camera);
+    RenderWorld();
+    for (int face = 0; face < 6; ++face) {
+        SetCubeFace(falloff, face);
+        RotateEntity(camera, CARAS[face].pitch, CARAS[face].yaw, CARAS[face].roll);
+        RenderWorld();
+        BackBufferToTex(falloff, 0, 0);
+    }
+    HideEntity(sphere);
+    HideEntity(camera);
+}

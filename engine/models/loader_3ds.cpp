@@ -1,0 +1,399 @@
+#include "models/loader_3ds.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "geometry/brush.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
+#include "geometry/texture.h"
+#include "platform/filesystem.h"
+#include "platform/log.h"
+#include "platform/stream.h"
+
+namespace {
+
+enum ChunkId : int {
+    MAIN3DS = 0x4D4D,
+    EDIT3DS = 0x3D3D,
+    EDIT_OBJECT = 0x4000,
+    OBJ_TRIMESH = 0x4100,
+    TRI_VERTEXLIST = 0x4110,
+    TRI_FACELIST = 0x4120,
+    TRI_FACEMATLIST = 0x4130,
+    TRI_MAPPINGCOORDS = 0x4140,
+    MAT_BLOCK = 0xAFFF,
+    MAT_NAME = 0xA000,
+    MAT_AMBIENT = 0xA010,
+    MAT_DIFFUSE = 0xA020,
+    MAT_SPECULAR = 0xA030,
+    MAT_SHININESS = 0xA040,
+    MAT_TEXMAP = 0xA200,
+    MAT_TEXMAP2 = 0xA33A,
+    MAP_FILENAME = 0xA300,
+    MAP_VSCALE = 0xA354,
+    MAP_USCALE = 0xA356,
+    MAP_UOFFSET = 0xA358,
+    MAP_VOFFSET = 0xA35A,
+    MAP_ANGLE = 0xA35C,
+    COLOR_F = 0x0010,
+    COLOR_24 = 0x0011,
+    LIN_COLOR_24 = 0x0012,
+    LIN_COLOR_F = 0x0013,
+    PERCENT_I = 0x0030,
+    PERCENT_F = 0x0031,
+};
+
+constexpr int header_size = 6;
+constexpr int masked = 4; // texture flag of every map
+
+// Texture maps name files relative to the model, so the load runs in the model's
+// folder; the folder the caller had is back on every way out.
+class DirectoryGuard {
+  public:
+    explicit DirectoryGuard(const std::string& folder) : saved_(CurrentDir()) {
+        if (!folder.empty()) ChangeDir(folder);
+    }
+    ~DirectoryGuard() { ChangeDir(saved_); }
+    DirectoryGuard(const DirectoryGuard&) = delete;
+    DirectoryGuard& operator=(const DirectoryGuard&) = delete;
+
+  private:
+    std::string saved_;
+};
+
+std::string DirectoryPart(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// LoadAnimMesh hands ".3ds" files to the loader through this.
+const bool registered = [] {
+    TMesh::load_3ds = [](const std::string& file, const std::shared_ptr<TEntity>&) {
+        return std::shared_ptr<TEntity>(T3DSLoader::Load(file));
+    };
+    return true;
+}();
+
+} // namespace
+
+std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {
+    T3DSLoader loader;
+    return loader.Read(url);
+}
+
+std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
+    Stream = ReadFile(url);
+    if (!Stream) return nullptr;
+    if (!ReadHeader(url)) return nullptr;
+    FindEditorData();
+
+    {
+        const DirectoryGuard guard(DirectoryPart(url));
+        Mesh = TMesh::CreateMesh();
+        WalkChunks();
+        Stream->Close();
+    }
+    Mesh->UpdateNormals();
+    PrintCounts();
+    if (damaged) DebugLog("WARNING: Damaged 3DS file, loaded what could be read: " + url);
+    return Mesh;
+}
+
+bool T3DSLoader::ReadHeader(const std::string& url) {
+    const int size = Stream->Size();
+    ReadChunk();
+    if (ChunkID == MAIN3DS && ChunkSize == size) return true;
+    Stream->Close();
+    Print("No 3DS File");
+    DebugLog("ERROR: Not a 3DS file: " + url);
+    return false;
+}
+
+// Chunks before the editor data (the version, for one) are passed over.
+void T3DSLoader::FindEditorData() {
+    while (!Stream->Eof()) {
+        ReadChunk();
+        if (ChunkID == EDIT3DS) {
+            EnterContainer();
+            return;
+        }
+        ScipChunk();
+    }
+}
+
+// Runs to the end of the file, past the editor data, so chunks after it (keyframe
+// data) are read as headers and skipped. Every turn moves forward: a chunk ends
+// after its header starts, even when its stored length is too small.
+void T3DSLoader::WalkChunks() {
+    while (!Stream->Eof()) {
+        ReadChunk();
+        Dispatch();
+    }
+}
+
+void T3DSLoader::Dispatch() {
+    switch (ChunkID) {
+    case EDIT3DS:
+    case MAT_AMBIENT:
+    case MAT_DIFFUSE:
+    case MAT_SPECULAR:
+    case MAT_SHININESS:
+        EnterContainer();
+        return;
+    case EDIT_OBJECT:
+        ReadCString(); // the object's name
+        EnterContainer();
+        return;
+    case OBJ_TRIMESH:
+        ReadTriMesh();
+        return;
+    case TRI_FACELIST:
+        ReadFaceList();
+        return;
+    case MAT_BLOCK:
+        ReadBrushBlock();
+        return;
+    case MAT_TEXMAP:
+    case MAT_TEXMAP2:
+        ReadMap(ChunkID);
+        return;
+    case TRI_VERTEXLIST:
+        ReadVertexList();
+        break;
+    case TRI_FACEMATLIST:
+        ReadFaceMatList();
+        break;
+    case TRI_MAPPINGCOORDS:
+        ReadTexCoords();
+        break;
+    case MAT_NAME:
+        ReadMaterialName();
+        break;
+    case MAP_FILENAME:
+        LoadMap();
+        break;
+    case MAP_VSCALE:
+    case MAP_USCALE:
+    case MAP_UOFFSET:
+    case MAP_VOFFSET:
+    case MAP_ANGLE:
+        ReadMapParameter();
+        break;
+    default:
+        break;
+    }
+    // Leaves and unknown chunks: whatever their data held, the walk goes on at
+    // their end.
+    ScipChunk();
+}
+
+void T3DSLoader::ReadChunk() {
+    chunk_start = Stream->Pos();
+    ChunkID = Stream->ReadShort();
+    ChunkSize = Stream->ReadInt();
+    while (!open_ends.empty() && open_ends.back() <= chunk_start)
+        open_ends.pop_back();
+    const int parent_end = open_ends.empty() ? Stream->Size() : open_ends.back();
+    const int64_t length = static_cast<uint32_t>(ChunkSize);
+    if (length < header_size || chunk_start + length > parent_end) damaged = true;
+    // A length too small to hold its header leaves the rest of the parent unreadable.
+    chunk_end = length < header_size
+                    ? parent_end
+                    : static_cast<int>(std::min<int64_t>(chunk_start + length, parent_end));
+}
+
+void T3DSLoader::ScipChunk() { Stream->Seek(chunk_end); }
+
+// Its sub-chunks follow as if they were siblings, until its end.
+void T3DSLoader::EnterContainer() { open_ends.push_back(chunk_end); }
+
+std::string T3DSLoader::ReadCString() {
+    std::string text;
+    while (!Stream->Eof()) {
+        const int byte = Stream->ReadByte();
+        if (byte == 0) break;
+        text.push_back(static_cast<char>(byte));
+    }
+    return text;
+}
+
+void T3DSLoader::ReadRGB(int id, float& red, float& green, float& blue) {
+    switch (id) {
+    case COLOR_F:
+    case LIN_COLOR_F:
+        red = Stream->ReadFloat();
+        green = Stream->ReadFloat();
+        blue = Stream->ReadFloat();
+        return;
+    case COLOR_24:
+    case LIN_COLOR_24:
+        red = Stream->ReadByte() / 255.0f;
+        green = Stream->ReadByte() / 255.0f;
+        blue = Stream->ReadByte() / 255.0f;
+        return;
+    default:
+        ScipChunk();
+    }
+}
+
+float T3DSLoader::ReadPercent(int id) {
+    switch (id) {
+    case PERCENT_I:
+        return Stream->ReadShort() / 100.0f;
+    case PERCENT_F:
+        return Stream->ReadFloat() / 100.0f;
+    default:
+        ScipChunk();
+        return 0.0f;
+    }
+}
+
+int T3DSLoader::RecordsLeft(int count, int record_size) {
+    const int fit = std::max(chunk_end - Stream->Pos(), 0) / record_size;
+    if (count > fit) damaged = true;
+    return std::min(count, fit);
+}
+
+void T3DSLoader::ReadTriMesh() {
+    Surface = Mesh->CreateSurface();
+    EnterContainer();
+}
+
+// A list with no triangle-mesh object before it has no surface to go to and is
+// skipped, as is every list below.
+void T3DSLoader::ReadVertexList() {
+    if (!Surface) {
+        damaged = true;
+        return;
+    }
+    VertexCount = RecordsLeft(Stream->ReadShort(), 12);
+    for (int i = 0; i < VertexCount; ++i) {
+        const float x = Stream->ReadFloat();
+        const float y = Stream->ReadFloat();
+        const float z = Stream->ReadFloat();
+        Surface->AddVertex(x, y, z, 0, 0, 0);
+    }
+}
+
+// A face naming a vertex the surface does not have is dropped, so that nothing
+// reads past the vertex arrays through it.
+void T3DSLoader::ReadFaceList() {
+    if (!Surface) {
+        damaged = true;
+        ScipChunk();
+        return;
+    }
+    EnterContainer();
+    TriangleCount = RecordsLeft(Stream->ReadShort(), 8);
+    for (int i = 0; i < TriangleCount; ++i) {
+        const int a = Stream->ReadShort();
+        const int b = Stream->ReadShort();
+        const int c = Stream->ReadShort();
+        Stream->ReadShort(); // edge visibility flags
+        if (std::max({a, b, c}) >= Surface->no_verts) {
+            damaged = true;
+            continue;
+        }
+        Surface->AddTriangle(a, b, c);
+    }
+}
+
+// Materials apply to whole meshes: the named brush repaints every surface so far.
+void T3DSLoader::ReadFaceMatList() {
+    const std::string name = ReadCString();
+    Print(name);
+    const auto match = std::find_if(Brushs.begin(), Brushs.end(),
+                                    [&](const auto& brush) { return brush->name == name; });
+    if (match != Brushs.end()) Mesh->PaintMesh(**match);
+    // The face indices that follow are passed over with the rest of the chunk.
+}
+
+// Entries beyond the vertex list describe no vertex and are passed over.
+void T3DSLoader::ReadTexCoords() {
+    if (!Surface) {
+        damaged = true;
+        return;
+    }
+    const int count = RecordsLeft(Stream->ReadShort(), 8);
+    for (int i = 0; i < count; ++i) {
+        const float u = Stream->ReadFloat();
+        const float v = Stream->ReadFloat();
+        if (i >= Surface->no_verts) continue;
+        Surface->VertexTexCoords(i, u, -v, 0, 0);
+        Surface->VertexTexCoords(i, u, -v, 0, 1);
+    }
+}
+
+// Material colours are not decoded: every material is white.
+void T3DSLoader::ReadBrushBlock() {
+    Brush = TBrush::CreateBrush(255, 255, 255);
+    Brushs.push_back(Brush);
+    EnterContainer();
+}
+
+void T3DSLoader::ReadMaterialName() {
+    const std::string name = ReadCString();
+    if (!Brush) {
+        damaged = true;
+        return;
+    }
+    Brush->name = name;
+}
+
+// The map's parameters land in this texture until its file is loaded in its place.
+void T3DSLoader::ReadMap(int id) {
+    Texture = std::make_shared<TTexture>();
+    TextureLayer = id;
+    EnterContainer();
+}
+
+void T3DSLoader::LoadMap() {
+    const std::string file = ReadCString();
+    const bool exists = FileExists(file);
+    Print(file);
+    if (!exists) return;
+    if (!Brush) {
+        damaged = true;
+        return;
+    }
+    auto loaded = TTexture::LoadTexture(file, masked);
+    if (!loaded) return;
+    Texture = loaded;
+    Brush->BrushTexture(Texture, 0, TextureLayer == MAT_TEXMAP ? 0 : 1);
+}
+
+void T3DSLoader::ReadMapParameter() {
+    const float value = Stream->ReadFloat();
+    if (!Texture) {
+        damaged = true;
+        return;
+    }
+    switch (ChunkID) {
+    case MAP_VSCALE:
+        Texture->v_scale = value;
+        break;
+    case MAP_USCALE:
+        Texture->u_scale = value;
+        break;
+    case MAP_UOFFSET:
+        Texture->u_pos = value;
+        break;
+    case MAP_VOFFSET:
+        Texture->v_pos = value;
+        break;
+    case MAP_ANGLE:
+        Texture->angle = value;
+        break;
+    default:
+        break;
+    }
+}
+
+// A file that made no surface shows two zeros.
+void T3DSLoader::PrintCounts() const {
+    const int index_length = Surface ? static_cast<int>(Surface->tris.size()) : 0;
+    Print(std::to_string(index_length));
+    Print(std::to_string(Surface ? Surface->no_verts : 0));
+}
