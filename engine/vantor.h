@@ -219,3 +219,29 @@ std::shared_ptr<TMesh> CreateCube(const std::shared_ptr<TEntity>& parent = nullp
 std::shared_ptr<TMesh> CreateSphere(int segments = 8, const std::shared_ptr<TEntity>& parent = nullptr); // 2..100 segments, else none
 std::shared_ptr<TMesh> CreateCylinder(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 3..100; solid adds caps
 std::shared_ptr<TMesh> CreateCone(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr);     // 3..100; solid adds a base
+
+// ---- Appearance ----------------------------------------------------------------
+// Every command but EntityAutoFade and EntityOrder writes into the entity's own brush.
+int EntityColor(const std::shared_ptr<TEntity>& ent, float red, float green, float blue); // 0..255 per channel
+int EntityAlpha(const std::shared_ptr<TEntity>& ent, float alpha);                 // 0 hides, below 1 sorts as transparent
+int EntityShininess(const std::shared_ptr<TEntity>& ent, float shine);             // specular strength
+int EntityTexture(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TTexture>& tex, int frame = 0, int index = 0); // layer 0..7; one frame for all layers
+int EntityBlend(const std::shared_ptr<TEntity>& ent, int blend);                   // 1 alpha, 2 multiply, 3 add; a mesh's surfaces too
+int EntityFX(const std::shared_ptr<TEntity>& ent, int fx);                         // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
+int EntityAutoFade(const std::shared_ptr<TEntity>& ent, float near_dist, float far_dist); // fade out between the camera distances
+int PaintEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TBrush>& brush); // copies the brush's values, not its frame
+int EntityOrder(const std::shared_ptr<TEntity>& ent, int order);                   // >0 drawn first, <0 last; cameras: higher renders first
+std::shared_ptr<TBrush> GetEntityBrush(const std::shared_ptr<TEntity>& ent);       // a copy of the entity's brush
+
+// ---- Rendering -----------------------------------------------------------------
+int RenderWorld(); // draw every visible camera's view (averaged passes while AntiAlias is on)
+
+// ---- Sprites -------------------------------------------------------------------
+// A sprite is a mesh of one square spanning -1..1 that turns to face the camera.
+#include "geometry/sprite.h"
+std::shared_ptr<TSprite> CreateSprite(const std::shared_ptr<TEntity>& parent = nullptr); // full-bright square
+std::shared_ptr<TSprite> LoadSprite(const std::string& file, int flags = 1, const std::shared_ptr<TEntity>& parent = nullptr); // textured; additive unless flags has 2 or 4
+int RotateSprite(const std::shared_ptr<TSprite>& sprite, float angle);     // roll in the camera plane, degrees
+int ScaleSprite(const std::shared_ptr<TSprite>& sprite, float x, float y); // size along the square's own axes
+int HandleSprite(const std::shared_ptr<TSprite>& sprite, float x, float y); // point of the square placed at the position
+int SpriteViewMode(const std::shared_ptr<TSprite>& sprite, int mode);      // 2 keeps its own orientation; others face the camera

@@ -89,7 +89,7 @@ void OpenDeviceOnce() {
     want.freq = MIXER_HERTZ;
     want.format = AUDIO_S16SYS;
     want.channels = MIXER_CHANNELS;
-    want.samples = 1024;
+    want.samples = 512; // about 12 ms: playback starts within a frame of a resume
     want.callback = DeviceCallback;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) {

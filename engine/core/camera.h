@@ -38,7 +38,7 @@ class TCamera : public TEntity {
     // Viewport, scissor, clear, fog, projection and view matrix for one pass.
     int Update() override;
     // Sets order and re-sorts the camera in cam_list.
-    int EntityOrder(int order);
+    int EntityOrder(int order) override;
 
     static std::shared_ptr<TCamera> CreateCamera(const std::shared_ptr<TEntity>& parent);
     int CameraViewport(int x, int y, int width, int height); // y from the top of the display

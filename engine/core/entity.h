@@ -91,6 +91,24 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     virtual int RotateEntity(float pitch, float yaw, float roll, int glob);
     virtual int TurnEntity(float pitch, float yaw, float roll, int glob); // glob is ignored
     virtual int PointEntity(const std::shared_ptr<TEntity>& target, float roll);
+    // ---- Appearance and ordering ----
+    // All but EntityAutoFade and EntityOrder write into brush, which the mesh
+    // renderer combines with each surface's brush. Colours are 0..255.
+    virtual int EntityColor(float red, float green, float blue);
+    virtual int EntityAlpha(float alpha);
+    virtual int EntityShininess(float shine);
+    // Layer index 0..7 (others are ignored); frame is clamped to tex's frames and
+    // serves every layer: the last call sets it.
+    virtual int EntityTexture(const std::shared_ptr<TTexture>& tex, int frame = 0, int index = 0);
+    virtual int EntityBlend(int blend);
+    virtual int EntityFX(int fx);
+    // Only stores the range; the fade itself is worked out by each camera pass.
+    virtual int EntityAutoFade(float near_dist, float far_dist);
+    // Copies every brush value but tex_frame; brush is not kept.
+    virtual int PaintEntity(const TBrush& brush);
+    // Sets order. entity_list keeps the place EntityListAdd gave the entity.
+    virtual int EntityOrder(int order);
+    // ---- End of appearance and ordering ----
     virtual int ShowEntity();
     virtual int HideEntity();
     virtual int Hidden() const; // 1 when this entity or any ancestor is hidden

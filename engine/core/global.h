@@ -2,9 +2,22 @@
 // static: opening the 3D display, the OpenGL state the engine draws in, and the
 // switches that apply to the whole world (anti-aliasing, wireframe, ambient light).
 #pragma once
+#include <memory>
+#include <vector>
+
+class TCamera;
+class TMesh;
 
 class TGlobal {
   public:
+    // The meshes one camera pass draws. added numbers them in the order they
+    // joined; SortRenderList turns the list into drawing order.
+    struct RenderListEntry {
+        std::shared_ptr<TMesh> mesh;
+        int added;
+    };
+    using RenderList = std::vector<RenderListEntry>;
+
     static int width;  // display size in pixels
     static int height;
     static int mode;
@@ -23,8 +36,21 @@ class TGlobal {
     static int AntiAlias(int samples);
     static int Wireframe(int enable);
     static int AmbientLight(float red, float green, float blue);
+    // Draws every visible camera, through the accumulation buffer while aa is on.
+    static int RenderWorld();
+    static int RenderWorldAA();
+    static int RenderCamera(const std::shared_ptr<TCamera>& cam);
+    // Sets ent's fade_alpha from its distance to cam: 0 up to fade_near, 1 from fade_far.
+    static int AutoFade(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TMesh>& ent);
     static int GraphicsInit();
     static int EnableStates();
+    static int RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list);
+    // Drawing order: positive orders, highest first (equal orders: later added
+    // first); opaque order-0 meshes, later added first; transparent order-0
+    // meshes, farthest first (equal distances: earlier added first); negative
+    // orders, highest first (equal orders: earlier added first).
+    static void SortRenderList(RenderList& list);
+    static int UpdateSprites(const std::shared_ptr<TCamera>& cam, const RenderList& list);
 
     // The fixed OpenGL state shared by display opening and the end of each 2D bracket.
     static void SetFixedState();

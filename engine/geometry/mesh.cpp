@@ -92,8 +92,6 @@ std::shared_ptr<TEntity> TMesh::CopyEntity(const std::shared_ptr<TEntity>& paren
     return copy;
 }
 
-int TMesh::Update() { return 0; }
-
 int TMesh::FreeEntity() {
     TEntity::FreeEntity();
     anim_surf_list.clear();

@@ -42,8 +42,11 @@ class TMesh : public TEntity {
     TMesh();
 
     std::shared_ptr<TEntity> CopyEntity(const std::shared_ptr<TEntity>& parent) override;
-    int Update() override; // drawing belongs to the mesh renderer; nothing yet
+    int Update() override; // draws the mesh with the current camera (mesh_render.cpp)
     int FreeEntity() override;
+    // 1 when the mesh goes with the transparent ones this frame; marks every
+    // surface from the first transparent one on (mesh_render.cpp).
+    virtual int Alpha();
 
     static std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent = nullptr);
     // LoadAnimMesh collapsed into one new mesh with no children.
@@ -69,6 +72,7 @@ class TMesh : public TEntity {
     virtual void AddMesh(const std::shared_ptr<TMesh>& target);
     virtual void FlipMesh();
     virtual void PaintMesh(const TBrush& brush);
+    int EntityBlend(int blend) override; // every surface brush takes the mode too
     virtual void FitMesh(float x, float y, float z, float width, float height, float depth,
                          int uniform = 0);
     virtual void ScaleMesh(float x, float y, float z);

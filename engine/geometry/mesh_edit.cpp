@@ -127,6 +127,13 @@ void TMesh::PaintMesh(const TBrush& brush) {
         surf->PaintSurface(brush);
 }
 
+int TMesh::EntityBlend(int blend) {
+    TEntity::EntityBlend(blend);
+    for (const auto& surf : *surf_list)
+        surf->brush.blend = blend;
+    return 0;
+}
+
 void TMesh::FitMesh(float x, float y, float z, float width, float height, float depth,
                     int uniform) {
     const float mesh_width = MeshWidth(), mesh_height = MeshHeight(), mesh_depth = MeshDepth();

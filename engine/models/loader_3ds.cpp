@@ -209,9 +209,10 @@ void T3DSLoader::ScipChunk() { Stream->Seek(chunk_end); }
 // Its sub-chunks follow as if they were siblings, until its end.
 void T3DSLoader::EnterContainer() { open_ends.push_back(chunk_end); }
 
+// A string missing its zero byte ends with its chunk.
 std::string T3DSLoader::ReadCString() {
     std::string text;
-    while (!Stream->Eof()) {
+    while (Stream->Pos() < chunk_end) {
         const int byte = Stream->ReadByte();
         if (byte == 0) break;
         text.push_back(static_cast<char>(byte));

@@ -1,0 +1,6 @@
+// World rendering commands: forward to TGlobal.
+#include "vantor.h"
+
+#include "core/global.h"
+
+int RenderWorld() { return TGlobal::RenderWorld(); }

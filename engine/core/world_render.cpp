@@ -1,0 +1,139 @@
+// World rendering: every camera's pass, the render list that decides which meshes
+// are drawn and in which order, distance fading, sprite matrices and the
+// accumulation-buffer anti-aliasing around it all.
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "core/camera.h"
+#include "core/global.h"
+#include "core/light.h"
+#include "geometry/mesh.h"
+#include "geometry/sprite.h"
+
+namespace {
+
+void RenderCameras() {
+    for (const auto& cam : TCamera::cam_list)
+        if (!cam->Hidden()) TGlobal::RenderCamera(cam);
+}
+
+bool HasAccumBuffer() {
+    GLint bits = 0;
+    glGetIntegerv(GL_ACCUM_RED_BITS, &bits);
+    return bits > 0;
+}
+
+// Runs an accumulation-buffer operation over the whole window, whatever scissor
+// box the last camera or the 2D layer left.
+template <class Op> void OnWholeWindow(Op op) {
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glDisable(GL_SCISSOR_TEST);
+    op();
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+// The four parts of the drawing order, in the order they are drawn.
+enum RenderGroup { GROUP_BACKGROUND, GROUP_OPAQUE, GROUP_TRANSPARENT, GROUP_OVERLAY };
+
+RenderGroup GroupOf(const TMesh& mesh) {
+    if (mesh.order > 0) return GROUP_BACKGROUND;
+    if (mesh.order < 0) return GROUP_OVERLAY;
+    return mesh.alpha_order > 0.0f ? GROUP_TRANSPARENT : GROUP_OPAQUE;
+}
+
+bool DrawnBefore(const TGlobal::RenderListEntry& a, const TGlobal::RenderListEntry& b) {
+    const TMesh& ma = *a.mesh;
+    const TMesh& mb = *b.mesh;
+    const RenderGroup ga = GroupOf(ma), gb = GroupOf(mb);
+    if (ga != gb) return ga < gb;
+    switch (ga) {
+    case GROUP_BACKGROUND:
+        if (ma.order != mb.order) return ma.order > mb.order;
+        return a.added > b.added;
+    case GROUP_OPAQUE: return a.added > b.added;
+    case GROUP_TRANSPARENT:
+        if (ma.alpha_order != mb.alpha_order) return ma.alpha_order > mb.alpha_order;
+        return a.added < b.added;
+    case GROUP_OVERLAY:
+        if (ma.order != mb.order) return ma.order > mb.order;
+        return a.added < b.added;
+    }
+    return false;
+}
+
+} // namespace
+
+int TGlobal::RenderWorld() {
+    if (aa) return RenderWorldAA();
+    RenderCameras();
+    return 0;
+}
+
+int TGlobal::RenderWorldAA() {
+    // Without an accumulation buffer (or passes) nothing could be averaged: draw once.
+    const int passes = ACSIZE;
+    if (passes <= 0 || !HasAccumBuffer()) {
+        jitter = 0;
+        RenderCameras();
+        return 0;
+    }
+    OnWholeWindow([] { glClear(GL_ACCUM_BUFFER_BIT); });
+    const float weight = 1.0f / static_cast<float>(passes);
+    for (jitter = 0; jitter < passes; ++jitter) {
+        RenderCameras();
+        OnWholeWindow([weight] { glAccum(GL_ACCUM, weight); });
+    }
+    jitter = 0;
+    OnWholeWindow([] { glAccum(GL_RETURN, 1.0f); });
+    glFlush();
+    return 0;
+}
+
+int TGlobal::RenderCamera(const std::shared_ptr<TCamera>& cam) {
+    cam->Update();
+    for (const auto& light : TLight::light_list)
+        light->Update();
+
+    RenderList list;
+    for (const auto& ent : TEntity::entity_list) {
+        auto mesh = std::dynamic_pointer_cast<TMesh>(ent);
+        if (!mesh || mesh->Hidden() || mesh->brush.alpha == 0.0f) continue;
+        mesh->GetBounds();
+        if (cam->EntityInFrustum(mesh) == 0.0f) continue;
+        if (mesh->auto_fade == 1) AutoFade(cam, mesh);
+        mesh->alpha_order = mesh->Alpha() ? cam->EntityDistanceSquared(mesh) : 0.0f;
+        RenderListAdd(mesh, list);
+    }
+    SortRenderList(list);
+    UpdateSprites(cam, list);
+    for (const auto& entry : list)
+        entry.mesh->Update();
+    return 0;
+}
+
+int TGlobal::AutoFade(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TMesh>& ent) {
+    const float d = cam->EntityDistance(ent);
+    if (d <= ent->fade_near)
+        ent->fade_alpha = 0.0f;
+    else if (d < ent->fade_far)
+        ent->fade_alpha = (d - ent->fade_near) / (ent->fade_far - ent->fade_near);
+    else
+        ent->fade_alpha = 1.0f;
+    return 0;
+}
+
+// Appending and sorting once gives the same order as inserting each mesh at its
+// place, in O(n log n) rather than a walk of the list per mesh.
+int TGlobal::RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list) {
+    list.push_back({mesh, static_cast<int>(list.size())});
+    return 0;
+}
+
+void TGlobal::SortRenderList(RenderList& list) { std::sort(list.begin(), list.end(), DrawnBefore); }
+
+int TGlobal::UpdateSprites(const std::shared_ptr<TCamera>& cam, const RenderList& list) {
+    for (const auto& entry : list)
+        if (auto* sprite = dynamic_cast<TSprite*>(entry.mesh.get())) sprite->UpdateSpriteMatrix(*cam);
+    return 0;
+}
