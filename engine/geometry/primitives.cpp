@@ -42,13 +42,15 @@ constexpr CubeVertex cube_vertices[24] = {
     {-1, 1, 1, -1, 0, 0, 1, 0},   {1, 1, 1, 1, 0, 0, 0, 0},     {1, -1, 1, 1, 0, 0, 0, 1},
 };
 
+// Every face is wound counter-clockwise seen from outside, agreeing with its
+// normals, so that back-face culling keeps the faces turned towards the viewer.
 constexpr int cube_triangles[12][3] = {
     {0, 1, 2},    {0, 2, 3},    // z = -1
     {6, 5, 4},    {7, 6, 4},    // z = +1
-    {14, 13, 9},  {10, 14, 9},  // y = +1
-    {8, 12, 15},  {8, 15, 11},  // y = -1
-    {22, 18, 19}, {23, 22, 19}, // x = +1
-    {16, 17, 21}, {16, 21, 20}, // x = -1
+    {14, 9, 13},  {10, 9, 14},  // y = +1
+    {8, 15, 12},  {8, 11, 15},  // y = -1
+    {22, 19, 18}, {23, 19, 22}, // x = +1
+    {16, 21, 17}, {16, 20, 21}, // x = -1
 };
 
 // The sphere of two segments: four wedges from pole to pole, with the equator as

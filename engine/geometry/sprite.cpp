@@ -13,19 +13,15 @@ std::shared_ptr<TSprite> TSprite::CreateSprite(const std::shared_ptr<TEntity>& p
     surf->AddVertex(1.0f, -1.0f, 0.0f, 1.0f, 1.0f);
     surf->AddTriangle(0, 1, 2);
     surf->AddTriangle(0, 2, 3);
-    sprite->brush.BrushFX(FX_FULLBRIGHT);
+    sprite->EntityFX(FX_FULLBRIGHT);
     return sprite;
 }
 
 std::shared_ptr<TSprite> TSprite::LoadSprite(const std::string& file, int flags,
                                              const std::shared_ptr<TEntity>& parent) {
     auto sprite = CreateSprite(parent);
-    if (auto tex = TTexture::LoadTexture(file, flags)) sprite->brush.BrushTexture(tex, 0, 0);
-    if ((flags & (TEX_ALPHA | TEX_MASKED)) == 0) {
-        sprite->brush.BrushBlend(BLEND_ADD);
-        for (const auto& surf : *sprite->surf_list)
-            surf->brush.BrushBlend(BLEND_ADD);
-    }
+    sprite->EntityTexture(TTexture::LoadTexture(file, flags), 0, 0);
+    if ((flags & (TEX_ALPHA | TEX_MASKED)) == 0) sprite->EntityBlend(BLEND_ADD);
     return sprite;
 }
 

@@ -277,7 +277,9 @@ TEST_F(Loader3DSTest, DamagedFilesLoadWhatTheyCan) {
         EXPECT_EQ(mesh->CountTriangles(), c.triangles);
         for (int s = 1; s <= mesh->CountSurfaces(); ++s)
             EXPECT_TRUE(mesh->GetSurface(s)->TrianglesInRange());
-        if (c.surfaces == 0) EXPECT_EQ(printed, "0\n0\n");
+        if (c.surfaces == 0) {
+            EXPECT_EQ(printed, "0\n0\n");
+        }
     }
 }
 

@@ -15,10 +15,21 @@ void Canvas::Blend(int x, int y, const Colour& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     float t = std::clamp(coverage * colour.a, 0.0f, 1.0f);
     Colour& p = at(x, y);
-    p.r += (colour.r - p.r) * t;
-    p.g += (colour.g - p.g) * t;
-    p.b += (colour.b - p.b) * t;
-    p.a = p.a + (1 - p.a) * t;
+    if (p.a >= 1) {
+        p.r += (colour.r - p.r) * t;
+        p.g += (colour.g - p.g) * t;
+        p.b += (colour.b - p.b) * t;
+        return;
+    }
+    // Over a partly clear pixel the colours mix by their opacities, so text
+    // painted on a clear canvas keeps its colour to the very edge.
+    const float a = t + p.a * (1 - t);
+    if (a <= 0) return;
+    const float keep = p.a * (1 - t) / a;
+    p.r = colour.r * (t / a) + p.r * keep;
+    p.g = colour.g * (t / a) + p.g * keep;
+    p.b = colour.b * (t / a) + p.b * keep;
+    p.a = a;
 }
 
 void Canvas::SoftDisc(float cx, float cy, float radius, float softness, const Colour& colour) {

@@ -19,8 +19,10 @@ class Canvas {
     int width() const { return width_; }
     int height() const { return height_; }
     Colour& at(int x, int y) { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    const Colour& at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 
-    // Blends colour over the pixel with the given coverage (0..1).
+    // Blends colour over the pixel with the given coverage (0..1), compositing
+    // "over" when the pixel is not opaque.
     void Blend(int x, int y, const Colour& colour, float coverage);
     // A disc with a soft edge: full inside radius - softness, fading to 0 at radius.
     void SoftDisc(float cx, float cy, float radius, float softness, const Colour& colour);

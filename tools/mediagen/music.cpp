@@ -16,9 +16,9 @@ constexpr double ECHO_BEATS = 0.75; // a dotted eighth
 } // namespace
 
 void MakeMusic(const std::filesystem::path& media) {
+    using namespace music;
     const TempoMap tempo = SongTempo();
-    const long echo_delay =
-        std::lround(ECHO_BEATS * tempo.TicksPerBeat() * score::FRAMES_PER_TICK);
+    const long echo_delay = std::lround(ECHO_BEATS * tempo.TicksPerBeat() * score::FRAMES_PER_TICK);
     Mixer mixer(static_cast<size_t>(score::SONG_END) * score::FRAMES_PER_TICK, echo_delay);
     ArrangeSong(mixer, tempo);
     const StereoBus master =

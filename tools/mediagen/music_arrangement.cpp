@@ -7,12 +7,14 @@
 #include "music_score.h"
 #include "music_tones.h"
 
+namespace music {
+
 namespace {
 
 constexpr double SONG_START = -32; // the intro's first downbeat, just after tick 0
 constexpr double BREAKDOWN = 48;   // the last kick, then booms only
 constexpr int BEATS_PER_BAR = 4;
-constexpr int INTRO_CRASHES = 11;  // the crashes on the intro's backbeat
+constexpr int INTRO_CRASHES = 11; // the crashes on the intro's backbeat
 
 // A minor, one chord a bar: Am, F, C, G.
 struct Chord {
@@ -29,9 +31,9 @@ struct MelodyNote {
     double place;
     int note;
 };
-constexpr MelodyNote MELODY[] = {
-    {0, 81},  {2, 76},  {2.5, 79},    {4, 81},  {6, 84},  {6.5, 81},   {8, 79},
-    {10, 76}, {10.5, 79}, {12, 86}, {13.67, 84}, {14, 79}, {14.4, 83}};
+constexpr MelodyNote MELODY[] = {{0, 81},     {2, 76},  {2.5, 79}, {4, 81},    {6, 84},
+                                 {6.5, 81},   {8, 79},  {10, 76},  {10.5, 79}, {12, 86},
+                                 {13.67, 84}, {14, 79}, {14.4, 83}};
 constexpr double MELODY_BEATS = PROGRESSION_BARS * BEATS_PER_BAR;
 
 long TickFrame(int tick) { return static_cast<long>(tick) * score::FRAMES_PER_TICK; }
@@ -56,9 +58,12 @@ int MelodyNoteAt(double beat) {
 }
 
 void PlayEvents(Mixer& mixer, const TempoMap& tempo) {
-    for (int tick : score::crash) PlayCrash(mixer, TickFrame(tick), 0.7f);
-    for (int tick : score::pow) PlayKick(mixer, TickFrame(tick), 0.9f);
-    for (int tick : score::poum) PlayBoom(mixer, TickFrame(tick), 0.7f);
+    for (int tick : score::crash)
+        PlayCrash(mixer, TickFrame(tick), 0.8f);
+    for (int tick : score::pow)
+        PlayKick(mixer, TickFrame(tick), 0.9f);
+    for (int tick : score::poum)
+        PlayBoom(mixer, TickFrame(tick), 0.7f);
     float pan = 0.25f;
     for (int tick : score::boing) {
         PlayBell(mixer, TickFrame(tick), MelodyNoteAt(tempo.Beat(tick)), 0.24f, pan);
@@ -68,7 +73,8 @@ void PlayEvents(Mixer& mixer, const TempoMap& tempo) {
 
 void PlayChord(Mixer& mixer, const TempoMap& tempo, int bar, float gain, const PadTone& tone) {
     const long from = tempo.Frame(BarStart(bar)), to = tempo.Frame(BarStart(bar + 1));
-    for (int note : ChordOf(bar).pad) PlayPad(mixer, from, to, note, gain, tone);
+    for (int note : ChordOf(bar).pad)
+        PlayPad(mixer, from, to, note, gain, tone);
 }
 
 // Quiet: a pad opening up bar by bar, a low drone, soft hats, and a riser into the drop.
@@ -92,17 +98,19 @@ void PlayRollingBass(Mixer& mixer, const TempoMap& tempo, double beat, int root)
     constexpr int OFFSETS[] = {0, 12, 0};
     for (int sixteenth = 1; sixteenth < 4; ++sixteenth) {
         const double at = beat + sixteenth / 4.0;
-        PlayBass(mixer, tempo.Frame(at), tempo.Frame(at + 0.2), root + OFFSETS[sixteenth - 1], 0.28f,
-                 {250, 1400, 0.06});
+        PlayBass(mixer, tempo.Frame(at), tempo.Frame(at + 0.2), root + OFFSETS[sixteenth - 1],
+                 0.28f, {250, 1400, 0.06});
     }
 }
 
 // A sixteenth-note arpeggio of the chord, an octave above the pad.
-void PlayArpeggio(Mixer& mixer, const TempoMap& tempo, double beat, const Chord& chord, float gain) {
+void PlayArpeggio(Mixer& mixer, const TempoMap& tempo, double beat, const Chord& chord,
+                  float gain) {
     constexpr int ORDER[] = {0, 1, 2, 1};
     for (int sixteenth = 0; sixteenth < 4; ++sixteenth) {
         const int note = chord.pad[ORDER[sixteenth]] + 12;
-        PlayPluck(mixer, tempo.Frame(beat + sixteenth / 4.0), note, gain, sixteenth % 2 ? 0.4f : -0.4f);
+        PlayPluck(mixer, tempo.Frame(beat + sixteenth / 4.0), note, gain,
+                  sixteenth % 2 ? 0.4f : -0.4f);
     }
 }
 
@@ -144,11 +152,12 @@ void PlayBreakdown(Mixer& mixer, const TempoMap& tempo) {
 // under a slow falling bell line.
 void PlayOutro(Mixer& mixer, const TempoMap& tempo) {
     const long from = TickFrame(score::OUTRO_START), to = TickFrame(score::SONG_END);
-    for (int note : {45, 57, 60, 64, 71}) PlayPad(mixer, from, to, note, 0.1f, {2200, 500, 0.6, 1.0});
+    for (int note : {45, 57, 60, 64, 71})
+        PlayPad(mixer, from, to, note, 0.1f, {2200, 500, 0.6, 1.0});
     PlayBass(mixer, from, to, 33, 0.2f, {150, 300, 0.5});
     constexpr int BELLS[] = {81, 76, 84, 83, 81};
     const double first = std::ceil(tempo.Beat(score::OUTRO_START));
-    float gain = 0.26f;
+    float gain = 0.18f;
     for (int i = 0; i < 5; ++i, gain *= 0.85f)
         PlayBell(mixer, tempo.Frame(first + 2 * i), BELLS[i], gain, i % 2 ? 0.3f : -0.3f);
 }
@@ -171,3 +180,5 @@ void ArrangeSong(Mixer& mixer, const TempoMap& tempo) {
     PlayBreakdown(mixer, tempo);
     PlayOutro(mixer, tempo);
 }
+
+} // namespace music

@@ -4,8 +4,12 @@
 #include "music_mixer.h"
 #include "music_tempo.h"
 
+namespace music {
+
 // Beats count from the drop (tick 448, beat 0): the intro's backbeat crashes
 // sit on odd beats before it, and every kick after it is a beat.
 TempoMap SongTempo();
 
 void ArrangeSong(Mixer& mixer, const TempoMap& tempo);
+
+} // namespace music

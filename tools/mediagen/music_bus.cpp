@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace music {
+
 Pan::Pan(float place) {
     const double angle = (std::clamp(place, -1.0f, 1.0f) + 1) * std::numbers::pi / 4;
     left = static_cast<float>(std::cos(angle));
@@ -17,3 +19,5 @@ void StereoBus::Mix(const StereoBus& other, float gain) {
         right_[i] += other.right_[i] * gain;
     }
 }
+
+} // namespace music

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace music {
+
 // Constant-power gains for a place in the stereo field: -1 left, 0 centre, 1 right.
 struct Pan {
     explicit Pan(float place = 0);
@@ -23,7 +25,9 @@ class StereoBus {
         left_[frame] += left;
         right_[frame] += right;
     }
-    void Add(long frame, float mono, const Pan& pan) { Add(frame, mono * pan.left, mono * pan.right); }
+    void Add(long frame, float mono, const Pan& pan) {
+        Add(frame, mono * pan.left, mono * pan.right);
+    }
     // Sums other into this track, scaled by gain.
     void Mix(const StereoBus& other, float gain);
 
@@ -35,3 +39,5 @@ class StereoBus {
   private:
     std::vector<float> left_, right_;
 };
+
+} // namespace music

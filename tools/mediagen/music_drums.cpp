@@ -8,6 +8,8 @@
 #include "music_oscillator.h"
 #include "music_score.h"
 
+namespace music {
+
 namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
@@ -23,7 +25,8 @@ class Metal {
   public:
     float Next() {
         float sum = 0;
-        for (int i = 0; i < 6; ++i) sum += squares_[i].Next(HERTZ[i]);
+        for (int i = 0; i < 6; ++i)
+            sum += squares_[i].Next(HERTZ[i]);
         return sum / 6;
     }
 
@@ -61,10 +64,12 @@ void PlayCrash(Mixer& mixer, long at, float gain) {
         const double t = Seconds(i);
         const float shimmer = 0.6f * metal.Next();
         const float l = left.Next(), r = right.Next();
-        const double ring = Attack(t, 0.0005) * (0.6 * std::exp(-t / 0.08) + 0.25 * std::exp(-t / 0.6));
+        const double ring =
+            Attack(t, 0.0005) * (0.6 * std::exp(-t / 0.08) + 0.25 * std::exp(-t / 0.6));
         phase += TWO_PI * 180 / score::SAMPLE_RATE;
         const double snap = Attack(t, 0.0005) * std::exp(-t / 0.07);
-        const double snare = (1.6 * body.Process(0.5f * (l + r)).band + 0.5 * std::sin(phase)) * snap;
+        const double snare =
+            (1.6 * body.Process(0.5f * (l + r)).band + 0.5 * std::sin(phase)) * snap;
         const float cymbal_left = static_cast<float>(left_air.Process(l + shimmer).high * ring);
         const float cymbal_right = static_cast<float>(right_air.Process(r + shimmer).high * ring);
         const float middle = static_cast<float>(snare);
@@ -120,3 +125,5 @@ void PlayRiser(Mixer& mixer, long from, long to, float gain) {
                       right_band.Process(right.Next()).band * level);
     }
 }
+
+} // namespace music

@@ -6,6 +6,8 @@
 
 #include "music_score.h"
 
+namespace music {
+
 Echo::Echo(long delay_frames, float feedback, double damping_hertz)
     : delay_(delay_frames), feedback_(feedback),
       damping_(static_cast<float>(
@@ -28,3 +30,5 @@ StereoBus Echo::Process(const StereoBus& send) const {
     }
     return wet;
 }
+
+} // namespace music

@@ -3,6 +3,8 @@
 #pragma once
 #include "music_bus.h"
 
+namespace music {
+
 class Echo {
   public:
     Echo(long delay_frames, float feedback, double damping_hertz);
@@ -15,3 +17,5 @@ class Echo {
     float feedback_;
     float damping_; // one-pole low-pass coefficient in the feedback path
 };
+
+} // namespace music

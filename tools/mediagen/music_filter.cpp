@@ -6,6 +6,8 @@
 
 #include "music_score.h"
 
+namespace music {
+
 void Filter::Tune(double cutoff, double resonance) {
     const double nyquist_safe = 0.45 * score::SAMPLE_RATE;
     cutoff = std::clamp(cutoff, 10.0, nyquist_safe);
@@ -25,3 +27,5 @@ Filter::Output Filter::Process(float input) {
     const double high = input - k_ * v1 - v2;
     return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(high)};
 }
+
+} // namespace music

@@ -3,6 +3,8 @@
 // cutoff sweeps, which the synthesiser's filter envelopes rely on.
 #pragma once
 
+namespace music {
+
 class Filter {
   public:
     struct Output {
@@ -19,3 +21,5 @@ class Filter {
     double g_ = 0, k_ = 0, a1_ = 0, a2_ = 0, a3_ = 0;
     double ic1_ = 0, ic2_ = 0;
 };
+
+} // namespace music

@@ -8,11 +8,13 @@
 #include "music_reverb.h"
 #include "music_score.h"
 
+namespace music {
+
 namespace {
 
-constexpr double DUCK_ATTACK = 0.003;   // seconds to the bottom of the dip
-constexpr double DUCK_RECOVERY = 0.12;  // time constant of the swell back
-constexpr double DUCK_LENGTH = 0.6;     // after this the dip has gone
+constexpr double DUCK_ATTACK = 0.003;  // seconds to the bottom of the dip
+constexpr double DUCK_RECOVERY = 0.12; // time constant of the swell back
+constexpr double DUCK_LENGTH = 0.6;    // after this the dip has gone
 constexpr float ECHO_RETURN = 0.45f;
 constexpr float HALL_RETURN = 1.0f;
 constexpr float ECHO_INTO_HALL = 0.3f;
@@ -29,7 +31,8 @@ void FadeOut(StereoBus& mix, long from) {
 
 // Takes out the offset that the kicks' and booms' first swings leave behind.
 void BlockDc(std::vector<float>& track) {
-    const float pole = static_cast<float>(std::exp(-2 * std::numbers::pi * 20 / score::SAMPLE_RATE));
+    const float pole =
+        static_cast<float>(std::exp(-2 * std::numbers::pi * 20 / score::SAMPLE_RATE));
     float last_in = 0, last_out = 0;
     for (float& sample : track) {
         last_out = pole * (last_out + sample - last_in);
@@ -63,8 +66,8 @@ std::vector<float> Mixer::DuckCurve() const {
             const long at = frame + i;
             if (!dry.Contains(at)) continue;
             const double t = static_cast<double>(i) / score::SAMPLE_RATE;
-            const double dip = t < DUCK_ATTACK ? t / DUCK_ATTACK
-                                               : std::exp(-(t - DUCK_ATTACK) / DUCK_RECOVERY);
+            const double dip =
+                t < DUCK_ATTACK ? t / DUCK_ATTACK : std::exp(-(t - DUCK_ATTACK) / DUCK_RECOVERY);
             curve[at] = std::min(curve[at], static_cast<float>(1 - depth * dip));
         }
     }
@@ -89,3 +92,5 @@ StereoBus Mixer::Master(long fade_start, float full_scale) const {
     Normalise(mix, full_scale);
     return mix;
 }
+
+} // namespace music

@@ -7,6 +7,8 @@
 
 #include "music_bus.h"
 
+namespace music {
+
 class Mixer {
   public:
     Mixer(size_t frames, long echo_delay);
@@ -29,3 +31,5 @@ class Mixer {
     long echo_delay_;
     std::vector<std::pair<long, float>> ducks_;
 };
+
+} // namespace music

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace music {
+
 class Noise {
   public:
     explicit Noise(uint32_t seed) : state_(seed * 2654435761u | 1u) {}
@@ -18,3 +20,5 @@ class Noise {
   private:
     uint32_t state_;
 };
+
+} // namespace music

@@ -5,6 +5,8 @@
 
 #include "music_score.h"
 
+namespace music {
+
 namespace {
 
 // The residual that rounds off a unit step at phase 0, spread over one frame
@@ -37,7 +39,7 @@ float Oscillator::Next(double hertz) {
         value = 2 * phase_ - 1 - PolyBlep(phase_, step);
         break;
     case Shape::Square: {
-        const double half = std::fmod(phase_ + 0.5, 1.0);
+        const double half = phase_ < 0.5 ? phase_ + 0.5 : phase_ - 0.5;
         value = (phase_ < 0.5 ? 1 : -1) + PolyBlep(phase_, step) - PolyBlep(half, step);
         break;
     }
@@ -46,3 +48,5 @@ float Oscillator::Next(double hertz) {
     phase_ -= std::floor(phase_);
     return static_cast<float>(value);
 }
+
+} // namespace music

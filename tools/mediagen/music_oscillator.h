@@ -2,6 +2,8 @@
 // square waves whose steps are smoothed (polyBLEP) so high notes do not alias.
 #pragma once
 
+namespace music {
+
 class Oscillator {
   public:
     enum class Shape { Sine, Saw, Square };
@@ -16,3 +18,5 @@ class Oscillator {
     Shape shape_;
     double phase_;
 };
+
+} // namespace music

@@ -1,5 +1,7 @@
 #include "music_reverb.h"
 
+namespace music {
+
 namespace {
 
 // Delay lengths in frames at 44.1 kHz: mutually prime-ish, so the combs'
@@ -51,3 +53,5 @@ StereoBus Reverb::Process(const StereoBus& send) {
     }
     return wet;
 }
+
+} // namespace music

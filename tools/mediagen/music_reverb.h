@@ -6,6 +6,8 @@
 
 #include "music_bus.h"
 
+namespace music {
+
 class Reverb {
   public:
     // room 0..1 sets the tail's length, damping 0..1 how fast its highs fade.
@@ -34,3 +36,5 @@ class Reverb {
     float feedback_, damping_;
     Side left_, right_;
 };
+
+} // namespace music

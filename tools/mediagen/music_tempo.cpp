@@ -5,6 +5,8 @@
 
 #include "music_score.h"
 
+namespace music {
+
 namespace {
 
 using Anchor = TempoMap::Anchor;
@@ -35,8 +37,9 @@ double Follow(const std::vector<Anchor>& anchors, Coordinate from, Coordinate to
     const Anchor& last = anchors.back();
     if (value <= first.*from) return first.*to + (value - first.*from) * slope;
     if (value >= last.*from) return last.*to + (value - last.*from) * slope;
-    auto after = std::upper_bound(anchors.begin(), anchors.end(), value,
-                                  [from](double v, const Anchor& anchor) { return v < anchor.*from; });
+    auto after =
+        std::upper_bound(anchors.begin(), anchors.end(), value,
+                         [from](double v, const Anchor& anchor) { return v < anchor.*from; });
     const Anchor& before = *(after - 1);
     const double t = (value - before.*from) / ((*after).*from - before.*from);
     return before.*to + t * ((*after).*to - before.*to);
@@ -55,6 +58,6 @@ double TempoMap::Beat(double tick) const {
     return Follow(anchors_, &Anchor::tick, &Anchor::beat, tick, 1 / ticks_per_beat_);
 }
 
-long TempoMap::Frame(double beat) const {
-    return std::lround(Tick(beat) * score::FRAMES_PER_TICK);
-}
+long TempoMap::Frame(double beat) const { return std::lround(Tick(beat) * score::FRAMES_PER_TICK); }
+
+} // namespace music

@@ -4,6 +4,8 @@
 #pragma once
 #include <vector>
 
+namespace music {
+
 class TempoMap {
   public:
     struct Anchor {
@@ -23,3 +25,5 @@ class TempoMap {
     std::vector<Anchor> anchors_;
     double ticks_per_beat_;
 };
+
+} // namespace music

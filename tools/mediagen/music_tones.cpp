@@ -8,6 +8,8 @@
 #include "music_oscillator.h"
 #include "music_score.h"
 
+namespace music {
+
 namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
@@ -52,12 +54,13 @@ void PlayBell(Mixer& mixer, long at, int note, float gain, float pan) {
 void PlayPluck(Mixer& mixer, long at, int note, float gain, float pan) {
     const double hertz = NoteHertz(note);
     const Pan place(pan);
+    const double detuned = hertz * Cents(7);
     Oscillator saw(Oscillator::Shape::Saw), square(Oscillator::Shape::Square, 0.25);
     Filter filter(4000, 1.5);
     for (long i = 0; i < Frames(0.5); ++i) {
         const double t = Seconds(i);
         if (i % RETUNE_EVERY == 0) filter.Tune(700 + 4500 * std::exp(-t / 0.04), 1.5);
-        const float raw = saw.Next(hertz) + 0.5f * square.Next(hertz * Cents(7));
+        const float raw = saw.Next(hertz) + 0.5f * square.Next(detuned);
         const double level = std::min(1.0, t / 0.001) * std::exp(-t / 0.12);
         const float sample = static_cast<float>(filter.Process(raw).low * level) * gain;
         mixer.pumped.Add(at + i, sample, place);
@@ -86,6 +89,7 @@ void PlayPad(Mixer& mixer, long from, long to, int note, float gain, const PadTo
     const double hertz = NoteHertz(note);
     // Each saw starts at its own phase, so the chord's notes do not all click in together.
     const double start = std::fmod(note * 0.137, 1.0);
+    const double flat = hertz * Cents(-9), sharp = hertz * Cents(8);
     Oscillator low(Oscillator::Shape::Saw, start), centre(Oscillator::Shape::Saw, start + 0.3),
         high(Oscillator::Shape::Saw, start + 0.6);
     Filter left_filter(tone.cutoff_from, 0.9), right_filter(tone.cutoff_from, 0.9);
@@ -95,11 +99,12 @@ void PlayPad(Mixer& mixer, long from, long to, int note, float gain, const PadTo
         const double t = Seconds(i);
         if (i % RETUNE_EVERY == 0) {
             const double glide = std::min(1.0, t / hold);
-            const double cutoff = tone.cutoff_from * std::pow(tone.cutoff_to / tone.cutoff_from, glide);
+            const double cutoff =
+                tone.cutoff_from * std::pow(tone.cutoff_to / tone.cutoff_from, glide);
             left_filter.Tune(cutoff, 0.9);
             right_filter.Tune(cutoff, 0.9);
         }
-        const float l = low.Next(hertz * Cents(-9)), c = centre.Next(hertz), r = high.Next(hertz * Cents(8));
+        const float l = low.Next(flat), c = centre.Next(hertz), r = high.Next(sharp);
         const double level = Envelope(t, tone.attack, hold, tone.release) * gain;
         const float left = static_cast<float>(left_filter.Process(l + 0.5f * c).low * level);
         const float right = static_cast<float>(right_filter.Process(r + 0.5f * c).low * level);
@@ -107,3 +112,5 @@ void PlayPad(Mixer& mixer, long from, long to, int note, float gain, const PadTo
         mixer.hall.Add(from + i, left * 0.35f, right * 0.35f);
     }
 }
+
+} // namespace music

@@ -4,6 +4,8 @@
 #pragma once
 #include "music_mixer.h"
 
+namespace music {
+
 double NoteHertz(int note);
 
 // The bright melody note: a two-operator FM bell, into the echo and the hall.
@@ -26,3 +28,5 @@ struct PadTone {
 };
 // One note of a chord: three detuned saws spread across the stereo field.
 void PlayPad(Mixer& mixer, long from, long to, int note, float gain, const PadTone& tone);
+
+} // namespace music

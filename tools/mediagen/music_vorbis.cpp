@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+namespace music {
+
 namespace {
 
 constexpr int STREAM_SERIAL = 0x54656c76; // "Telv"
@@ -44,7 +46,8 @@ class Encoder {
         ogg_stream_packetin(&stream_, &comments);
         ogg_stream_packetin(&stream_, &codebooks);
         ogg_page page;
-        while (ogg_stream_flush(&stream_, &page) != 0) WritePage(page);
+        while (ogg_stream_flush(&stream_, &page) != 0)
+            WritePage(page);
     }
 
     // Hands frames to the encoder; no frames marks the end of the stream.
@@ -67,7 +70,8 @@ class Encoder {
             while (vorbis_bitrate_flushpacket(&dsp_, &packet) == 1) {
                 ogg_stream_packetin(&stream_, &packet);
                 ogg_page page;
-                while (ogg_stream_pageout(&stream_, &page) != 0) WritePage(page);
+                while (ogg_stream_pageout(&stream_, &page) != 0)
+                    WritePage(page);
             }
         }
     }
@@ -103,3 +107,5 @@ void WriteOggVorbis(const std::filesystem::path& path, const StereoBus& mix, int
     }
     if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
+
+} // namespace music

@@ -5,5 +5,9 @@
 
 #include "music_bus.h"
 
+namespace music {
+
 // Throws std::runtime_error naming the file when it cannot be encoded or written.
 void WriteOggVorbis(const std::filesystem::path& path, const StereoBus& mix, int hertz);
+
+} // namespace music

@@ -25,10 +25,13 @@ std::vector<float> ProfileFractions(const std::vector<Ring>& profile) {
     return fractions;
 }
 
-// Half a step further round for the vertices of a pole, so its triangles take
-// the middle of their column of the picture.
-float AroundFraction(int i, int segments, bool pole) {
-    return (static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(segments);
+// Where round the shape a vertex's texture coordinate lies. Of a pole's row
+// of vertices each triangle keeps one (the grid drops the flat ones): the
+// first pole keeps the one at its left, the last the one at its right, so they
+// shift half a step to lie in the middle of their triangle's column.
+float AroundFraction(int i, int segments, int row, bool pole) {
+    const float shift = !pole ? 0.0f : row == 0 ? 0.5f : -0.5f;
+    return (static_cast<float>(i) + shift) / static_cast<float>(segments);
 }
 
 float AroundAngle(int i, int segments) {
@@ -67,7 +70,7 @@ void AddEllipsoid(MeshBuilder& mesh, Point3 centre, Point3 radii, float from_lat
                           centre.z + radii.z * r * std::cos(a)};
         },
         [&](int i, int j) {
-            return rect.At(AroundFraction(i, segments, ring_radius(j) == 0),
+            return rect.At(AroundFraction(i, segments, j, ring_radius(j) == 0),
                            static_cast<float>(j) / rings);
         });
 }
@@ -83,7 +86,7 @@ void AddLathe(MeshBuilder& mesh, const std::vector<Ring>& profile, float x, floa
                           profile[j].z};
         },
         [&](int i, int j) {
-            return rect.At(AroundFraction(i, segments, profile[j].r == 0), along[j]);
+            return rect.At(AroundFraction(i, segments, j, profile[j].r == 0), along[j]);
         });
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr float kSkin = 512;
-constexpr float kScale = 0.88f; // fits the turning ship into the picture at 2.5 units
+constexpr float kScale = 0.82f; // fits the turning ship into the picture at 2.5 units
 
 // The band of the skin between picture rows top..bottom of the right strip.
 TexRect StripBand(float top, float bottom) {

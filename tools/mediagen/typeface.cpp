@@ -15,8 +15,7 @@ std::string FontPath(const std::string& file_name) {
 }
 
 Typeface::Typeface(const std::string& path, int pixel_size) : impl_(std::make_unique<Impl>()) {
-    if (FT_Init_FreeType(&impl_->library) != 0)
-        throw std::runtime_error("cannot start FreeType");
+    if (FT_Init_FreeType(&impl_->library) != 0) throw std::runtime_error("cannot start FreeType");
     if (FT_New_Face(impl_->library, path.c_str(), 0, &impl_->face) != 0)
         throw std::runtime_error("cannot open font " + path);
     FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_size));

@@ -1,0 +1,180 @@
+// telvar.ogg, the demo's music as the media generator makes it: its format and
+// length, kicks and crashes landing on the demo's event ticks as the loudest
+// attacks of the piece, and the same bytes from every run of the generator.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int TICKS_PER_SECOND = 30;
+constexpr long SHORTEST_TICKS = 1450;
+constexpr double TOLERANCE = 0.020; // seconds between a tick and its onset
+
+// The demo's kick and crash ticks, copied here so the test does not trust the
+// generator's own score.
+constexpr int POW[] = {448, 461,  474,  488,  503,  517,  530,  544,  558,  572, 586, 599, 613,
+                       627, 641,  655,  670,  683,  697,  710,  725,  738,  752, 766, 780, 794,
+                       808, 821,  835,  849,  863,  876,  891,  905,  919,  933, 946, 960, 974,
+                       987, 1002, 1015, 1030, 1043, 1057, 1071, 1085, 1099, 1113};
+constexpr int CRASH[] = {129, 155, 184, 212, 240, 268, 295, 323,  351,  378,  406, 426, 440,
+                         461, 489, 517, 544, 572, 601, 627, 656,  683,  711,  738, 766, 794,
+                         822, 849, 877, 902, 933, 962, 988, 1016, 1044, 1070, 1098};
+
+const std::string MUSIC = std::string(VANTOR_MEDIA_DIR) + "/telvar.ogg";
+
+struct Track {
+    int channels = 0;
+    long hertz = 0;
+    long frames = 0;
+    std::vector<float> mono; // left and right summed
+};
+
+Track Decode(const std::string& path) {
+    Track track;
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return track;
+    const vorbis_info* info = ov_info(&file, -1);
+    track.channels = info->channels;
+    track.hertz = info->rate;
+    track.frames = static_cast<long>(ov_pcm_total(&file, -1));
+    float** pcm = nullptr;
+    int section = 0;
+    long got;
+    while ((got = ov_read_float(&file, &pcm, 4096, &section)) > 0) {
+        for (long i = 0; i < got; ++i) {
+            float sum = 0;
+            for (int c = 0; c < track.channels; ++c)
+                sum += pcm[c][i];
+            track.mono.push_back(sum);
+        }
+    }
+    ov_clear(&file);
+    return track;
+}
+
+struct Onset {
+    double seconds;
+    double strength;
+};
+
+// An energy-flux onset detector. The mix is first high-passed at 100 Hz (two
+// one-pole stages): attacks are heard in the mids and highs, and a sub-bass
+// wave alone makes the energy of short windows wobble. The flux at each hop is
+// the rise in energy from the window before it to the window after it; an
+// onset is a flux peak that tops its neighbours within three hops.
+std::vector<Onset> DetectOnsets(const std::vector<float>& mono, long hertz) {
+    constexpr size_t HOP = 128, WINDOW = 512, REACH = 3;
+    const double pole = std::exp(-2 * std::numbers::pi * 100.0 / hertz);
+    std::vector<double> energy_sum(mono.size() + 1, 0.0);
+    double in1 = 0, out1 = 0, out2 = 0;
+    for (size_t i = 0; i < mono.size(); ++i) {
+        const double stage1 = pole * (out1 + mono[i] - in1);
+        const double stage2 = pole * (out2 + stage1 - out1);
+        in1 = mono[i];
+        out1 = stage1;
+        out2 = stage2;
+        energy_sum[i + 1] = energy_sum[i] + stage2 * stage2;
+    }
+    std::vector<double> flux;
+    for (size_t at = WINDOW; at + WINDOW <= mono.size(); at += HOP) {
+        const double after = energy_sum[at + WINDOW] - energy_sum[at];
+        const double before = energy_sum[at] - energy_sum[at - WINDOW];
+        flux.push_back(std::max(0.0, after - before));
+    }
+    std::vector<Onset> onsets;
+    for (size_t k = REACH; k + REACH < flux.size(); ++k) {
+        const auto near = flux.begin() + static_cast<long>(k);
+        if (flux[k] <= 0 || flux[k] < *std::max_element(near - REACH, near + REACH + 1)) continue;
+        onsets.push_back({static_cast<double>(WINDOW + k * HOP) / hertz, flux[k]});
+    }
+    return onsets;
+}
+
+std::vector<double> EventSeconds() {
+    std::set<int> ticks(std::begin(POW), std::end(POW));
+    ticks.insert(std::begin(CRASH), std::end(CRASH));
+    std::vector<double> seconds;
+    for (int tick : ticks)
+        seconds.push_back(static_cast<double>(tick) / TICKS_PER_SECOND);
+    return seconds;
+}
+
+bool NearAnEvent(double seconds, const std::vector<double>& events) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](double event) { return std::fabs(seconds - event) <= TOLERANCE; });
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MusicTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { track_ = new Track(Decode(MUSIC)); }
+    static void TearDownTestSuite() {
+        delete track_;
+        track_ = nullptr;
+    }
+    static Track* track_;
+};
+
+Track* MusicTest::track_ = nullptr;
+
+TEST_F(MusicTest, DecodesToStereoAt44100HertzForTheWholeShow) {
+    ASSERT_EQ(track_->channels, 2) << MUSIC;
+    EXPECT_EQ(track_->hertz, 44100);
+    EXPECT_GE(track_->frames, SHORTEST_TICKS * 44100 / TICKS_PER_SECOND);
+    EXPECT_EQ(static_cast<long>(track_->mono.size()), track_->frames);
+}
+
+TEST_F(MusicTest, KicksAndCrashesAreTheLoudestOnsetsAndLandOnTheirTicks) {
+    ASSERT_EQ(track_->channels, 2) << MUSIC;
+    const std::vector<Onset> onsets = DetectOnsets(track_->mono, track_->hertz);
+    const std::vector<double> events = EventSeconds();
+
+    double weakest_event = INFINITY;
+    for (double event : events) {
+        double strongest = 0;
+        for (const Onset& onset : onsets)
+            if (std::fabs(onset.seconds - event) <= TOLERANCE)
+                strongest = std::max(strongest, onset.strength);
+        EXPECT_GT(strongest, 0) << "no onset within 20 ms of tick " << event * TICKS_PER_SECOND;
+        weakest_event = std::min(weakest_event, strongest);
+    }
+    for (const Onset& onset : onsets) {
+        if (NearAnEvent(onset.seconds, events)) continue;
+        EXPECT_LT(onset.strength, weakest_event)
+            << "an onset at tick " << onset.seconds * TICKS_PER_SECOND
+            << " is louder than the weakest kick or crash";
+    }
+}
+
+TEST(MusicGeneratorTest, WritesTheSameBytesOnEveryRun) {
+    const auto base =
+        std::filesystem::temp_directory_path() / ("vantor-music-test-" + std::to_string(getpid()));
+    const auto first = base / "first", second = base / "second";
+    for (const auto& folder : {first, second}) {
+        const std::string command =
+            std::string("\"") + VANTOR_MEDIAGEN + "\" \"" + folder.string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    const std::string bytes = ReadBytes(first / "telvar.ogg");
+    EXPECT_GT(bytes.size(), 0u);
+    EXPECT_TRUE(bytes == ReadBytes(second / "telvar.ogg"));
+    std::filesystem::remove_all(base);
+}
+
+} // namespace
