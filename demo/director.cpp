@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "escenas.h"
+#include "perfil.h"
 #include "programa.h"
 #include "recursos.h"
 #include "tablas.h"
@@ -49,7 +50,11 @@ void Eventos() {
 }
 
 void Renderiza() {
-    camara->renderglow();
+    {
+        perfil::tmedida medida(perfil::GLOW);
+        camara->renderglow();
+    }
+    perfil::tmedida medida(perfil::RENDER);
     RenderWorld();
 }
 
@@ -86,15 +91,20 @@ void FramePreroll() {
 }
 
 void FrameTimeline() {
+    perfil::EmpiezaFrame(programa::escena);
     Eventos();
     escenas::Actualiza();
     Renderiza();
-    BeginLumo2D();
-    ttexto::actualiza(Dt());
-    flash->actualiza(Dt());
-    barras();
-    EndLumo2D();
+    {
+        perfil::tmedida medida(perfil::CAPA_2D);
+        BeginLumo2D();
+        ttexto::actualiza(Dt());
+        flash->actualiza(Dt());
+        barras();
+        EndLumo2D();
+    }
     programa::sync->sync(-1);
+    perfil::TerminaFrame();
 }
 
 } // namespace director

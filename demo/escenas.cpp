@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "perfil.h"
 #include "programa.h"
 #include "recursos.h"
 #include "tablas.h"
@@ -46,6 +47,7 @@ void LeeRegistroCamara() {
 // Paints the ship's skin, mirrored, with four wobbling columns of scrolling text
 // over it, and copies the result into the ship's texture.
 void PintaScroller() {
+    perfil::tmedida medida(perfil::SCROLLER);
     BeginLumo2D();
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);

@@ -7,6 +7,7 @@
 
 #include "director.h"
 #include "options.h"
+#include "perfil.h"
 #include "programa.h"
 #include "recursos.h"
 #include "tablas.h"
@@ -21,6 +22,10 @@ constexpr int TICK_MUSICA = 200;
 // Capture runs: the virtual clock, and frames and audio into an absolute folder
 // (the working directory changes to the program's folder at start).
 void PreparaCaptura(DemoOptions& options) {
+    if (!options.profile.empty()) {
+        perfil::Activa(std::filesystem::absolute(options.profile).string());
+        UseVirtualClock(true);
+    }
     if (options.capture_dir.empty()) return;
     std::error_code error;
     auto dir = std::filesystem::absolute(options.capture_dir, error);

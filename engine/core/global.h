@@ -10,11 +10,14 @@ class TMesh;
 
 class TGlobal {
   public:
-    // The meshes one camera pass draws. added numbers them in the order they
-    // joined; SortRenderList turns the list into drawing order.
+    // The meshes one camera pass draws, with the sorting keys they had when added
+    // (added numbers them in the order they joined). SortRenderList turns the list
+    // into drawing order.
     struct RenderListEntry {
         std::shared_ptr<TMesh> mesh;
         int added;
+        int order;
+        float alpha_order;
     };
     using RenderList = std::vector<RenderListEntry>;
 

@@ -36,27 +36,26 @@ template <class Op> void OnWholeWindow(Op op) {
 // The four parts of the drawing order, in the order they are drawn.
 enum RenderGroup { GROUP_BACKGROUND, GROUP_OPAQUE, GROUP_TRANSPARENT, GROUP_OVERLAY };
 
-RenderGroup GroupOf(const TMesh& mesh) {
-    if (mesh.order > 0) return GROUP_BACKGROUND;
-    if (mesh.order < 0) return GROUP_OVERLAY;
-    return mesh.alpha_order > 0.0f ? GROUP_TRANSPARENT : GROUP_OPAQUE;
+RenderGroup GroupOf(const TGlobal::RenderListEntry& e) {
+    if (e.order > 0) return GROUP_BACKGROUND;
+    if (e.order < 0) return GROUP_OVERLAY;
+    return e.alpha_order > 0.0f ? GROUP_TRANSPARENT : GROUP_OPAQUE;
 }
 
 bool DrawnBefore(const TGlobal::RenderListEntry& a, const TGlobal::RenderListEntry& b) {
-    const TMesh& ma = *a.mesh;
-    const TMesh& mb = *b.mesh;
-    const RenderGroup ga = GroupOf(ma), gb = GroupOf(mb);
+    const RenderGroup ga = GroupOf(a), gb = GroupOf(b);
     if (ga != gb) return ga < gb;
     switch (ga) {
     case GROUP_BACKGROUND:
-        if (ma.order != mb.order) return ma.order > mb.order;
+        if (a.order != b.order) return a.order > b.order;
         return a.added > b.added;
-    case GROUP_OPAQUE: return a.added > b.added;
+    case GROUP_OPAQUE:
+        return a.added > b.added;
     case GROUP_TRANSPARENT:
-        if (ma.alpha_order != mb.alpha_order) return ma.alpha_order > mb.alpha_order;
+        if (a.alpha_order != b.alpha_order) return a.alpha_order > b.alpha_order;
         return a.added < b.added;
     case GROUP_OVERLAY:
-        if (ma.order != mb.order) return ma.order > mb.order;
+        if (a.order != b.order) return a.order > b.order;
         return a.added < b.added;
     }
     return false;
@@ -124,9 +123,10 @@ int TGlobal::AutoFade(const std::shared_ptr<TCamera>& cam, const std::shared_ptr
 }
 
 // Appending and sorting once gives the same order as inserting each mesh at its
-// place, in O(n log n) rather than a walk of the list per mesh.
+// place, in O(n log n) rather than a walk of the list per mesh. The keys travel
+// with the entry, so sorting never reaches into the meshes.
 int TGlobal::RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list) {
-    list.push_back({mesh, static_cast<int>(list.size())});
+    list.push_back({mesh, static_cast<int>(list.size()), mesh->order, mesh->alpha_order});
     return 0;
 }
 
@@ -134,6 +134,7 @@ void TGlobal::SortRenderList(RenderList& list) { std::sort(list.begin(), list.en
 
 int TGlobal::UpdateSprites(const std::shared_ptr<TCamera>& cam, const RenderList& list) {
     for (const auto& entry : list)
-        if (auto* sprite = dynamic_cast<TSprite*>(entry.mesh.get())) sprite->UpdateSpriteMatrix(*cam);
+        if (auto* sprite = dynamic_cast<TSprite*>(entry.mesh.get()))
+            sprite->UpdateSpriteMatrix(*cam);
     return 0;
 }

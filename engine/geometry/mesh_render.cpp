@@ -48,10 +48,17 @@ void SetTransparency(int alpha_enable) {
 void SetBlendFunction(int blend) {
     switch (blend) {
     case BLEND_UNSET:
-    case BLEND_ALPHA: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BLEND_MULTIPLY: glBlendFunc(GL_DST_COLOR, GL_ZERO); break;
-    case BLEND_ADD: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-    default: break; // unknown modes keep the current function
+    case BLEND_ALPHA:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BLEND_MULTIPLY:
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        break;
+    case BLEND_ADD:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    default:
+        break; // unknown modes keep the current function
     }
 }
 
@@ -135,8 +142,12 @@ void SelectUnit(int unit) {
 void SetTextureEnvironment(int blend) {
     switch (blend) {
     case TEXBLEND_OFF:
-    case TEXBLEND_REPLACE: glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE); break;
-    case TEXBLEND_ADD: glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD); break;
+    case TEXBLEND_REPLACE:
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        break;
+    case TEXBLEND_ADD:
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+        break;
     case TEXBLEND_DOT3:
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_DOT3_RGB_ARB);
@@ -146,7 +157,9 @@ void SetTextureEnvironment(int blend) {
         glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
         glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
         break;
-    default: glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); break;
+    default:
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        break;
     }
 }
 
@@ -196,8 +209,9 @@ void SetCubeMap(const TTexture& tex, unsigned int name) {
 void SetTexCoords(const DrawSource& src, int coords) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (src.buffers) {
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB, src.surf.vbo_id[coords == 0 ? TSurface::VBO_TEX_COORDS0
-                                                                          : TSurface::VBO_TEX_COORDS1]);
+        glBindBufferARB(
+            GL_ARRAY_BUFFER_ARB,
+            src.surf.vbo_id[coords == 0 ? TSurface::VBO_TEX_COORDS0 : TSurface::VBO_TEX_COORDS1]);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/global.h"
 #include "render_scene.h"
 
 namespace {
@@ -93,7 +94,9 @@ TEST_F(RenderTest, OverlappingMeshesShowTheDrawingOrder) {
         {"ordered meshes before order 0", {{"zero", 0, kBlue, 8}, {"three", 3, kGreen, 2}}, kBlue},
         {"negative orders over everything", {{"minus", -1, kRed, 8}, {"zero", 0, kBlue, 1}}, kRed},
         {"-1 before -2", {{"m2", -2, kGreen, 8}, {"m1", -1, kRed, 2}}, kGreen},
-        {"opaque order 0 in reverse creation order", {{"a", 0, kRed, 5}, {"b", 0, kGreen, 5}}, kRed},
+        {"opaque order 0 in reverse creation order",
+         {{"a", 0, kRed, 5}, {"b", 0, kGreen, 5}},
+         kRed},
         // Far green, then near red, each at half alpha over the clear colour.
         {"transparent back to front (near made first)",
          {{"near", 0, kRed, 4, 0.5f}, {"far", 0, kGreen, 8, 0.5f}},
@@ -112,7 +115,8 @@ TEST_F(RenderTest, OverlappingMeshesShowTheDrawingOrder) {
         }
         RenderWorld();
         const Rgb got = Centre();
-        EXPECT_TRUE(Near(got, c.expected)) << c.what << ": " << got[0] << "," << got[1] << "," << got[2];
+        EXPECT_TRUE(Near(got, c.expected))
+            << c.what << ": " << got[0] << "," << got[1] << "," << got[2];
         for (const auto& m : meshes)
             FreeEntity(m);
     }
@@ -137,7 +141,8 @@ TEST_F(RenderTest, BlendModesCombineWithWhatIsBehind) {
         GetSurface(top, 1)->brush.blend = c.surface_blend;
         RenderWorld();
         const Rgb got = Centre();
-        EXPECT_TRUE(Near(got, c.expected)) << c.what << ": " << got[0] << "," << got[1] << "," << got[2];
+        EXPECT_TRUE(Near(got, c.expected))
+            << c.what << ": " << got[0] << "," << got[1] << "," << got[2];
         FreeEntity(top);
     }
 }
@@ -196,8 +201,8 @@ TEST_F(RenderTest, SecondLayerCombinesWithTheFirstByItsBlend) {
         TextureBlend(first, 1);
         auto second = Plain(c.second);
         TextureBlend(second, c.blend);
-        EntityTexture(quad, first, 0, 0);                         // layer 0 on the entity
-        GetSurface(quad, 1)->brush.BrushTexture(second, 0, 1);   // layer 1 on the surface
+        EntityTexture(quad, first, 0, 0);                      // layer 0 on the entity
+        GetSurface(quad, 1)->brush.BrushTexture(second, 0, 1); // layer 1 on the surface
         RenderWorld();
         const Rgb got = Centre();
         EXPECT_TRUE(Near(got, c.expected, c.tolerance))
@@ -219,7 +224,8 @@ TEST_F(RenderTest, SphereMappedTextureCoversASphere) {
 TEST_F(RenderTest, CubeMapReflectsTheFaceBehindTheCamera) {
     // Each face a colour of its own; reflected straight back, the centre of a ball
     // in front of the camera shows the face behind it (face 3, back).
-    const Rgb faces[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    const Rgb faces[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                          {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     const GLenum targets[6] = {GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Z,
                                GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
                                GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y};
@@ -241,7 +247,8 @@ TEST_F(RenderTest, CubeMapReflectsTheFaceBehindTheCamera) {
     EntityFX(ball, 1);
     EntityTexture(ball, cube_map);
     RenderWorld();
-    EXPECT_TRUE(Near(Centre(), faces[3])) << Centre()[0] << "," << Centre()[1] << "," << Centre()[2];
+    EXPECT_TRUE(Near(Centre(), faces[3]))
+        << Centre()[0] << "," << Centre()[1] << "," << Centre()[2];
 }
 
 // Pixels along row 300 whose red is strictly between the two colours of an edge.

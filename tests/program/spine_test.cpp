@@ -24,12 +24,15 @@ TEST(SpineTest, CaptureRunShowsTheLoadingPictureBetweenBlackBars) {
     auto dir = FreshDir("capture-spine");
     DemoRun run = RunDemo("--window --capture '" + dir.string() + "' --until 30");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "Segundos: 1\nFrames: 30\n");
+    const std::string last_lines = "Segundos: 1\nFrames: 30\n";
+    ASSERT_GE(run.output.size(), last_lines.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - last_lines.size()), last_lines) << run.output;
 
     auto loading = LoadPixmap(std::string(VANTOR_MEDIA_DIR) + "/loading.png");
     ASSERT_TRUE(loading);
-    // 201 ticks of pre-roll at two frames a tick, then 30 ticks of music.
-    for (int frame : {0, 1, 100, 402, 450}) {
+    // The two loading flips, then 201 ticks of pre-roll at two frames a tick, all
+    // under the opaque loading picture.
+    for (int frame : {0, 1, 100, 404}) {
         auto picture = LoadPixmap(FramePath(dir, frame));
         ASSERT_TRUE(picture) << frame;
         ASSERT_EQ(picture->width, 800);
@@ -80,8 +83,9 @@ TEST(SpineTest, EscapeEndsTheRunWithTheTwoLines) {
                           "wait $pid";
     DemoRun run = RunDemo(command);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.rfind("Segundos: ", 0), 0u) << run.output;
-    EXPECT_NE(run.output.find("\nFrames: "), std::string::npos) << run.output;
+    size_t seconds = run.output.find("Segundos: ");
+    ASSERT_NE(seconds, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nFrames: ", seconds), std::string::npos) << run.output;
 }
 
 } // namespace

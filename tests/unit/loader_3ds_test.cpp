@@ -31,6 +31,7 @@ class Loader3DSTest : public ::testing::Test {
                ("vantor_3ds_" + std::string(info->test_suite_name()) + "_" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "models");
+        TTexture::tex_list.clear(); // textures are cached by bare file name
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -128,7 +129,7 @@ TEST_F(Loader3DSTest, MaterialListRepaintsEverySurfaceSoFar) {
     // and the new one keeps the blank brush it was made with.
     EXPECT_EQ(mesh->GetSurface(3)->brush.name, "");
     // The closing counts are those of the last surface.
-    EXPECT_EQ(printed, "Green\nNope\n3\n3\n");
+    EXPECT_EQ(printed, "Green\nNope\n6\n3\n"); // room for 2 triangles
 }
 
 TEST_F(Loader3DSTest, MapsGoToTheirLayersWithTheirParameters) {
@@ -192,7 +193,10 @@ TEST_F(Loader3DSTest, VerticesWithoutMappingCoordinatesKeepZero) {
 }
 
 TEST_F(Loader3DSTest, LoadMeshReachesTheLoader) {
-    auto mesh = TMesh::LoadMesh(Model(File(CubeObject("a", "x") + CubeObject("b", "x"))));
+    const auto path = Model(File(CubeObject("a", "x") + CubeObject("b", "x")));
+    ::testing::internal::CaptureStdout();
+    auto mesh = TMesh::LoadMesh(path);
+    ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->CountVertices(), 16);
     EXPECT_EQ(mesh->CountTriangles(), 24);
@@ -289,10 +293,11 @@ TEST_F(Loader3DSTest, TruncatedAndCorruptedFilesLoad) {
     const std::string good =
         File(Material("Box", Map(first_map, "none.png", MapParameter(0xA354, 2))) +
              CubeObject("cube", "Box"));
-    const auto path = Model("");
     ::testing::internal::CaptureStdout();
     for (std::size_t size = 6; size < good.size(); ++size) {
-        Save(path, Header(0x4D4D, size) + good.substr(6, size - 6));
+        // A new file each time: rewriting one file makes every close wait for the disk.
+        const auto path = Model(Header(0x4D4D, size) + good.substr(6, size - 6),
+                                "cut" + std::to_string(size) + ".3ds");
         auto mesh = T3DSLoader::Load(path);
         ASSERT_TRUE(mesh);
         for (int s = 1; s <= mesh->CountSurfaces(); ++s)
@@ -302,7 +307,7 @@ TEST_F(Loader3DSTest, TruncatedAndCorruptedFilesLoad) {
     for (std::size_t at = 6; at < good.size(); ++at) {
         std::string bytes = good;
         bytes[at] = '\xFF';
-        Save(path, bytes);
+        const auto path = Model(bytes, "flip" + std::to_string(at) + ".3ds");
         auto mesh = T3DSLoader::Load(path);
         ASSERT_TRUE(mesh);
         for (int s = 1; s <= mesh->CountSurfaces(); ++s)

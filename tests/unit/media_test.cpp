@@ -289,7 +289,8 @@ TEST(Media, ModelsHoldTheObjectsAndMaterialsTheyWereBuiltWith) {
     }
 }
 
-// lib3ds, an independent reader, finds the same objects, counts and material.
+// lib3ds, an independent reader, finds the same objects (which it keeps in an
+// order of its own), counts and material.
 TEST(Media, Lib3dsReadsEveryModel) {
     for (const ModelCase& expected : kModels) {
         SCOPED_TRACE(expected.file);
@@ -299,17 +300,21 @@ TEST(Media, Lib3dsReadsEveryModel) {
         EXPECT_STREQ(expected.material, file->materials->name);
         EXPECT_STREQ(expected.texture, file->materials->texture1_map.name);
         EXPECT_EQ(nullptr, file->materials->next);
-        size_t k = 0;
-        for (Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next, ++k) {
-            ASSERT_LT(k, expected.objects.size());
-            const ObjectCase& want = expected.objects[k];
-            EXPECT_STREQ(want.name, mesh->name);
-            EXPECT_EQ(want.vertices, mesh->points);
-            EXPECT_EQ(want.vertices, mesh->texels);
-            EXPECT_EQ(want.faces, mesh->faces);
-            if (mesh->faces > 0) EXPECT_STREQ(expected.material, mesh->faceL[0].material);
+        size_t found = 0;
+        for (Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next) {
+            SCOPED_TRACE(mesh->name);
+            const auto want = std::find_if(
+                expected.objects.begin(), expected.objects.end(),
+                [&](const ObjectCase& object) { return object.name == std::string(mesh->name); });
+            ASSERT_NE(expected.objects.end(), want);
+            ++found;
+            EXPECT_EQ(want->vertices, mesh->points);
+            EXPECT_EQ(want->vertices, mesh->texels);
+            EXPECT_EQ(want->faces, mesh->faces);
+            ASSERT_GT(mesh->faces, 0u);
+            EXPECT_STREQ(expected.material, mesh->faceL[0].material);
         }
-        EXPECT_EQ(expected.objects.size(), k);
+        EXPECT_EQ(expected.objects.size(), found);
         lib3ds_file_free(file);
     }
 }

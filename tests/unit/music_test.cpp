@@ -73,7 +73,8 @@ struct Onset {
 // one-pole stages): attacks are heard in the mids and highs, and a sub-bass
 // wave alone makes the energy of short windows wobble. The flux at each hop is
 // the rise in energy from the window before it to the window after it; an
-// onset is a flux peak that tops its neighbours within three hops.
+// onset is a flux peak that tops its neighbours within three hops and reaches
+// a twentieth of the piece's loudest (smaller peaks are the flicker of noise).
 std::vector<Onset> DetectOnsets(const std::vector<float>& mono, long hertz) {
     constexpr size_t HOP = 128, WINDOW = 512, REACH = 3;
     const double pole = std::exp(-2 * std::numbers::pi * 100.0 / hertz);
@@ -93,10 +94,12 @@ std::vector<Onset> DetectOnsets(const std::vector<float>& mono, long hertz) {
         const double before = energy_sum[at] - energy_sum[at - WINDOW];
         flux.push_back(std::max(0.0, after - before));
     }
+    const double floor = 0.05 * *std::max_element(flux.begin(), flux.end());
     std::vector<Onset> onsets;
     for (size_t k = REACH; k + REACH < flux.size(); ++k) {
         const auto near = flux.begin() + static_cast<long>(k);
-        if (flux[k] <= 0 || flux[k] < *std::max_element(near - REACH, near + REACH + 1)) continue;
+        if (flux[k] < floor || flux[k] < *std::max_element(near - REACH, near + REACH + 1))
+            continue;
         onsets.push_back({static_cast<double>(WINDOW + k * HOP) / hertz, flux[k]});
     }
     return onsets;
@@ -121,51 +124,56 @@ std::string ReadBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class MusicTest : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { track_ = new Track(Decode(MUSIC)); }
-    static void TearDownTestSuite() {
-        delete track_;
-        track_ = nullptr;
-    }
-    static Track* track_;
-};
-
-Track* MusicTest::track_ = nullptr;
-
-TEST_F(MusicTest, DecodesToStereoAt44100HertzForTheWholeShow) {
-    ASSERT_EQ(track_->channels, 2) << MUSIC;
-    EXPECT_EQ(track_->hertz, 44100);
-    EXPECT_GE(track_->frames, SHORTEST_TICKS * 44100 / TICKS_PER_SECOND);
-    EXPECT_EQ(static_cast<long>(track_->mono.size()), track_->frames);
+// Decoded once for all the tests that listen to it.
+const Track& Music() {
+    static const Track track = Decode(MUSIC);
+    return track;
 }
 
-TEST_F(MusicTest, KicksAndCrashesAreTheLoudestOnsetsAndLandOnTheirTicks) {
-    ASSERT_EQ(track_->channels, 2) << MUSIC;
-    const std::vector<Onset> onsets = DetectOnsets(track_->mono, track_->hertz);
+// A scratch folder under the system's temporary one, removed with its contents.
+struct ScratchFolder {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vantor-music-test-" + std::to_string(getpid()));
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+};
+
+TEST(MusicTest, DecodesToStereoAt44100HertzForTheWholeShow) {
+    const Track& track = Music();
+    ASSERT_EQ(track.channels, 2) << MUSIC;
+    EXPECT_EQ(track.hertz, 44100);
+    EXPECT_GE(track.frames, SHORTEST_TICKS * 44100 / TICKS_PER_SECOND);
+    EXPECT_EQ(static_cast<long>(track.mono.size()), track.frames);
+}
+
+TEST(MusicTest, KicksAndCrashesAreTheLoudestOnsetsAndLandOnTheirTicks) {
+    const Track& track = Music();
+    ASSERT_EQ(track.channels, 2) << MUSIC;
+    const std::vector<Onset> onsets = DetectOnsets(track.mono, track.hertz);
     const std::vector<double> events = EventSeconds();
 
     double weakest_event = INFINITY;
+    std::string missing;
     for (double event : events) {
         double strongest = 0;
         for (const Onset& onset : onsets)
             if (std::fabs(onset.seconds - event) <= TOLERANCE)
                 strongest = std::max(strongest, onset.strength);
-        EXPECT_GT(strongest, 0) << "no onset within 20 ms of tick " << event * TICKS_PER_SECOND;
+        if (strongest == 0) missing += " " + std::to_string(std::lround(event * TICKS_PER_SECOND));
         weakest_event = std::min(weakest_event, strongest);
     }
-    for (const Onset& onset : onsets) {
-        if (NearAnEvent(onset.seconds, events)) continue;
-        EXPECT_LT(onset.strength, weakest_event)
-            << "an onset at tick " << onset.seconds * TICKS_PER_SECOND
-            << " is louder than the weakest kick or crash";
-    }
+    ASSERT_EQ(missing, "") << "no onset within 20 ms of these ticks";
+
+    std::string louder;
+    for (const Onset& onset : onsets)
+        if (!NearAnEvent(onset.seconds, events) && onset.strength >= weakest_event)
+            louder += " " + std::to_string(std::lround(onset.seconds * TICKS_PER_SECOND));
+    EXPECT_EQ(louder, "") << "onsets away from the kicks and crashes, at these ticks, are as loud "
+                             "as the weakest of them";
 }
 
 TEST(MusicGeneratorTest, WritesTheSameBytesOnEveryRun) {
-    const auto base =
-        std::filesystem::temp_directory_path() / ("vantor-music-test-" + std::to_string(getpid()));
-    const auto first = base / "first", second = base / "second";
+    const ScratchFolder scratch;
+    const auto first = scratch.path / "first", second = scratch.path / "second";
     for (const auto& folder : {first, second}) {
         const std::string command =
             std::string("\"") + VANTOR_MEDIAGEN + "\" \"" + folder.string() + "\"";
@@ -174,7 +182,6 @@ TEST(MusicGeneratorTest, WritesTheSameBytesOnEveryRun) {
     const std::string bytes = ReadBytes(first / "telvar.ogg");
     EXPECT_GT(bytes.size(), 0u);
     EXPECT_TRUE(bytes == ReadBytes(second / "telvar.ogg"));
-    std::filesystem::remove_all(base);
 }
 
 } // namespace

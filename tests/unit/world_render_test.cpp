@@ -48,7 +48,9 @@ TEST_F(WorldRenderTest, RenderListGivesTheDrawingOrder) {
         {"negative orders after everything, -1 before -2",
          {{"m2", -2, 0}, {"m1", -1, 0}, {"zero", 0, 0}, {"far", 0, 100}},
          {"zero", "far", "m1", "m2"}},
-        {"equal negative orders: the earlier added first", {{"a", -1, 0}, {"b", -1, 0}}, {"a", "b"}},
+        {"equal negative orders: the earlier added first",
+         {{"a", -1, 0}, {"b", -1, 0}},
+         {"a", "b"}},
         {"transparent after opaque, farthest first",
          {{"near", 0, 25}, {"opaque", 0, 0}, {"far", 0, 100}},
          {"opaque", "far", "near"}},
@@ -59,8 +61,14 @@ TEST_F(WorldRenderTest, RenderListGivesTheDrawingOrder) {
          {{"bg", 5, 4}, {"far", 0, 100}},
          {"bg", "far"}},
         {"everything at once",
-         {{"o1", 0, 0}, {"n1", -1, 0}, {"t25", 0, 25}, {"p3", 3, 0}, {"t100", 0, 100}, {"o2", 0, 0},
-          {"n2", -2, 0}, {"p5", 5, 0}},
+         {{"o1", 0, 0},
+          {"n1", -1, 0},
+          {"t25", 0, 25},
+          {"p3", 3, 0},
+          {"t100", 0, 100},
+          {"o2", 0, 0},
+          {"n2", -2, 0},
+          {"p5", 5, 0}},
          {"p5", "p3", "o2", "o1", "t100", "t25", "n1", "n2"}},
     };
     for (const auto& c : cases) {
@@ -86,9 +94,16 @@ TEST_F(WorldRenderTest, AutoFadeRisesLinearlyBetweenNearAndFar) {
         float fade_near, fade_far, distance, fade_alpha;
     };
     const Case cases[] = {
-        {10, 20, 5, 0}, {10, 20, 10, 0}, {10, 20, 15, 0.5f}, {10, 20, 20, 1}, {10, 20, 25, 1},
+        {10, 20, 5, 0},
+        {10, 20, 10, 0},
+        {10, 20, 15, 0.5f},
+        {10, 20, 20, 1},
+        {10, 20, 25, 1},
         // A reversed range switches at the near distance, with no division.
-        {20, 10, 20, 0}, {20, 10, 21, 1}, {10, 10, 10, 0}, {10, 10, 10.5f, 1},
+        {20, 10, 20, 0},
+        {20, 10, 21, 1},
+        {10, 10, 10, 0},
+        {10, 10, 10.5f, 1},
     };
     auto cam = TCamera::CreateCamera(nullptr);
     auto mesh = TMesh::CreateMesh();

@@ -1,6 +1,7 @@
 #include "mesh_builder.h"
 
 #include <cmath>
+#include <utility>
 
 int MeshBuilder::AddVertex(Point3 position, TexCoord tex_coord) {
     positions_.push_back(position);

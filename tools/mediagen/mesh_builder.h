@@ -14,7 +14,6 @@ inline Point3 Cross(Point3 a, Point3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline float Dot(Point3 a, Point3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Point3 Lerp(Point3 a, Point3 b, float t) { return a + (b - a) * t; }
 
 class MeshBuilder {
   public:

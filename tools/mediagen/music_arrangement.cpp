@@ -1,6 +1,8 @@
 #include "music_arrangement.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "music_drums.h"
@@ -71,8 +73,11 @@ void PlayEvents(Mixer& mixer, const TempoMap& tempo) {
     }
 }
 
-void PlayChord(Mixer& mixer, const TempoMap& tempo, int bar, float gain, const PadTone& tone) {
-    const long from = tempo.Frame(BarStart(bar)), to = tempo.Frame(BarStart(bar + 1));
+// The bar's chord on the pad, held to the end of the bar or to the frame until.
+void PlayChord(Mixer& mixer, const TempoMap& tempo, int bar, float gain, const PadTone& tone,
+               long until = LONG_MAX) {
+    const long from = tempo.Frame(BarStart(bar));
+    const long to = std::min(tempo.Frame(BarStart(bar + 1)), until);
     for (int note : ChordOf(bar).pad)
         PlayPad(mixer, from, to, note, gain, tone);
 }
@@ -134,10 +139,11 @@ void PlayGroove(Mixer& mixer, const TempoMap& tempo) {
 // last view of the tunnel.
 void PlayBreakdown(Mixer& mixer, const TempoMap& tempo) {
     const double end = tempo.Beat(score::OUTRO_START);
+    const long outro = TickFrame(score::OUTRO_START);
     for (int bar = BarOf(BREAKDOWN); BarStart(bar) < end; ++bar) {
-        PlayChord(mixer, tempo, bar, 0.11f, {1500, 900, 0.3, 0.4});
+        PlayChord(mixer, tempo, bar, 0.11f, {1500, 900, 0.3, 0.4}, outro);
         const long from = tempo.Frame(BarStart(bar));
-        const long to = std::min(tempo.Frame(BarStart(bar + 1)), TickFrame(score::OUTRO_START));
+        const long to = std::min(tempo.Frame(BarStart(bar + 1)), outro);
         PlayBass(mixer, from, to, ChordOf(bar).bass, 0.25f, {180, 600, 0.3});
         for (int step = 0; step < BEATS_PER_BAR; ++step) {
             const double beat = BarStart(bar) + step;
@@ -153,7 +159,7 @@ void PlayBreakdown(Mixer& mixer, const TempoMap& tempo) {
 void PlayOutro(Mixer& mixer, const TempoMap& tempo) {
     const long from = TickFrame(score::OUTRO_START), to = TickFrame(score::SONG_END);
     for (int note : {45, 57, 60, 64, 71})
-        PlayPad(mixer, from, to, note, 0.1f, {2200, 500, 0.6, 1.0});
+        PlayPad(mixer, from, to, note, 0.1f, {2200, 500, 1.2, 1.0});
     PlayBass(mixer, from, to, 33, 0.2f, {150, 300, 0.5});
     constexpr int BELLS[] = {81, 76, 84, 83, 81};
     const double first = std::ceil(tempo.Beat(score::OUTRO_START));

@@ -26,7 +26,7 @@ StereoBus Echo::Process(const StereoBus& send) const {
         right_line[at] = from_left * feedback_;
         wet.left()[i] = from_left;
         wet.right()[i] = from_right;
-        at = (at + 1) % left_line.size();
+        if (++at == left_line.size()) at = 0;
     }
     return wet;
 }

@@ -32,13 +32,13 @@ float Reverb::Run(Side& side, float input) {
         const float out = comb.line[comb.at];
         comb.store = out * (1 - damping_) + comb.store * damping_;
         comb.line[comb.at] = input + comb.store * feedback_;
-        comb.at = (comb.at + 1) % comb.line.size();
+        if (++comb.at == comb.line.size()) comb.at = 0;
         sum += out;
     }
     for (Allpass& allpass : side.allpasses) {
         const float delayed = allpass.line[allpass.at];
         allpass.line[allpass.at] = sum + delayed * ALLPASS_FEEDBACK;
-        allpass.at = (allpass.at + 1) % allpass.line.size();
+        if (++allpass.at == allpass.line.size()) allpass.at = 0;
         sum = delayed - sum;
     }
     return sum;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "music_envelope.h"
 #include "music_filter.h"
 #include "music_oscillator.h"
 #include "music_score.h"
@@ -11,20 +12,6 @@
 namespace music {
 
 namespace {
-
-constexpr double TWO_PI = 2 * std::numbers::pi;
-constexpr long RETUNE_EVERY = 32; // frames between filter cutoff updates
-
-long Frames(double seconds) { return std::lround(seconds * score::SAMPLE_RATE); }
-double Seconds(long frames) { return static_cast<double>(frames) / score::SAMPLE_RATE; }
-
-// Attack-sustain-release: rises linearly over attack, holds until hold seconds,
-// then falls linearly to zero over release.
-double Envelope(double t, double attack, double hold, double release) {
-    if (t < attack) return t / attack;
-    if (t < hold) return 1;
-    return std::max(0.0, 1 - (t - hold) / release);
-}
 
 double Cents(double cents) { return std::pow(2.0, cents / 1200); }
 
@@ -35,15 +22,16 @@ double NoteHertz(int note) { return 440 * std::pow(2.0, (note - 69) / 12.0); }
 void PlayBell(Mixer& mixer, long at, int note, float gain, float pan) {
     const double hertz = NoteHertz(note);
     const Pan place(pan);
+    const double length = 2.4;
     double carrier = 0, metal = 0;
-    for (long i = 0; i < Frames(2.4); ++i) {
+    for (long i = 0; i < Frames(length); ++i) {
         const double t = Seconds(i);
         carrier += TWO_PI * hertz / score::SAMPLE_RATE;
         metal += TWO_PI * 3.5 * hertz / score::SAMPLE_RATE;
         const double brightness = 0.3 + 1.6 * std::exp(-t / 0.25);
         const double strike = 1.2 * std::exp(-t / 0.12);
         const double phase = carrier + brightness * std::sin(carrier) + strike * std::sin(metal);
-        const double level = std::min(1.0, t / 0.002) * std::exp(-t / 0.55);
+        const double level = Attack(t, 0.002) * std::exp(-t / 0.55) * Tail(t, length);
         const float sample = static_cast<float>(std::sin(phase) * level) * gain;
         mixer.dry.Add(at + i, sample, place);
         mixer.echo.Add(at + i, sample * 0.6f, place);
@@ -57,11 +45,12 @@ void PlayPluck(Mixer& mixer, long at, int note, float gain, float pan) {
     const double detuned = hertz * Cents(7);
     Oscillator saw(Oscillator::Shape::Saw), square(Oscillator::Shape::Square, 0.25);
     Filter filter(4000, 1.5);
-    for (long i = 0; i < Frames(0.5); ++i) {
+    const double length = 0.5;
+    for (long i = 0; i < Frames(length); ++i) {
         const double t = Seconds(i);
         if (i % RETUNE_EVERY == 0) filter.Tune(700 + 4500 * std::exp(-t / 0.04), 1.5);
         const float raw = saw.Next(hertz) + 0.5f * square.Next(detuned);
-        const double level = std::min(1.0, t / 0.001) * std::exp(-t / 0.12);
+        const double level = Attack(t, 0.001) * std::exp(-t / 0.12) * Tail(t, length);
         const float sample = static_cast<float>(filter.Process(raw).low * level) * gain;
         mixer.pumped.Add(at + i, sample, place);
         mixer.echo.Add(at + i, sample * 0.5f, place);
@@ -70,7 +59,7 @@ void PlayPluck(Mixer& mixer, long at, int note, float gain, float pan) {
 
 void PlayBass(Mixer& mixer, long from, long to, int note, float gain, const BassTone& tone) {
     const double hertz = NoteHertz(note);
-    Oscillator saw(Oscillator::Shape::Saw), sub(Oscillator::Shape::Square);
+    Oscillator saw(Oscillator::Shape::Saw), square(Oscillator::Shape::Square);
     Filter filter(tone.cutoff, 1.3);
     const double hold = Seconds(to - from);
     const double release = 0.01;
@@ -78,7 +67,7 @@ void PlayBass(Mixer& mixer, long from, long to, int note, float gain, const Bass
         const double t = Seconds(i);
         if (i % RETUNE_EVERY == 0)
             filter.Tune(tone.cutoff + tone.sweep * std::exp(-t / tone.fall), 1.3);
-        const float raw = saw.Next(hertz) + 0.6f * sub.Next(hertz);
+        const float raw = saw.Next(hertz) + 0.6f * square.Next(hertz);
         const double level = Envelope(t, 0.002, hold, release);
         const float sample = static_cast<float>(filter.Process(raw).low * level) * gain;
         mixer.pumped.Add(from + i, sample, sample);
@@ -87,7 +76,7 @@ void PlayBass(Mixer& mixer, long from, long to, int note, float gain, const Bass
 
 void PlayPad(Mixer& mixer, long from, long to, int note, float gain, const PadTone& tone) {
     const double hertz = NoteHertz(note);
-    // Each saw starts at its own phase, so the chord's notes do not all click in together.
+    // Each saw starts at its own phase, so the notes of a chord do not start their cycles together.
     const double start = std::fmod(note * 0.137, 1.0);
     const double flat = hertz * Cents(-9), sharp = hertz * Cents(8);
     Oscillator low(Oscillator::Shape::Saw, start), centre(Oscillator::Shape::Saw, start + 0.3),
@@ -98,7 +87,7 @@ void PlayPad(Mixer& mixer, long from, long to, int note, float gain, const PadTo
     for (long i = 0; i < length; ++i) {
         const double t = Seconds(i);
         if (i % RETUNE_EVERY == 0) {
-            const double glide = std::min(1.0, t / hold);
+            const double glide = hold > 0 ? std::min(1.0, t / hold) : 1.0;
             const double cutoff =
                 tone.cutoff_from * std::pow(tone.cutoff_to / tone.cutoff_from, glide);
             left_filter.Tune(cutoff, 0.9);

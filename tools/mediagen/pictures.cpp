@@ -9,7 +9,7 @@
 namespace {
 
 void SavePNG(const Canvas& canvas, const std::filesystem::path& path, bool with_alpha) {
-    if (!SavePixmapPNG(canvas.ToPixmap(with_alpha), path.string(), 9))
+    if (!SavePixmapPNG(canvas.ToPixmap(with_alpha), path.string()))
         throw std::runtime_error("cannot write " + path.string());
 }
 

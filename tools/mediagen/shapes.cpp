@@ -25,10 +25,10 @@ std::vector<float> ProfileFractions(const std::vector<Ring>& profile) {
     return fractions;
 }
 
-// Where round the shape a vertex's texture coordinate lies. Of a pole's row
-// of vertices each triangle keeps one (the grid drops the flat ones): the
-// first pole keeps the one at its left, the last the one at its right, so they
-// shift half a step to lie in the middle of their triangle's column.
+// Where round the shape a vertex's u lies. The grid drops the flat triangles
+// at a pole, leaving each of the others one pole vertex: the one at its left in
+// the first row, at its right in the last. Shifted half a step, each lies in
+// the middle of its triangle's column.
 float AroundFraction(int i, int segments, int row, bool pole) {
     const float shift = !pole ? 0.0f : row == 0 ? 0.5f : -0.5f;
     return (static_cast<float>(i) + shift) / static_cast<float>(segments);

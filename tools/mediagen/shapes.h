@@ -28,9 +28,10 @@ struct Ring {
 };
 
 // A surface of revolution about an axis parallel to z through (x, y), its
-// rings scaled by `squash` in y. The profile runs from front to back; the
-// surface faces the side a profile from the nose towards a tail faces (out).
-// u runs once around from the bottom by +x; v from v0 at the first ring.
+// rings scaled by `squash` in y. Traced from front to back, as a hull from
+// nose to tail, the surface faces out from the axis; where the profile turns
+// in towards the axis (an exhaust) it faces backwards. u runs once around from
+// the bottom by +x; v from v0 at the first ring, by distance along the profile.
 void AddLathe(MeshBuilder& mesh, const std::vector<Ring>& profile, float x, float y, float squash,
               int segments, const TexRect& rect);
 

@@ -5,7 +5,11 @@
 // around, from its nose at the bottom of the picture to its tail at the top:
 // the columns the scroller is painted into at run time. The strip on the right
 // holds the paint of the other parts, one band each.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 #include "models.h"
 #include "shapes.h"
@@ -13,13 +17,15 @@
 namespace {
 
 constexpr float kSkin = 512;
-constexpr float kScale = 0.82f; // fits the turning ship into the picture at 2.5 units
+constexpr float kScale = 0.82f; // keeps the turning ship inside the picture at 2.5 units
 
 // The band of the skin between picture rows top..bottom of the right strip.
 TexRect StripBand(float top, float bottom) {
     return {388 / kSkin, 1 - bottom / kSkin, 508 / kSkin, 1 - top / kSkin};
 }
 
+// Rings of a profile from front to back, crowded towards the front when
+// `crowding` is above 1.
 std::vector<Ring> Sampled(float front, float back, int count, float crowding,
                           float (*radius)(float)) {
     std::vector<Ring> rings;
@@ -78,11 +84,12 @@ MeshBuilder Wings() {
     return Pair(wing);
 }
 
-// Canted 15 degrees outwards from upright.
+// Built along +x, then turned up by 75 degrees: canted 15 degrees outwards.
 MeshBuilder Fins() {
     MeshBuilder fin;
     AddFoil(fin, {0.42f, -0.45f, -0.95f, -0.82f, -1.0f, 0.06f, 0}, 10, 6, StripBand(264, 376));
-    const float c = std::cos(75 * 3.14159265f / 180), s = std::sin(75 * 3.14159265f / 180);
+    constexpr float turn = 75 * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(turn), s = std::sin(turn);
     fin.Transform([&](Point3 p) {
         return Point3{p.x * c - p.y * s + 0.1f, p.x * s + p.y * c + 0.12f, p.z};
     });

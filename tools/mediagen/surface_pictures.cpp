@@ -61,8 +61,8 @@ Canvas PaintFloorTile() {
     return canvas;
 }
 
-// Painted in the tile's own units (5.1 x 4.2, see the model), so the ring on
-// its face comes out round: a light face with two engraved rings, darkening
+// Painted in the tile's own units (5.1 x 4.2, see the model), so the rings on
+// its face come out round: a light face with two engraved rings, darkening
 // towards a bevel band.
 Canvas PaintTunnelTile() {
     constexpr int size = 256;
