@@ -9,6 +9,7 @@
 
 #include "core/degrees.h"
 #include "core/global.h"
+#include "geometry/mesh.h"
 
 std::list<std::shared_ptr<TCamera>> TCamera::cam_list;
 float TCamera::projected_x = 0.0f;
@@ -254,7 +255,10 @@ float TCamera::EntityInFrustum(const std::shared_ptr<TEntity>& ent) {
     return d + radius; // d of the last plane, the near one
 }
 
-float TCamera::EntityInView(const std::shared_ptr<TEntity>& ent) { return EntityInFrustum(ent); }
+float TCamera::EntityInView(const std::shared_ptr<TEntity>& ent) {
+    if (auto mesh = std::dynamic_pointer_cast<TMesh>(ent)) mesh->GetBounds();
+    return EntityInFrustum(ent);
+}
 
 int TCamera::CameraProject(float x, float y, float z) {
     // A failed projection (a point in the eye plane) leaves the window coordinates 0.

@@ -243,6 +243,25 @@ void TMesh::GetBounds() {
     cull_radius = std::sqrt(3.0f * r * r);
 }
 
+int TMesh::BoundingSphereNew(float& x, float& y, float& z, float& radius) {
+    TEntity::TFormPoint(min_x + (max_x - min_x) / 2, min_y + (max_y - min_y) / 2,
+                        min_z + (max_z - min_z) / 2, shared_from_this(), nullptr);
+    x = TEntity::tformed_x;
+    y = TEntity::tformed_y;
+    z = TEntity::tformed_z;
+    const float r = std::fabs(cull_radius);
+    const float rx = r * EntityScaleX(1), ry = r * EntityScaleY(1), rz = r * EntityScaleZ(1);
+    // The largest by the signed products, then its size.
+    if (rx >= ry && rx >= rz) {
+        radius = std::fabs(rx);
+    } else if (ry >= rx && ry >= rz) {
+        radius = std::fabs(ry);
+    } else {
+        radius = std::fabs(rz);
+    }
+    return 0;
+}
+
 float TMesh::MeshWidth() {
     GetBounds();
     return max_x - min_x;

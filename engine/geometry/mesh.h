@@ -43,6 +43,9 @@ class TMesh : public TEntity {
 
     std::shared_ptr<TEntity> CopyEntity(const std::shared_ptr<TEntity>& parent) override;
     int Update() override; // draws the mesh with the current camera (mesh_render.cpp)
+    // The centre of the local bounding box in world space, and the cull radius times
+    // the largest world scale.
+    int BoundingSphereNew(float& x, float& y, float& z, float& radius) override;
     int FreeEntity() override;
     // 1 when the mesh goes with the transparent ones this frame; marks every
     // surface from the first transparent one on (mesh_render.cpp).

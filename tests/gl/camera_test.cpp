@@ -247,6 +247,20 @@ TEST_F(CameraTest, FrustumKeepsSpheresThatReachIntoTheView) {
     FreeEntity(pivot);
 }
 
+TEST_F(CameraTest, AMeshIsCulledByItsGeometryNotItsOrigin) {
+    cam->Update();
+    auto mesh = CreateCube();
+    PositionMesh(mesh, 0, 0, 20); // the geometry sits 20 ahead of the entity's origin
+    PositionEntity(mesh, 0, 0, -19);
+    EXPECT_GT(EntityInView(cam, mesh), 0); // the box at z 1 reaches the view
+    PositionEntity(mesh, 0, 0, -30);
+    EXPECT_EQ(EntityInView(cam, mesh), 0); // the box at z -10 is behind the camera
+    PositionEntity(mesh, 0, 0, 0);
+    ScaleEntity(mesh, 3, 3, 3); // the centre moves to z 60; the radius grows with the scale
+    EXPECT_NEAR(EntityInView(cam, mesh), 60 - 1 + 3 * std::sqrt(3.0f), 1e-2);
+    FreeEntity(mesh);
+}
+
 TEST_F(CameraTest, CopyRendersWithTheSameSettingsFromItsFirstPass) {
     CameraViewport(cam, 10, 20, 300, 200);
     CameraClsColor(cam, 0, 255, 0);
