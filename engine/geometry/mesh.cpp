@@ -5,9 +5,18 @@
 
 #include "collision/col_tree.h"
 #include "geometry/surface.h"
+#include "models/loader_3ds.h"
 #include "platform/filesystem.h"
 
-TMesh::Loader TMesh::load_3ds = nullptr;
+namespace {
+
+std::shared_ptr<TEntity> Load3DS(const std::string& file, const std::shared_ptr<TEntity>&) {
+    return T3DSLoader::Load(file);
+}
+
+} // namespace
+
+TMesh::Loader TMesh::load_3ds = Load3DS;
 TMesh::Loader TMesh::load_b3d = nullptr;
 
 namespace {

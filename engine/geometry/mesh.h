@@ -34,8 +34,9 @@ class TMesh : public TEntity {
     std::shared_ptr<TColTree> col_tree;          // shared with CopyEntity copies
     int reset_bounds = 1;
 
-    // The model readers LoadAnimMesh hands files to, set by the model loaders.
-    // Without a reader, a file of that kind loads as the stand-in cube.
+    // The model readers LoadAnimMesh hands files to: T3DSLoader for ".3ds", and the
+    // B3D reader, once there is one, for the rest. Without a reader a file of that
+    // kind loads as the stand-in cube.
     static Loader load_3ds;
     static Loader load_b3d;
 

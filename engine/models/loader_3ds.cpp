@@ -68,14 +68,6 @@ std::string DirectoryPart(const std::string& path) {
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
-// LoadAnimMesh hands ".3ds" files to the loader through this.
-const bool registered = [] {
-    TMesh::load_3ds = [](const std::string& file, const std::shared_ptr<TEntity>&) {
-        return std::shared_ptr<TEntity>(T3DSLoader::Load(file));
-    };
-    return true;
-}();
-
 } // namespace
 
 std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {

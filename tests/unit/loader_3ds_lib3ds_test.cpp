@@ -40,8 +40,9 @@ struct MaterialSeen {
     auto operator<=>(const MaterialSeen&) const = default;
 };
 
+// Sorted, since lib3ds orders objects by name and the loader by file order.
 struct Model {
-    std::vector<ObjectSeen> objects; // sorted: lib3ds orders objects by name, the loader by file order
+    std::vector<ObjectSeen> objects;
     std::vector<MaterialSeen> materials;
 };
 

@@ -75,7 +75,7 @@ Canvas PaintSphereMap() {
 
 Canvas PaintRimRamp() {
     constexpr int size = 256;
-    const Colour rim{0.4f, 0.6f, 0.95f};
+    const Colour rim{0.25f, 0.4f, 0.65f};
     Canvas canvas(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -90,7 +90,7 @@ Canvas PaintRimRamp() {
 // Top to bottom: warm light fading over the upper 60 %, then black.
 Canvas PaintLightRamp() {
     constexpr int width = 64, height = 256;
-    const Colour light{0.85f, 0.72f, 0.55f};
+    const Colour light{0.55f, 0.45f, 0.34f};
     Canvas canvas(width, height);
     for (int y = 0; y < height; ++y) {
         const float fade = std::pow(std::max(0.0f, 1 - (y + 0.5f) / height / 0.6f), 2.0f);

@@ -7,6 +7,9 @@
 // 800 x 400: a night sky over a tiled floor with the group's name.
 Canvas PaintLoadingPicture();
 
+// The demo lights its bodies by adding ramps and lays a glow of the last frame
+// over the next, so the surfaces and ramps are painted on the dark side.
+
 // Surfaces. The ball pattern repeats seamlessly: the engine combines it with
 // the body's colour as a dot product, so its mid grey gives black and its
 // white rings and black dots light up on different bodies.

@@ -2,9 +2,12 @@
 // engine pods under them and twin tail fins, nose along +z.
 //
 // Its skin (nave.png) is 512 x 512. The hull takes the left 384 columns once
-// around, from its nose at the bottom of the picture to its tail at the top:
-// the columns the scroller is painted into at run time. The strip on the right
-// holds the paint of the other parts, one band each.
+// around, its nose at the top of the picture and its tail at the bottom: the
+// columns the scroller is painted into at run time. The scroller's letters
+// stand along those columns with their tops to the right and the message moving
+// up, so on the hull it reads from nose to tail, upright on the flank seen
+// with the nose to the left, and flows forward. The strip on the right holds
+// the paint of the other parts, one band each.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -57,7 +60,8 @@ std::vector<Ring> Nozzle(Ring end, float rim, float depth) {
 MeshBuilder Hull() {
     MeshBuilder mesh;
     const auto body = Sampled(1.25f, -1.0f, 48, 1.4f, HullRadius);
-    AddLathe(mesh, body, 0, 0, 0.85f, 40, {0, 0.02f, 0.75f, 0.98f});
+    // Turned half round in the picture: u runs the other way round, v from the nose down.
+    AddLathe(mesh, body, 0, 0, 0.85f, 40, {0.75f, 0.98f, 0, 0.02f});
     AddLathe(mesh, Nozzle(body.back(), 0.15f, 0.1f), 0, 0, 0.85f, 40, StripBand(492, 508));
     return mesh;
 }

@@ -1,6 +1,6 @@
 // The ship's skin. The left 384 columns go once round the hull (the scroller
 // columns lie over them at run time) and repeat seamlessly across that width;
-// the tail is at the top, the nose at the bottom. The strip on the right holds
+// the nose is at the top, the tail at the bottom. The strip on the right holds
 // the bands of the wings, fins, canopy, engine pods and exhausts, in the rows
 // ship_model.cpp maps them to.
 #include <cmath>
@@ -32,9 +32,9 @@ Colour Shade(Colour c, float k) { return {c.r + k, c.g + k, c.b + k}; }
 
 // Metal panels round the hull: rings every 64 rows, seams along the gaps
 // between the scroller columns, rivets along the rings, a blue band, a red
-// nose and a scorched tail.
+// nose and a scorched tail. Rows are counted from the tail, at the bottom.
 Colour Hull(int x, int y, const TileNoise& grain) {
-    const float fx = x + 0.5f, fy = y + 0.5f;
+    const float fx = x + 0.5f, fy = kSize - 0.5f - y;
     Colour c = Shade(kMetal, 0.04f * grain.At(fx / kHull, fy / kSize, 3));
     const float ring = DistanceToGrid(fy - 32, 64);
     c = Shade(c, Seam(std::min(ring, fy < 448 ? SeamDistance(fx) : kHull)));

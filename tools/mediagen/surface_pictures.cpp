@@ -23,7 +23,7 @@ Canvas PaintBallPattern() {
 // bottom-right edge.
 Canvas PaintCheckerFloor() {
     constexpr int size = 512, square = 32, bevel = 3;
-    const Colour light{0.85f, 0.87f, 0.95f}, dark{0.12f, 0.2f, 0.5f};
+    const Colour light{0.62f, 0.66f, 0.78f}, dark{0.08f, 0.12f, 0.36f};
     Canvas canvas(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -42,7 +42,7 @@ Canvas PaintCheckerFloor() {
 // Four slabs of veined stone, light and dark in a chequer, with soft grout.
 Canvas PaintFloorTile() {
     constexpr int size = 128, half = size / 2;
-    const Colour light{0.72f, 0.66f, 0.78f}, dark{0.3f, 0.22f, 0.38f}, grout{0.16f, 0.12f, 0.2f};
+    const Colour light{0.5f, 0.44f, 0.56f}, dark{0.2f, 0.14f, 0.27f}, grout{0.1f, 0.07f, 0.13f};
     const TileNoise veins(4, 11);
     Canvas canvas(size, size);
     for (int y = 0; y < size; ++y) {
@@ -75,11 +75,11 @@ Canvas PaintTunnelTile() {
             const float pz = (1 - (y + 0.5f) / size * 2) * d;
             const float to_edge = std::min(w - std::fabs(px), d - std::fabs(pz));
             const float radius = std::hypot(px, pz);
-            float light = 0.95f - 0.12f * Clamp01(radius / 2.6f);
+            float light = 0.75f - 0.1f * Clamp01(radius / 2.6f);
             light -= 0.22f * Smoothstep(0.07f, 0, std::fabs(radius - 1.2f)); // engraved rings
             light -= 0.16f * Smoothstep(0.06f, 0, std::fabs(radius - 0.75f));
             light += 0.06f * Smoothstep(0.6f, 0, radius); // round a polished middle
-            if (to_edge < bevel) light = 0.62f + 0.2f * (to_edge / bevel); // the bevel
+            if (to_edge < bevel) light = 0.5f + 0.15f * (to_edge / bevel); // the bevel
             light += 0.03f * grain.At((x + 0.5f) / size, (y + 0.5f) / size, 3);
             canvas.at(x, y) = {light, light, light * 1.02f};
         }
