@@ -47,11 +47,11 @@ class DemoTest : public ::testing::Test {
         return {px[0], px[1], px[2]};
     }
 
-    // The most frequent colour of the picture area, in steps of 8.
-    static Rgb Dominant(const PixmapPtr& p) {
+    // The most frequent colour of a band of the picture, in steps of 8.
+    static Rgb Dominant(const PixmapPtr& p, int y0, int y1) {
         std::map<int, int> counts;
-        for (int y = TOP_BAR + 20; y < PICTURE_END - 20; y += 3)
-            for (int x = 0; x < 800; x += 3) {
+        for (int y = y0; y < y1; y += 2)
+            for (int x = 0; x < 800; x += 2) {
                 Rgb c = At(p, x, y);
                 ++counts[(c.r / 8) << 16 | (c.g / 8) << 8 | (c.b / 8)];
             }
@@ -59,6 +59,29 @@ class DemoTest : public ::testing::Test {
                                      [](auto& a, auto& b) { return a.second < b.second; });
         int key = best->first;
         return {(key >> 16) * 8 + 4, ((key >> 8) & 255) * 8 + 4, (key & 255) * 8 + 4};
+    }
+
+    // The share of the picture within reach of a clear colour brightened by the glow.
+    static double ShareNear(const PixmapPtr& p, Rgb clear) {
+        int near = 0, all = 0;
+        for (int y = TOP_BAR; y < PICTURE_END; y += 2)
+            for (int x = 0; x < 800; x += 2, ++all) {
+                Rgb c = At(p, x, y);
+                near += std::abs(c.r - clear.r * 3 / 2) < 30 && std::abs(c.g - clear.g * 3 / 2) < 30 &&
+                        std::abs(c.b - clear.b * 3 / 2) < 30;
+            }
+        return static_cast<double>(near) / all;
+    }
+
+    // Pixels of a half of the picture dark enough to be text outlines and shadows.
+    static int DarkPixels(const PixmapPtr& p, int x0) {
+        int count = 0;
+        for (int y = TOP_BAR + 10; y < PICTURE_END - 10; y += 2)
+            for (int x = x0; x < x0 + 390; x += 2) {
+                Rgb c = At(p, x, y);
+                count += c.r + c.g + c.b < 60;
+            }
+        return count;
     }
 
     static double MeanLuminance(const PixmapPtr& p) {
@@ -103,21 +126,25 @@ TEST_F(DemoTest, BarsStayBlackInEveryScene) {
 }
 
 TEST_F(DemoTest, EachSceneShowsItsClearOrFogColour) {
-    Rgb intro = Dominant(Tick(302));
-    EXPECT_LT(intro.r, 24);
-    EXPECT_GT(intro.b, intro.g);
-    EXPECT_GT(intro.g, intro.r);
+    // The glow pass adds a faint copy of the picture, so the background comes out
+    // somewhat brighter than the colour it is cleared to.
+    // Intro: the clear colour 0, 20, 40 shows between the tunnel's many-coloured tiles.
+    EXPECT_GT(ShareNear(Tick(147), {0, 20, 40}), 0.08);
 
-    Rgb cubes = Dominant(Tick(802)); // fog and clear 100, 25, 100
-    EXPECT_GT(cubes.r, 70);
-    EXPECT_NEAR(cubes.r, cubes.b, 24);
+    // Cubes: far floor and sky in the fog colour 100, 25, 100 (away from any bump).
+    Rgb cubes = Dominant(Tick(702), TOP_BAR + 5, TOP_BAR + 45);
+    EXPECT_GT(cubes.r, 100);
+    EXPECT_NEAR(cubes.r, cubes.b, 30);
     EXPECT_LT(cubes.g, cubes.r / 2);
 
-    Rgb ball = Dominant(Tick(1252)); // fog and clear 0, 20, 40
-    EXPECT_LT(ball.r, 24);
-    EXPECT_GT(ball.b, ball.g);
+    // Ball: fog and clear 0, 20, 40 above the floor.
+    Rgb ball = Dominant(Tick(1147), TOP_BAR + 5, TOP_BAR + 45);
+    EXPECT_LT(ball.r, 16);
+    EXPECT_NEAR(ball.g, 20 * 1.55, 12);
+    EXPECT_NEAR(ball.b, 40 * 1.55, 12);
 
-    Rgb ending = Dominant(Tick(1392)); // clear 0, 0, 0
+    // Ending: cleared to black.
+    Rgb ending = Dominant(Tick(1392), TOP_BAR, PICTURE_END);
     EXPECT_LT(ending.r + ending.g + ending.b, 40);
 }
 
@@ -128,18 +155,13 @@ TEST_F(DemoTest, ACrashFlashesThePictureWhite) {
 }
 
 TEST_F(DemoTest, ANewTextStandsOnTheLeftAfterABoing) {
-    // The first text (boing at 119) stands on the left half; the title on the right.
+    // The first text (boing at 119) stands on the left; the title on the right from
+    // the start. Text outlines and shadows are the picture's only near-black pixels.
     auto before = Tick(117), after = Tick(122);
-    auto changed = [&](int x0) {
-        int count = 0;
-        for (int y = TOP_BAR + 20; y < TOP_BAR + 380; y += 4)
-            for (int x = x0; x < x0 + 380; x += 4) {
-                Rgb a = At(before, x, y), b = At(after, x, y);
-                count += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 120;
-            }
-        return count;
-    };
-    EXPECT_GT(changed(10), 2 * changed(410) + 200);
+    EXPECT_LT(DarkPixels(before, 0), 50);
+    EXPECT_GT(DarkPixels(after, 0), 400);
+    EXPECT_GT(DarkPixels(before, 405), 400);
+    EXPECT_GT(DarkPixels(after, 405), 400);
 }
 
 } // namespace
