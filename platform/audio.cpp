@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -78,6 +79,12 @@ void DeviceCallback(void*, Uint8* stream, int bytes) {
     MixInto(reinterpret_cast<int16_t*>(stream), bytes / (2 * MIXER_CHANNELS));
 }
 
+// The mixer's lists are destroyed at exit; the device thread must be stopped first.
+void CloseDevice() {
+    if (device != 0) SDL_CloseAudioDevice(device);
+    device = 0;
+}
+
 void OpenDeviceOnce() {
     if (device_tried || capture_file) return;
     device_tried = true;
@@ -96,6 +103,7 @@ void OpenDeviceOnce() {
         std::fprintf(stderr, "No audio device: playing silently (%s)\n", SDL_GetError());
         return;
     }
+    std::atexit(CloseDevice);
     SDL_PauseAudioDevice(device, 0);
 }
 

@@ -452,8 +452,8 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
     return files;
 }
 
-// Two runs into fresh folders give the same files with the same bytes (the
-// music, which has its own tests, aside).
+// Two runs into fresh folders give the same files with the same bytes, the
+// encoded music included.
 TEST(Media, GeneratorMakesTheSameBytesOnEveryRun) {
     const fs::path root = fs::temp_directory_path() / ("vantor-media-" + std::to_string(getpid()));
     const fs::path first = root / "first", second = root / "second";
@@ -465,10 +465,9 @@ TEST(Media, GeneratorMakesTheSameBytesOnEveryRun) {
     const std::vector<fs::path> files = FilesUnder(first);
     EXPECT_EQ(files, FilesUnder(second));
     EXPECT_GE(files.size(), std::size(kPictures) + std::size(kModels));
-    for (const fs::path& file : files) {
-        if (file == "telvar.ogg") continue;
+    EXPECT_NE(std::find(files.begin(), files.end(), fs::path("telvar.ogg")), files.end());
+    for (const fs::path& file : files)
         EXPECT_TRUE(ReadFile(first / file) == ReadFile(second / file)) << file;
-    }
     fs::remove_all(root);
 }
 

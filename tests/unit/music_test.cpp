@@ -1,15 +1,11 @@
 // telvar.ogg, the demo's music as the media generator makes it: its format and
 // length, kicks and crashes landing on the demo's event ticks as the loudest
-// attacks of the piece, and the same bytes from every run of the generator.
+// attacks of the piece. (That every run makes the same bytes is a media test.)
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <numbers>
 #include <set>
@@ -119,23 +115,11 @@ bool NearAnEvent(double seconds, const std::vector<double>& events) {
                        [&](double event) { return std::fabs(seconds - event) <= TOLERANCE; });
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Decoded once for all the tests that listen to it.
 const Track& Music() {
     static const Track track = Decode(MUSIC);
     return track;
 }
-
-// A scratch folder under the system's temporary one, removed with its contents.
-struct ScratchFolder {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vantor-music-test-" + std::to_string(getpid()));
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
 
 TEST(MusicTest, DecodesToStereoAt44100HertzForTheWholeShow) {
     const Track& track = Music();
@@ -169,19 +153,6 @@ TEST(MusicTest, KicksAndCrashesAreTheLoudestOnsetsAndLandOnTheirTicks) {
             louder += " " + std::to_string(std::lround(onset.seconds * TICKS_PER_SECOND));
     EXPECT_EQ(louder, "") << "onsets away from the kicks and crashes, at these ticks, are as loud "
                              "as the weakest of them";
-}
-
-TEST(MusicGeneratorTest, WritesTheSameBytesOnEveryRun) {
-    const ScratchFolder scratch;
-    const auto first = scratch.path / "first", second = scratch.path / "second";
-    for (const auto& folder : {first, second}) {
-        const std::string command =
-            std::string("\"") + VANTOR_MEDIAGEN + "\" \"" + folder.string() + "\"";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-    const std::string bytes = ReadBytes(first / "telvar.ogg");
-    EXPECT_GT(bytes.size(), 0u);
-    EXPECT_TRUE(bytes == ReadBytes(second / "telvar.ogg"));
 }
 
 } // namespace
