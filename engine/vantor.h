@@ -27,68 +27,34 @@
 #include "core/pivot.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
+#include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 
-// ---- World set-up ----------------------------------------------------------
+// ---- World set-up ---------------------------------------------------------------
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60); // open the display, set up OpenGL
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
 int Wireframe(int enable);                            // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
 
-// ---- 2D overlay ------------------------------------------------------------
+// ---- Rendering ------------------------------------------------------------------
+int RenderWorld(); // draw every visible camera's view (averaged passes while AntiAlias is on)
+
+// ---- 2D overlay -----------------------------------------------------------------
 int BeginLumo2D();                                  // switch to the 2D layer's OpenGL state
 int EndLumo2D();                                    // back to the engine's 3D state
 int Text(int x, int y, const std::string& text);   // white text at window pixels, outside the bracket
 
-// ---- Textures --------------------------------------------------------------
-int TextureFilter(const std::string& text, int flags); // flags added to textures whose name holds text
-int ClearTextureFilters();                             // remove every texture filter
-class TTexture;
-class TBrush;
-std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1, int frames = 1); // blank texture of frames side by side
-std::shared_ptr<TTexture> LoadTexture(const std::string& file, int flags = 1); // cached by name and settings; none when missing
-std::shared_ptr<TTexture> LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height, int first_frame, int frame_count); // frames from a sheet, row by row
-int FreeTexture(const std::shared_ptr<TTexture>& texture);                     // drop from the cache, release pixels and names
-int TextureBlend(const std::shared_ptr<TTexture>& texture, int blend);         // 0/1 replace, 2 modulate, 3 add, 4 dot3, 5 modulate x2
-int TextureCoords(const std::shared_ptr<TTexture>& texture, int coords);       // texture-coordinate set 0 or 1
-int ScaleTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
-int PositionTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
-int RotateTexture(const std::shared_ptr<TTexture>& texture, float angle);
-int TextureWidth(const std::shared_ptr<TTexture>& texture);                    // uploaded (power-of-two) size
-int TextureHeight(const std::shared_ptr<TTexture>& texture);
-std::string TextureName(const std::shared_ptr<TTexture>& texture);             // absolute path of the file
-std::shared_ptr<TTexture> GetBrushTexture(const std::shared_ptr<TBrush>& brush, int index = 0); // the layer's texture itself
-int SetCubeFace(const std::shared_ptr<TTexture>& texture, int face);           // face BackBufferToTex writes: 0 left .. 5 down
-int SetCubeMode(const std::shared_ptr<TTexture>& texture, int mode);           // 1 reflection, 2 normal vectors
-int BackBufferToTex(const std::shared_ptr<TTexture>& texture, int mipmap_level = 0, int frame = 0); // copy the top-left corner of the display
-int CountMipmaps(const std::shared_ptr<TTexture>& texture);                    // number of the last mipmap level
-int MipmapWidth(const std::shared_ptr<TTexture>& texture, int level);
-int MipmapHeight(const std::shared_ptr<TTexture>& texture, int level);
-
-// ---- Hardware information ----------------------------------------------------
+// ---- Hardware information -------------------------------------------------------
 int DisplayInfo(int log_file = 0); // capability report: standard output, or "VantorLog.txt" with 1
 
-// ---- Brushes -------------------------------------------------------------------
-std::shared_ptr<TBrush> CreateBrush(float red = 255, float green = 255, float blue = 255); // colour 0..255
-std::shared_ptr<TBrush> LoadBrush(const std::string& file, int flags = 1, float u_scale = 1, float v_scale = 1); // layer 0 from LoadTexture
-int FreeBrush(const std::shared_ptr<TBrush>& brush);                                // brushes live while referenced
-int BrushColor(const std::shared_ptr<TBrush>& brush, float red, float green, float blue); // 0..255 per channel
-int BrushAlpha(const std::shared_ptr<TBrush>& brush, float alpha);
-int BrushShininess(const std::shared_ptr<TBrush>& brush, float shine);
-int BrushTexture(const std::shared_ptr<TBrush>& brush, const std::shared_ptr<TTexture>& texture, int frame = 0, int index = 0); // layer index 0..7
-int BrushBlend(const std::shared_ptr<TBrush>& brush, int blend);                    // 1 alpha, 2 multiply, 3 add
-int BrushFX(const std::shared_ptr<TBrush>& brush, int fx);                          // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
-
-// ---- Math ----------------------------------------------------------------------
+// ---- Math -----------------------------------------------------------------------
 float VectorYaw(float x, float y, float z);   // yaw that faces along a direction
 float VectorPitch(float x, float y, float z); // pitch that faces along a direction
 
-// ---- Entities ------------------------------------------------------------------
+// ---- Entities -------------------------------------------------------------------
 // glob 1 is world space, 0 the parent's. Positive pitch looks down, positive yaw
 // turns left, positive roll turns +x towards +y.
-class TEntity;
-class TPivot;
 std::shared_ptr<TPivot> CreatePivot(const std::shared_ptr<TEntity>& parent = nullptr); // invisible parent or marker
 int PositionEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0);
 int MoveEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z); // along its own axes
@@ -131,10 +97,22 @@ float TFormedX(); // result of the last TForm command
 float TFormedY();
 float TFormedZ();
 
-// ---- Cameras -------------------------------------------------------------------
+// ---- Appearance -----------------------------------------------------------------
+// Every command but EntityAutoFade and EntityOrder writes into the entity's own brush.
+int EntityColor(const std::shared_ptr<TEntity>& ent, float red, float green, float blue); // 0..255 per channel
+int EntityAlpha(const std::shared_ptr<TEntity>& ent, float alpha);                 // 0 hides, below 1 sorts as transparent
+int EntityShininess(const std::shared_ptr<TEntity>& ent, float shine);             // specular strength
+int EntityTexture(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TTexture>& tex, int frame = 0, int index = 0); // layer 0..7; one frame for all layers
+int EntityBlend(const std::shared_ptr<TEntity>& ent, int blend);                   // 1 alpha, 2 multiply, 3 add; a mesh's surfaces too
+int EntityFX(const std::shared_ptr<TEntity>& ent, int fx);                         // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
+int EntityAutoFade(const std::shared_ptr<TEntity>& ent, float near_dist, float far_dist); // fade out between the camera distances
+int PaintEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TBrush>& brush); // copies the brush's values, not its frame
+int EntityOrder(const std::shared_ptr<TEntity>& ent, int order);                   // >0 drawn first, <0 last; cameras: higher renders first
+std::shared_ptr<TBrush> GetEntityBrush(const std::shared_ptr<TEntity>& ent);       // a copy of the entity's brush
+
+// ---- Cameras --------------------------------------------------------------------
 // Viewport y counts from the top of the display. Projected values are pixels from
 // the top left of the camera's viewport, as of its last rendering pass.
-class TCamera;
 std::shared_ptr<TCamera> CreateCamera(const std::shared_ptr<TEntity>& parent = nullptr); // full-display viewport
 int CameraViewport(const std::shared_ptr<TCamera>& cam, int x, int y, int width, int height);
 int CameraClsColor(const std::shared_ptr<TCamera>& cam, float red, float green, float blue); // 0..255
@@ -151,18 +129,16 @@ float ProjectedY();
 float ProjectedZ(); // window depth 0..1
 float EntityInView(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TEntity>& ent); // 0 outside the last pass's view
 
-// ---- Lights --------------------------------------------------------------------
+// ---- Lights ---------------------------------------------------------------------
 // At most eight lights exist at a time.
-class TLight;
 std::shared_ptr<TLight> CreateLight(int light_type = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 1 directional, 2 point, 3 spot; none past eight
 int LightRange(const std::shared_ptr<TLight>& light, float range);                       // point and spot attenuation
 int LightColor(const std::shared_ptr<TLight>& light, float red, float green, float blue); // 0..255
 int LightConeAngles(const std::shared_ptr<TLight>& light, float inner, float outer);   // full cone angles, degrees
 
-// ---- Surfaces ------------------------------------------------------------------
+// ---- Surfaces -------------------------------------------------------------------
 // Vertices and triangles count from 0; a vertex or triangle that does not exist
 // reads as 0 and ignores writes. Texture-coordinate sets are 0 and 1.
-class TSurface;
 int AddVertex(const std::shared_ptr<TSurface>& surf, float x, float y, float z, float u = 0, float v = 0, float w = 0); // new vertex's index; white, opaque
 int AddTriangle(const std::shared_ptr<TSurface>& surf, int v0, int v1, int v2); // new triangle count
 int CountVertices(const std::shared_ptr<TSurface>& surf);
@@ -189,10 +165,9 @@ float VertexV(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0)
 float VertexW(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0); // always 0
 int TriangleVertex(const std::shared_ptr<TSurface>& surf, int tri, int corner);   // corner 0..2 as given to AddTriangle
 
-// ---- Meshes --------------------------------------------------------------------
+// ---- Meshes ---------------------------------------------------------------------
 // Surfaces count from 1. Meshes made by CopyEntity share their surfaces with the
 // source, so editing one edits all; CopyMesh copies them.
-class TMesh;
 std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent = nullptr); // no surfaces
 std::shared_ptr<TMesh> LoadMesh(const std::string& file, const std::shared_ptr<TEntity>& parent = nullptr); // one mesh; a cube for a missing file
 std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file, const std::shared_ptr<TEntity>& parent = nullptr); // the file's hierarchy
@@ -220,28 +195,45 @@ std::shared_ptr<TMesh> CreateSphere(int segments = 8, const std::shared_ptr<TEnt
 std::shared_ptr<TMesh> CreateCylinder(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 3..100; solid adds caps
 std::shared_ptr<TMesh> CreateCone(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr);     // 3..100; solid adds a base
 
-// ---- Appearance ----------------------------------------------------------------
-// Every command but EntityAutoFade and EntityOrder writes into the entity's own brush.
-int EntityColor(const std::shared_ptr<TEntity>& ent, float red, float green, float blue); // 0..255 per channel
-int EntityAlpha(const std::shared_ptr<TEntity>& ent, float alpha);                 // 0 hides, below 1 sorts as transparent
-int EntityShininess(const std::shared_ptr<TEntity>& ent, float shine);             // specular strength
-int EntityTexture(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TTexture>& tex, int frame = 0, int index = 0); // layer 0..7; one frame for all layers
-int EntityBlend(const std::shared_ptr<TEntity>& ent, int blend);                   // 1 alpha, 2 multiply, 3 add; a mesh's surfaces too
-int EntityFX(const std::shared_ptr<TEntity>& ent, int fx);                         // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
-int EntityAutoFade(const std::shared_ptr<TEntity>& ent, float near_dist, float far_dist); // fade out between the camera distances
-int PaintEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TBrush>& brush); // copies the brush's values, not its frame
-int EntityOrder(const std::shared_ptr<TEntity>& ent, int order);                   // >0 drawn first, <0 last; cameras: higher renders first
-std::shared_ptr<TBrush> GetEntityBrush(const std::shared_ptr<TEntity>& ent);       // a copy of the entity's brush
-
-// ---- Rendering -----------------------------------------------------------------
-int RenderWorld(); // draw every visible camera's view (averaged passes while AntiAlias is on)
-
-// ---- Sprites -------------------------------------------------------------------
+// ---- Sprites --------------------------------------------------------------------
 // A sprite is a mesh of one square spanning -1..1 that turns to face the camera.
-#include "geometry/sprite.h"
 std::shared_ptr<TSprite> CreateSprite(const std::shared_ptr<TEntity>& parent = nullptr); // full-bright square
 std::shared_ptr<TSprite> LoadSprite(const std::string& file, int flags = 1, const std::shared_ptr<TEntity>& parent = nullptr); // textured; additive unless flags has 2 or 4
 int RotateSprite(const std::shared_ptr<TSprite>& sprite, float angle);     // roll in the camera plane, degrees
 int ScaleSprite(const std::shared_ptr<TSprite>& sprite, float x, float y); // size along the square's own axes
 int HandleSprite(const std::shared_ptr<TSprite>& sprite, float x, float y); // point of the square placed at the position
 int SpriteViewMode(const std::shared_ptr<TSprite>& sprite, int mode);      // 2 keeps its own orientation; others face the camera
+
+// ---- Brushes --------------------------------------------------------------------
+std::shared_ptr<TBrush> CreateBrush(float red = 255, float green = 255, float blue = 255); // colour 0..255
+std::shared_ptr<TBrush> LoadBrush(const std::string& file, int flags = 1, float u_scale = 1, float v_scale = 1); // layer 0 from LoadTexture
+int FreeBrush(const std::shared_ptr<TBrush>& brush);                                // brushes live while referenced
+int BrushColor(const std::shared_ptr<TBrush>& brush, float red, float green, float blue); // 0..255 per channel
+int BrushAlpha(const std::shared_ptr<TBrush>& brush, float alpha);
+int BrushShininess(const std::shared_ptr<TBrush>& brush, float shine);
+int BrushTexture(const std::shared_ptr<TBrush>& brush, const std::shared_ptr<TTexture>& texture, int frame = 0, int index = 0); // layer index 0..7
+int BrushBlend(const std::shared_ptr<TBrush>& brush, int blend);                    // 1 alpha, 2 multiply, 3 add
+int BrushFX(const std::shared_ptr<TBrush>& brush, int fx);                          // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
+
+// ---- Textures -------------------------------------------------------------------
+int TextureFilter(const std::string& text, int flags); // flags added to textures whose name holds text
+int ClearTextureFilters();                             // remove every texture filter
+std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1, int frames = 1); // blank texture of frames side by side
+std::shared_ptr<TTexture> LoadTexture(const std::string& file, int flags = 1); // cached by name and settings; none when missing
+std::shared_ptr<TTexture> LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height, int first_frame, int frame_count); // frames from a sheet, row by row
+int FreeTexture(const std::shared_ptr<TTexture>& texture);                     // drop from the cache, release pixels and names
+int TextureBlend(const std::shared_ptr<TTexture>& texture, int blend);         // 0/1 replace, 2 modulate, 3 add, 4 dot3, 5 modulate x2
+int TextureCoords(const std::shared_ptr<TTexture>& texture, int coords);       // texture-coordinate set 0 or 1
+int ScaleTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
+int PositionTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
+int RotateTexture(const std::shared_ptr<TTexture>& texture, float angle);
+int TextureWidth(const std::shared_ptr<TTexture>& texture);                    // uploaded (power-of-two) size
+int TextureHeight(const std::shared_ptr<TTexture>& texture);
+std::string TextureName(const std::shared_ptr<TTexture>& texture);             // absolute path of the file
+std::shared_ptr<TTexture> GetBrushTexture(const std::shared_ptr<TBrush>& brush, int index = 0); // the layer's texture itself
+int SetCubeFace(const std::shared_ptr<TTexture>& texture, int face);           // face BackBufferToTex writes: 0 left .. 5 down
+int SetCubeMode(const std::shared_ptr<TTexture>& texture, int mode);           // 1 reflection, 2 normal vectors
+int BackBufferToTex(const std::shared_ptr<TTexture>& texture, int mipmap_level = 0, int frame = 0); // copy the top-left corner of the display
+int CountMipmaps(const std::shared_ptr<TTexture>& texture);                    // number of the last mipmap level
+int MipmapWidth(const std::shared_ptr<TTexture>& texture, int level);
+int MipmapHeight(const std::shared_ptr<TTexture>& texture, int level);
