@@ -1,8 +1,5 @@
 #include "director.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "escenas.h"
 #include "perfil.h"
 #include "programa.h"
@@ -60,8 +57,6 @@ void Renderiza() {
 
 } // namespace
 
-void IniciaScroller() { escenas::IniciaScroller(); }
-void IniciaCamara() { escenas::IniciaCamara(); }
 void IniciaLado() { lado = 1; }
 
 void PreparaInicio() {

@@ -6,10 +6,7 @@
 
 namespace director {
 
-// Start-up state set during asset loading.
-void IniciaScroller();
-void IniciaCamara();
-void IniciaLado();
+void IniciaLado(); // the first text goes on the left
 
 void PreparaInicio(); // cues the music, shows the ship and the tunnel, stands the title
 void EmpiezaMusica(); // the music starts playing now

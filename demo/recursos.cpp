@@ -1,6 +1,7 @@
 #include "recursos.h"
 
 #include "director.h"
+#include "escenas.h"
 #include "programa.h"
 
 namespace recursos {
@@ -135,9 +136,9 @@ void CargaRecursos() {
                        tex_sphere);
     img_nave = CargaImagen("media/nave.png", -1);
     img_scroll = CargaImagen("media/scroll.png", -1, 8, 64, 256);
-    director::IniciaScroller();
+    escenas::IniciaScroller();
     CreaCubos();
-    director::IniciaCamara();
+    escenas::IniciaCamara();
     CreaSuelo();
     CreaTunel();
     camara = tcamara::crea();

@@ -14,13 +14,6 @@ std::shared_ptr<TEntity> Load3DS(const std::string& file, const std::shared_ptr<
     return T3DSLoader::Load(file);
 }
 
-} // namespace
-
-TMesh::Loader TMesh::load_3ds = Load3DS;
-TMesh::Loader TMesh::load_b3d = nullptr;
-
-namespace {
-
 // Appends every vertex and triangle of source to dest, the triangles' corners
 // shifted past the vertices dest had before. Counts are taken first, so a surface
 // can be appended to itself.
@@ -42,6 +35,9 @@ void AppendSurface(const TSurface& source, TSurface& dest) {
 }
 
 } // namespace
+
+TMesh::Loader TMesh::load_3ds = Load3DS;
+TMesh::Loader TMesh::load_b3d = nullptr;
 
 TMesh::TMesh() : col_tree(std::make_shared<TColTree>()) {}
 
