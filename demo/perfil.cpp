@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "vantor.h"
+
 namespace perfil {
 
 namespace {
@@ -16,6 +18,7 @@ using Reloj = std::chrono::steady_clock;
 struct tframe {
     int escena = 0;
     double total = 0;
+    double fragmentos = 0; // shaded by the renderer, where it can count them
     std::array<double, FASES> fases{};
 };
 
@@ -35,22 +38,27 @@ double Percentil(std::vector<double> v, double q) {
 void Escribe() {
     FILE* out = std::fopen(destino.c_str(), "w");
     if (!out) return;
-    std::fprintf(out, "scene frames median_ms p99_ms glow%% render%% 2d%% scroller%%\n");
+    std::fprintf(out, "scene frames median_ms p99_ms glow%% render%% 2d%% scroller%% "
+                      "mfragments mfragments/s\n");
     for (int escena = 0; escena < 4; ++escena) {
-        std::vector<double> totales;
+        std::vector<double> totales, fragmentos;
         std::array<double, FASES> suma{};
-        double suma_total = 0;
+        double suma_total = 0, suma_fragmentos = 0;
         for (const tframe& f : frames) {
             if (f.escena != escena) continue;
             totales.push_back(f.total);
+            fragmentos.push_back(f.fragmentos);
             suma_total += f.total;
+            suma_fragmentos += f.fragmentos;
             for (int k = 0; k < FASES; ++k) suma[k] += f.fases[k];
         }
         if (totales.empty()) continue;
         std::fprintf(out, "%d %zu %.2f %.2f", escena, totales.size(), Percentil(totales, 0.5),
                      Percentil(totales, 0.99));
         for (int k = 0; k < FASES; ++k) std::fprintf(out, " %.1f", 100 * suma[k] / suma_total);
-        std::fprintf(out, "\n");
+        // The renderer's fill rate over the scene: fragments shaded per second of frame time.
+        std::fprintf(out, " %.2f %.0f\n", Percentil(fragmentos, 0.5) / 1e6,
+                     suma_fragmentos / 1e6 / (suma_total / 1000));
     }
     std::fclose(out);
 }
@@ -68,20 +76,28 @@ void EmpiezaFrame(int escena) {
     if (!Activo()) return;
     actual = tframe{};
     actual.escena = escena;
+    BeginFragmentCount();
     inicio_frame = Reloj::now();
 }
 
+// The renderer may queue work and draw it later (a software renderer draws at the
+// flip), so each phase waits for its own drawing to finish before it is timed.
 void EmpiezaFase(Fase fase) {
-    if (Activo()) inicio_fase[fase] = Reloj::now();
+    if (!Activo()) return;
+    FinishDrawing();
+    inicio_fase[fase] = Reloj::now();
 }
 
 void TerminaFase(Fase fase) {
-    if (Activo()) actual.fases[fase] += Ms(Reloj::now() - inicio_fase[fase]);
+    if (!Activo()) return;
+    FinishDrawing();
+    actual.fases[fase] += Ms(Reloj::now() - inicio_fase[fase]);
 }
 
 void TerminaFrame() {
     if (!Activo()) return;
     actual.total = Ms(Reloj::now() - inicio_frame);
+    actual.fragmentos = static_cast<double>(EndFragmentCount());
     frames.push_back(actual);
 }
 

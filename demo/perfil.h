@@ -1,6 +1,7 @@
-// Frame-time profile of a run (the demo's --profile option): each frame's time
-// and the parts spent in the glow pass, the main render, the 2D layer and the
-// scroller, summarised per scene when the program ends.
+// Frame-time profile of a run (the demo's --profile option): each frame's time,
+// the parts spent in the glow pass, the main render, the 2D layer and the
+// scroller, and the fragments the renderer shaded, summarised per scene when the
+// program ends.
 #pragma once
 #include <string>
 

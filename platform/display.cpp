@@ -22,6 +22,8 @@ struct Display {
     SDL_GLContext context = nullptr;
     int width = 0, height = 0, rate = 0;
     double next_flip_ms = 0;
+    GLuint fragment_query = 0; // made on first use, gone with the context
+    bool counting_fragments = false;
 };
 
 Display display;
@@ -178,6 +180,27 @@ void Flip(int sync) {
     ++flip_count;
     AdvanceVirtualClock();
     PollSystem();
+}
+
+void FinishDrawing() {
+    if (display.window) glFinish();
+}
+
+void BeginFragmentCount() {
+    if (!display.window || !GLEW_ARB_pipeline_statistics_query || display.counting_fragments)
+        return;
+    if (display.fragment_query == 0) glGenQueries(1, &display.fragment_query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, display.fragment_query);
+    display.counting_fragments = true;
+}
+
+std::uint64_t EndFragmentCount() {
+    if (!display.counting_fragments) return 0;
+    display.counting_fragments = false;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 count = 0;
+    glGetQueryObjectui64v(display.fragment_query, GL_QUERY_RESULT, &count);
+    return count;
 }
 
 void HidePointer() {

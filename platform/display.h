@@ -1,6 +1,7 @@
 // The display: one SDL window with an OpenGL context, its page flip, the pointer,
 // and the frame-capture seam that writes every presented frame to a PNG file.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // Buffer flags for Graphics().
@@ -20,6 +21,10 @@ int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();
 void InitGLExtensions();                                   // GLEW, initialised once
+void FinishDrawing();                                      // waits until the GPU has drawn all it was given
+// Counts the fragments shaded between the two calls; 0 where the driver cannot count.
+void BeginFragmentCount();
+std::uint64_t EndFragmentCount();
 
 // Forces every later Graphics() call into a window (every mode then "exists").
 void ForceWindowedDisplay(bool windowed);
