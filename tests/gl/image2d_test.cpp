@@ -1,6 +1,6 @@
 // The 2D image layer in a real context: the blend table as OpenGL state, where
 // images land, cell order of animation strips, rotation and scale about the
-// handle, colour and alpha, and the built-in font.
+// handle, colour and alpha, the built-in font, and counting the fragments drawn.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -298,4 +298,14 @@ TEST(GLDrawTextTest, DrawsAtWindowPixelsAndPutsItsMatricesBack) {
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
     glLoadMatrixf(engine_projection);
     glPopAttrib();
+}
+
+// A renderer may shade whole blocks of pixels along edges, so the count may run over.
+TEST_F(Image2DTest, FragmentCountCoversWhatWasDrawn) {
+    BeginFragmentCount();
+    DrawRect(0, 0, 64, 64);
+    const std::uint64_t drawn = EndFragmentCount();
+    EXPECT_GE(drawn, 64u * 64u);
+    EXPECT_LT(drawn, 2u * 64u * 64u);
+    EXPECT_EQ(EndFragmentCount(), 0u) << "no count is running any more";
 }
