@@ -11,6 +11,7 @@
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 #include "vantor.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -23,17 +24,8 @@ std::shared_ptr<TTexture> TextureWithFrames(int frames) {
     return tex;
 }
 
-void FreeWorld() {
-    const TEntity::EntityList all = TEntity::entity_list;
-    for (const auto& e : all)
-        e->FreeEntity();
-}
-
-class AppearanceTest : public ::testing::Test {
+class AppearanceTest : public WorldTest {
   protected:
-    void SetUp() override { FreeWorld(); }
-    void TearDown() override { FreeWorld(); }
-
     static std::vector<EntityPtr> EntityListNow() {
         return {TEntity::entity_list.begin(), TEntity::entity_list.end()};
     }

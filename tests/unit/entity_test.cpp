@@ -10,6 +10,7 @@
 #include "core/entity.h"
 #include "core/pivot.h"
 #include "vantor.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -41,15 +42,8 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tol = tolerance) {
     EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-void FreeWorld() {
-    const TEntity::EntityList all = TEntity::entity_list;
-    for (const auto& e : all)
-        e->FreeEntity();
-}
-
-class EntityTest : public ::testing::Test {
+class EntityTest : public WorldTest {
   protected:
-    void SetUp() override { FreeWorld(); }
     void TearDown() override {
         // A test's hooks may point at lists that are gone by now.
         TEntity::collision_hooks = {};

@@ -13,6 +13,7 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "vantor.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -36,17 +37,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tol = tolerance) {
 
 float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-void FreeWorld() {
-    const TEntity::EntityList all = TEntity::entity_list;
-    for (const auto& e : all)
-        e->FreeEntity();
-}
-
-class MeshTest : public ::testing::Test {
-  protected:
-    void SetUp() override { FreeWorld(); }
-    void TearDown() override { FreeWorld(); }
-};
+class MeshTest : public WorldTest {};
 
 // A mesh with one surface holding a single triangle of the given brush colour.
 MeshPtr MeshWithTriangle(float red, float green, float blue) {

@@ -11,20 +11,11 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "vantor.h"
+#include "world_fixture.h"
 
 namespace {
 
-void FreeWorld() {
-    const TEntity::EntityList all = TEntity::entity_list;
-    for (const auto& e : all)
-        e->FreeEntity();
-}
-
-class WorldRenderTest : public ::testing::Test {
-  protected:
-    void SetUp() override { FreeWorld(); }
-    void TearDown() override { FreeWorld(); }
-};
+class WorldRenderTest : public WorldTest {};
 
 struct ListedMesh {
     std::string name;

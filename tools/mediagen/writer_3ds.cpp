@@ -5,26 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/models/chunks_3ds.h"
+
 namespace {
 
-enum ChunkId : uint16_t {
-    MAIN = 0x4D4D,
-    EDITOR = 0x3D3D,
-    NAMED_OBJECT = 0x4000,
-    TRIANGLE_MESH = 0x4100,
-    VERTEX_LIST = 0x4110,
-    FACE_LIST = 0x4120,
-    FACE_MATERIALS = 0x4130,
-    MAPPING_COORDS = 0x4140,
-    MATERIAL = 0xAFFF,
-    MATERIAL_NAME = 0xA000,
-    AMBIENT = 0xA010,
-    DIFFUSE = 0xA020,
-    SPECULAR = 0xA030,
-    TEXTURE_MAP = 0xA200,
-    MAP_FILE = 0xA300,
-    COLOUR_24 = 0x0011,
-};
+using namespace chunks_3ds;
 
 // Chunks are written depth first; each length is patched in when it closes.
 class ChunkStream {
@@ -68,7 +53,7 @@ class ChunkStream {
 
 void WriteColour(ChunkStream& out, uint16_t id, const std::array<uint8_t, 3>& colour) {
     out.Open(id);
-    out.Open(COLOUR_24);
+    out.Open(COLOR_24);
     for (uint8_t channel : colour)
         out.U8(channel);
     out.Close();
@@ -76,16 +61,16 @@ void WriteColour(ChunkStream& out, uint16_t id, const std::array<uint8_t, 3>& co
 }
 
 void WriteMaterial(ChunkStream& out, const Material3DS& material) {
-    out.Open(MATERIAL);
-    out.Open(MATERIAL_NAME);
+    out.Open(MAT_BLOCK);
+    out.Open(MAT_NAME);
     out.String(material.name);
     out.Close();
-    WriteColour(out, AMBIENT, material.colour);
-    WriteColour(out, DIFFUSE, material.colour);
-    WriteColour(out, SPECULAR, {255, 255, 255});
+    WriteColour(out, MAT_AMBIENT, material.colour);
+    WriteColour(out, MAT_DIFFUSE, material.colour);
+    WriteColour(out, MAT_SPECULAR, {255, 255, 255});
     if (!material.texture.empty()) {
-        out.Open(TEXTURE_MAP);
-        out.Open(MAP_FILE);
+        out.Open(MAT_TEXMAP);
+        out.Open(MAP_FILENAME);
         out.String(material.texture);
         out.Close();
         out.Close();
@@ -94,10 +79,10 @@ void WriteMaterial(ChunkStream& out, const Material3DS& material) {
 }
 
 void WriteObject(ChunkStream& out, const Object3DS& object) {
-    out.Open(NAMED_OBJECT);
+    out.Open(EDIT_OBJECT);
     out.String(object.name);
-    out.Open(TRIANGLE_MESH);
-    out.Open(VERTEX_LIST);
+    out.Open(OBJ_TRIMESH);
+    out.Open(TRI_VERTEXLIST);
     out.U16(static_cast<uint16_t>(object.vertices.size()));
     for (const Point3& p : object.vertices) {
         out.F32(p.x);
@@ -105,21 +90,21 @@ void WriteObject(ChunkStream& out, const Object3DS& object) {
         out.F32(p.z);
     }
     out.Close();
-    out.Open(MAPPING_COORDS);
+    out.Open(TRI_MAPPINGCOORDS);
     out.U16(static_cast<uint16_t>(object.tex_coords.size()));
     for (const TexCoord& t : object.tex_coords) {
         out.F32(t.u);
         out.F32(t.v);
     }
     out.Close();
-    out.Open(FACE_LIST);
+    out.Open(TRI_FACELIST);
     out.U16(static_cast<uint16_t>(object.faces.size()));
     for (const auto& face : object.faces) {
         for (uint16_t corner : face)
             out.U16(corner);
         out.U16(0); // edge and visibility flags, unused
     }
-    out.Open(FACE_MATERIALS);
+    out.Open(TRI_FACEMATLIST);
     out.String(object.material);
     out.U16(static_cast<uint16_t>(object.faces.size()));
     for (size_t i = 0; i < object.faces.size(); ++i)
@@ -155,8 +140,8 @@ void Save3DS(const Model3DS& model, const std::filesystem::path& path) {
                                      "': " + fault);
     }
     ChunkStream out;
-    out.Open(MAIN);
-    out.Open(EDITOR);
+    out.Open(MAIN3DS);
+    out.Open(EDIT3DS);
     for (const Material3DS& material : model.materials)
         WriteMaterial(out, material);
     for (const Object3DS& object : model.objects)
