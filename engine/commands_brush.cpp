@@ -3,36 +3,36 @@
 
 #include "geometry/brush.h"
 
-std::shared_ptr<TBrush> CreateBrush(float red, float green, float blue) {
+BrushPtr CreateBrush(float red, float green, float blue) {
     return TBrush::CreateBrush(red, green, blue);
 }
 
-std::shared_ptr<TBrush> LoadBrush(const std::string& file, int flags, float u_scale,
+BrushPtr LoadBrush(const std::string& file, int flags, float u_scale,
                                   float v_scale) {
     return TBrush::LoadBrush(file, flags, u_scale, v_scale);
 }
 
-int FreeBrush(const std::shared_ptr<TBrush>& brush) { return brush ? brush->FreeBrush() : 0; }
+int FreeBrush(const BrushPtr& brush) { return brush ? brush->FreeBrush() : 0; }
 
-int BrushColor(const std::shared_ptr<TBrush>& brush, float red, float green, float blue) {
+int BrushColor(const BrushPtr& brush, float red, float green, float blue) {
     return brush ? brush->BrushColor(red, green, blue) : 0;
 }
 
-int BrushAlpha(const std::shared_ptr<TBrush>& brush, float alpha) {
+int BrushAlpha(const BrushPtr& brush, float alpha) {
     return brush ? brush->BrushAlpha(alpha) : 0;
 }
 
-int BrushShininess(const std::shared_ptr<TBrush>& brush, float shine) {
+int BrushShininess(const BrushPtr& brush, float shine) {
     return brush ? brush->BrushShininess(shine) : 0;
 }
 
-int BrushTexture(const std::shared_ptr<TBrush>& brush, const std::shared_ptr<TTexture>& texture,
+int BrushTexture(const BrushPtr& brush, const TexturePtr& texture,
                  int frame, int index) {
     return brush ? brush->BrushTexture(texture, frame, index) : 0;
 }
 
-int BrushBlend(const std::shared_ptr<TBrush>& brush, int blend) {
+int BrushBlend(const BrushPtr& brush, int blend) {
     return brush ? brush->BrushBlend(blend) : 0;
 }
 
-int BrushFX(const std::shared_ptr<TBrush>& brush, int fx) { return brush ? brush->BrushFX(fx) : 0; }
+int BrushFX(const BrushPtr& brush, int fx) { return brush ? brush->BrushFX(fx) : 0; }

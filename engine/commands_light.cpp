@@ -3,18 +3,18 @@
 
 #include "core/light.h"
 
-std::shared_ptr<TLight> CreateLight(int light_type, const std::shared_ptr<TEntity>& parent) {
+LightPtr CreateLight(int light_type, const EntityPtr& parent) {
     return TLight::CreateLight(light_type, parent);
 }
 
-int LightRange(const std::shared_ptr<TLight>& light, float range) {
+int LightRange(const LightPtr& light, float range) {
     return light ? light->LightRange(range) : 0;
 }
 
-int LightColor(const std::shared_ptr<TLight>& light, float red, float green, float blue) {
+int LightColor(const LightPtr& light, float red, float green, float blue) {
     return light ? light->LightColor(red, green, blue) : 0;
 }
 
-int LightConeAngles(const std::shared_ptr<TLight>& light, float inner, float outer) {
+int LightConeAngles(const LightPtr& light, float inner, float outer) {
     return light ? light->LightConeAngles(inner, outer) : 0;
 }

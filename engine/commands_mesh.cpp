@@ -6,101 +6,101 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 
-std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent) {
+MeshPtr CreateMesh(const EntityPtr& parent) {
     return TMesh::CreateMesh(parent);
 }
 
-std::shared_ptr<TMesh> LoadMesh(const std::string& file, const std::shared_ptr<TEntity>& parent) {
+MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent) {
     return TMesh::LoadMesh(file, parent);
 }
 
-std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file,
-                                      const std::shared_ptr<TEntity>& parent) {
+EntityPtr LoadAnimMesh(const std::string& file,
+                                      const EntityPtr& parent) {
     return TMesh::LoadAnimMesh(file, parent);
 }
 
-std::shared_ptr<TSurface> CreateSurface(const std::shared_ptr<TMesh>& mesh,
-                                        const std::shared_ptr<TBrush>& brush) {
+SurfacePtr CreateSurface(const MeshPtr& mesh,
+                                        const BrushPtr& brush) {
     return mesh ? mesh->CreateSurface(brush) : nullptr;
 }
 
-int CountSurfaces(const std::shared_ptr<TMesh>& mesh) { return mesh ? mesh->CountSurfaces() : 0; }
+int CountSurfaces(const MeshPtr& mesh) { return mesh ? mesh->CountSurfaces() : 0; }
 
-std::shared_ptr<TSurface> GetSurface(const std::shared_ptr<TMesh>& mesh, int index) {
+SurfacePtr GetSurface(const MeshPtr& mesh, int index) {
     return mesh ? mesh->GetSurface(index) : nullptr;
 }
 
-std::shared_ptr<TSurface> FindSurface(const std::shared_ptr<TMesh>& mesh,
-                                      const std::shared_ptr<TBrush>& brush) {
+SurfacePtr FindSurface(const MeshPtr& mesh,
+                                      const BrushPtr& brush) {
     return mesh && brush ? mesh->FindSurface(*brush) : nullptr;
 }
 
-std::shared_ptr<TMesh> CopyMesh(const std::shared_ptr<TMesh>& mesh,
-                                const std::shared_ptr<TEntity>& parent) {
+MeshPtr CopyMesh(const MeshPtr& mesh,
+                                const EntityPtr& parent) {
     return mesh ? mesh->CopyMesh(parent) : nullptr;
 }
 
-void AddMesh(const std::shared_ptr<TMesh>& source, const std::shared_ptr<TMesh>& target) {
+void AddMesh(const MeshPtr& source, const MeshPtr& target) {
     if (source) source->AddMesh(target);
 }
 
-void FlipMesh(const std::shared_ptr<TMesh>& mesh) {
+void FlipMesh(const MeshPtr& mesh) {
     if (mesh) mesh->FlipMesh();
 }
 
-void PaintMesh(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush) {
+void PaintMesh(const MeshPtr& mesh, const BrushPtr& brush) {
     if (mesh && brush) mesh->PaintMesh(*brush);
 }
 
-void FitMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z, float width,
+void FitMesh(const MeshPtr& mesh, float x, float y, float z, float width,
              float height, float depth, int uniform) {
     if (mesh) mesh->FitMesh(x, y, z, width, height, depth, uniform);
 }
 
-void ScaleMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z) {
+void ScaleMesh(const MeshPtr& mesh, float x, float y, float z) {
     if (mesh) mesh->ScaleMesh(x, y, z);
 }
 
-void RotateMesh(const std::shared_ptr<TMesh>& mesh, float pitch, float yaw, float roll) {
+void RotateMesh(const MeshPtr& mesh, float pitch, float yaw, float roll) {
     if (mesh) mesh->RotateMesh(pitch, yaw, roll);
 }
 
-void PositionMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z) {
+void PositionMesh(const MeshPtr& mesh, float x, float y, float z) {
     if (mesh) mesh->PositionMesh(x, y, z);
 }
 
-int UpdateNormals(const std::shared_ptr<TMesh>& mesh) {
+int UpdateNormals(const MeshPtr& mesh) {
     if (mesh) mesh->UpdateNormals();
     return 0;
 }
 
-float MeshWidth(const std::shared_ptr<TMesh>& mesh) { return mesh ? mesh->MeshWidth() : 0; }
+float MeshWidth(const MeshPtr& mesh) { return mesh ? mesh->MeshWidth() : 0; }
 
-float MeshHeight(const std::shared_ptr<TMesh>& mesh) { return mesh ? mesh->MeshHeight() : 0; }
+float MeshHeight(const MeshPtr& mesh) { return mesh ? mesh->MeshHeight() : 0; }
 
-float MeshDepth(const std::shared_ptr<TMesh>& mesh) { return mesh ? mesh->MeshDepth() : 0; }
+float MeshDepth(const MeshPtr& mesh) { return mesh ? mesh->MeshDepth() : 0; }
 
-int CreatePlane(int, const std::shared_ptr<TEntity>&) { return 0; }
+int CreatePlane(int, const EntityPtr&) { return 0; }
 
-int MeshesIntersect(const std::shared_ptr<TMesh>&, const std::shared_ptr<TMesh>&) { return 0; }
+int MeshesIntersect(const MeshPtr&, const MeshPtr&) { return 0; }
 
-int LightMesh(const std::shared_ptr<TMesh>&, float, float, float, float, float, float, float) {
+int LightMesh(const MeshPtr&, float, float, float, float, float, float, float) {
     return 0;
 }
 
-std::shared_ptr<TMesh> CreateCube(const std::shared_ptr<TEntity>& parent) {
+MeshPtr CreateCube(const EntityPtr& parent) {
     return TMesh::CreateCube(parent);
 }
 
-std::shared_ptr<TMesh> CreateSphere(int segments, const std::shared_ptr<TEntity>& parent) {
+MeshPtr CreateSphere(int segments, const EntityPtr& parent) {
     return TMesh::CreateSphere(segments, parent);
 }
 
-std::shared_ptr<TMesh> CreateCylinder(int segments, int solid,
-                                      const std::shared_ptr<TEntity>& parent) {
+MeshPtr CreateCylinder(int segments, int solid,
+                                      const EntityPtr& parent) {
     return TMesh::CreateCylinder(segments, solid, parent);
 }
 
-std::shared_ptr<TMesh> CreateCone(int segments, int solid, const std::shared_ptr<TEntity>& parent) {
+MeshPtr CreateCone(int segments, int solid, const EntityPtr& parent) {
     return TMesh::CreateCone(segments, solid, parent);
 }

@@ -1,4 +1,5 @@
-// World set-up, the 2D overlay bracket and hardware information commands.
+// World commands: set-up and rendering forward to TGlobal, the 2D overlay bracket
+// to TKorva2D, hardware information to THardwareInfo.
 #include "vantor.h"
 
 #include "core/global.h"
@@ -13,6 +14,7 @@ int Wireframe(int enable) { return TGlobal::Wireframe(enable); }
 int AmbientLight(float red, float green, float blue) {
     return TGlobal::AmbientLight(red, green, blue);
 }
+int RenderWorld() { return TGlobal::RenderWorld(); }
 
 int BeginLumo2D() { return TKorva2D::BeginLumo2D(); }
 int EndLumo2D() { return TKorva2D::EndLumo2D(); }

@@ -1,14 +1,16 @@
 // Vantor: the whole public surface of the engine on one page.
-// Programs include this header only. Commands are free functions grouped by
-// subsystem; engine objects are held by std::shared_ptr and never null.
+// Programs include this header only. It lists the engine's named flags, every
+// engine command grouped by subsystem, and the platform calls a program makes
+// (display, time, keyboard, 2D images, audio, files). Engine objects are held by
+// shared pointers (the ...Ptr aliases); a command given none does nothing.
 // Space is left-handed (+x right, +y up, +z into the screen); angles are degrees;
 // colours are 0..255 and alpha 0..1.
 #pragma once
 #include <memory>
 #include <string>
 
-// The platform services a program uses directly: display, 2D images, time,
-// keyboard, random numbers, files, output and audio.
+// The platform layer's types and named constants: images, pixmaps, audio
+// samples, streams, key codes, 2D blend modes. Its calls are listed at the end.
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -16,6 +18,7 @@
 #include "platform/image2d.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/pixmap.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 
@@ -31,209 +34,396 @@
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 
-// ---- World set-up ---------------------------------------------------------------
-int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60); // open the display, set up OpenGL
+// ---- Object handles ---------------------------------------------------------------
+using EntityPtr = std::shared_ptr<TEntity>;
+using CameraPtr = std::shared_ptr<TCamera>;
+using LightPtr = std::shared_ptr<TLight>;
+using PivotPtr = std::shared_ptr<TPivot>;
+using MeshPtr = std::shared_ptr<TMesh>;
+using SpritePtr = std::shared_ptr<TSprite>;
+using SurfacePtr = std::shared_ptr<TSurface>;
+using BrushPtr = std::shared_ptr<TBrush>;
+using TexturePtr = std::shared_ptr<TTexture>;
+
+// ---- Flags ------------------------------------------------------------------------
+// Framebuffer blend modes of brushes and entities (EntityBlend, BrushBlend); any
+// other value leaves the blend function as the previous surface set it.
+enum BrushBlendMode : int {
+    BLEND_UNSET = 0,    // defers to the surface's mode; drawn as alpha
+    BLEND_ALPHA = 1,    // source alpha, one minus source alpha
+    BLEND_MULTIPLY = 2, // destination colour times source colour
+    BLEND_ADD = 3,      // source alpha, one: lights up what is behind
+};
+
+// Effect flags of brushes and entities (EntityFX, BrushFX), combinable bits.
+enum BrushEffect : int {
+    FX_FULLBRIGHT = 1,         // lit as if by white ambient light
+    FX_VERTEX_COLORS = 2,      // vertex colours replace the material colour
+    FX_FLAT_SHADED = 4,        // one colour per triangle
+    FX_NO_FOG = 8,             // fog off while the surface is drawn
+    FX_NO_CULLING = 16,        // both faces drawn
+    FX_FORCE_TRANSPARENT = 32, // drawn with the transparent surfaces even when opaque
+};
+
+// Texture flags (LoadTexture, CreateTexture, TextureFilter), combinable bits.
+enum TextureFlag : int {
+    TEX_COLOR = 1,      // colour channels
+    TEX_ALPHA = 2,      // images without alpha get alpha = (r + g + b) / 3
+    TEX_MASKED = 4,     // black pixels transparent, all others opaque
+    TEX_MIPMAPPED = 8,  // a full chain of halved images is uploaded
+    TEX_CLAMP_U = 16,   // u clamped to the edge instead of repeating
+    TEX_CLAMP_V = 32,   // v clamped to the edge instead of repeating
+    TEX_SPHERE_MAP = 64, // coordinates generated as a sphere map
+    TEX_CUBE_MAP = 128, // a horizontal strip of six faces
+};
+
+// Texture blend modes (TextureBlend): how a layer combines with the layers below.
+enum TextureBlendMode : int {
+    TEXBLEND_OFF = 0,       // replace, as 1
+    TEXBLEND_REPLACE = 1,   // the texture replaces the colour
+    TEXBLEND_MODULATE = 2,  // colour times texture, the default; also any unknown value
+    TEXBLEND_ADD = 3,       // colour plus texture
+    TEXBLEND_DOT3 = 4,      // dot product of colour and texture as normal vectors
+    TEXBLEND_MODULATE2 = 5, // colour times texture, doubled
+};
+
+// Cube faces (SetCubeFace), by position in a cube-map strip.
+enum CubeFace : int {
+    CUBE_LEFT = 0,
+    CUBE_FORWARD = 1,
+    CUBE_RIGHT = 2,
+    CUBE_BACK = 3,
+    CUBE_UP = 4,
+    CUBE_DOWN = 5,
+};
+
+// Cube-map coordinate modes (SetCubeMode).
+enum CubeMode : int {
+    CUBEMODE_REFLECTION = 1, // reflection vectors: a mirror of the surroundings
+    CUBEMODE_NORMAL = 2,     // normal vectors: lit by the surroundings
+};
+
+// ---- World ------------------------------------------------------------------------
+// Set-up, rendering, the 2D overlay bracket and hardware information.
+// mode 0 or 1 opens the whole screen (depth 0: 16 bits), any other mode a window.
+int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
 int Wireframe(int enable);                            // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
+int RenderWorld(); // every visible camera's view (averaged passes while AntiAlias is on)
+int BeginLumo2D(); // switch to the 2D layer's OpenGL state
+int EndLumo2D();   // back to the engine's 3D state
+int Text(int x, int y, const std::string& text); // white text at window pixels
+int DisplayInfo(int log_file = 0); // capability report: standard output, or "VantorLog.txt"
 
-// ---- Rendering ------------------------------------------------------------------
-int RenderWorld(); // draw every visible camera's view (averaged passes while AntiAlias is on)
-
-// ---- 2D overlay -----------------------------------------------------------------
-int BeginLumo2D();                                  // switch to the 2D layer's OpenGL state
-int EndLumo2D();                                    // back to the engine's 3D state
-int Text(int x, int y, const std::string& text);   // white text at window pixels, outside the bracket
-
-// ---- Hardware information -------------------------------------------------------
-int DisplayInfo(int log_file = 0); // capability report: standard output, or "VantorLog.txt" with 1
-
-// ---- Math -----------------------------------------------------------------------
+// ---- Math -------------------------------------------------------------------------
+// The TForm commands take none as world space and leave their result in TFormed.
 float VectorYaw(float x, float y, float z);   // yaw that faces along a direction
 float VectorPitch(float x, float y, float z); // pitch that faces along a direction
-
-// ---- Entities -------------------------------------------------------------------
-// glob 1 is world space, 0 the parent's. Positive pitch looks down, positive yaw
-// turns left, positive roll turns +x towards +y.
-std::shared_ptr<TPivot> CreatePivot(const std::shared_ptr<TEntity>& parent = nullptr); // invisible parent or marker
-int PositionEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0);
-int MoveEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z); // along its own axes
-int TranslateEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0); // along the parent's (or world) axes
-int ScaleEntity(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int glob = 0);
-int RotateEntity(const std::shared_ptr<TEntity>& ent, float pitch, float yaw, float roll, int glob = 0);
-int TurnEntity(const std::shared_ptr<TEntity>& ent, float pitch, float yaw, float roll, int glob = 0); // adds to the local angles
-int PointEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& target, float roll = 0); // face target
-int AlignToVector(const std::shared_ptr<TEntity>& ent, float x, float y, float z, int axis = 3, float rate = 1); // accepted, does nothing
-int EntityParent(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& parent, int glob = 1); // glob 1 keeps the world place
-std::shared_ptr<TEntity> GetParent(const std::shared_ptr<TEntity>& ent);               // none for a root
-int CountChildren(const std::shared_ptr<TEntity>& ent);                                // direct children
-std::shared_ptr<TEntity> GetChild(const std::shared_ptr<TEntity>& ent, int n);         // 1-based; none out of range
-std::shared_ptr<TEntity> FindChild(const std::shared_ptr<TEntity>& ent, const std::string& name); // depth first, exact name
-std::shared_ptr<TEntity> CopyEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& parent = nullptr); // with children; shown
-int FreeEntity(const std::shared_ptr<TEntity>& ent);                                   // frees the whole subtree
-int HideEntity(const std::shared_ptr<TEntity>& ent);                                   // hides the subtree too
-int ShowEntity(const std::shared_ptr<TEntity>& ent);
-int NameEntity(const std::shared_ptr<TEntity>& ent, const std::string& name);
-std::string EntityName(const std::shared_ptr<TEntity>& ent);
-std::string EntityClass(const std::shared_ptr<TEntity>& ent);                          // "Camera", "Light", "Pivot", "Mesh", ...
-float EntityX(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityY(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityZ(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityPitch(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityYaw(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityRoll(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityScaleX(const std::shared_ptr<TEntity>& ent, int glob = 0);                 // glob 1: product up the tree
-float EntityScaleY(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityScaleZ(const std::shared_ptr<TEntity>& ent, int glob = 0);
-float EntityDistance(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& other); // between world positions
-float DeltaYaw(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& other);   // yaw that would face other
-float DeltaPitch(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TEntity>& other); // pitch that would face other
-float GetMatElement(const std::shared_ptr<TEntity>& ent, int row, int col);            // world matrix entry, internal space
-int MeshCullRadius(const std::shared_ptr<TEntity>& ent, float radius);                 // fixed radius for view culling
-int TFormPoint(float x, float y, float z, const std::shared_ptr<TEntity>& src, const std::shared_ptr<TEntity>& dest); // none is world space
-int TFormVector(float x, float y, float z, const std::shared_ptr<TEntity>& src, const std::shared_ptr<TEntity>& dest); // no translation
-int TFormNormal(float x, float y, float z, const std::shared_ptr<TEntity>& src, const std::shared_ptr<TEntity>& dest); // vector, then unit length
-float TFormedX(); // result of the last TForm command
+int TFormPoint(float x, float y, float z, const EntityPtr& src, const EntityPtr& dest);
+int TFormVector(float x, float y, float z, const EntityPtr& src, const EntityPtr& dest);
+int TFormNormal(float x, float y, float z, const EntityPtr& src, const EntityPtr& dest);
+float TFormedX();
 float TFormedY();
 float TFormedZ();
 
-// ---- Appearance -----------------------------------------------------------------
-// Every command but EntityAutoFade and EntityOrder writes into the entity's own brush.
-int EntityColor(const std::shared_ptr<TEntity>& ent, float red, float green, float blue); // 0..255 per channel
-int EntityAlpha(const std::shared_ptr<TEntity>& ent, float alpha);                 // 0 hides, below 1 sorts as transparent
-int EntityShininess(const std::shared_ptr<TEntity>& ent, float shine);             // specular strength
-int EntityTexture(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TTexture>& tex, int frame = 0, int index = 0); // layer 0..7; one frame for all layers
-int EntityBlend(const std::shared_ptr<TEntity>& ent, int blend);                   // 1 alpha, 2 multiply, 3 add; a mesh's surfaces too
-int EntityFX(const std::shared_ptr<TEntity>& ent, int fx);                         // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
-int EntityAutoFade(const std::shared_ptr<TEntity>& ent, float near_dist, float far_dist); // fade out between the camera distances
-int PaintEntity(const std::shared_ptr<TEntity>& ent, const std::shared_ptr<TBrush>& brush); // copies the brush's values, not its frame
-int EntityOrder(const std::shared_ptr<TEntity>& ent, int order);                   // >0 drawn first, <0 last; cameras: higher renders first
-std::shared_ptr<TBrush> GetEntityBrush(const std::shared_ptr<TEntity>& ent);       // a copy of the entity's brush
+// ---- Entities ---------------------------------------------------------------------
+// glob 1 is world space, 0 the parent's. Positive pitch looks down, positive yaw
+// turns left, positive roll turns +x towards +y.
+PivotPtr CreatePivot(const EntityPtr& parent = nullptr); // invisible parent or marker
+int PositionEntity(const EntityPtr& ent, float x, float y, float z, int glob = 0);
+int MoveEntity(const EntityPtr& ent, float x, float y, float z); // along its own axes
+// Along the parent's (or the world's) axes.
+int TranslateEntity(const EntityPtr& ent, float x, float y, float z, int glob = 0);
+int ScaleEntity(const EntityPtr& ent, float x, float y, float z, int glob = 0);
+int RotateEntity(const EntityPtr& ent, float pitch, float yaw, float roll, int glob = 0);
+// Adds to the local angles.
+int TurnEntity(const EntityPtr& ent, float pitch, float yaw, float roll, int glob = 0);
+int PointEntity(const EntityPtr& ent, const EntityPtr& target, float roll = 0); // face target
+// Accepted, does nothing.
+int AlignToVector(const EntityPtr& ent, float x, float y, float z, int axis = 3, float rate = 1);
+// glob 1 keeps the entity's place in the world.
+int EntityParent(const EntityPtr& ent, const EntityPtr& parent, int glob = 1);
+EntityPtr GetParent(const EntityPtr& ent);       // none for a root
+int CountChildren(const EntityPtr& ent);         // direct children
+EntityPtr GetChild(const EntityPtr& ent, int n); // 1-based; none out of range
+EntityPtr FindChild(const EntityPtr& ent, const std::string& name); // depth first, exact name
+// With its children; the copy is shown.
+EntityPtr CopyEntity(const EntityPtr& ent, const EntityPtr& parent = nullptr);
+int FreeEntity(const EntityPtr& ent); // frees the whole subtree
+int HideEntity(const EntityPtr& ent); // hides the subtree too
+int ShowEntity(const EntityPtr& ent);
+int NameEntity(const EntityPtr& ent, const std::string& name);
+std::string EntityName(const EntityPtr& ent);
+std::string EntityClass(const EntityPtr& ent); // "Camera", "Light", "Pivot", "Mesh", ...
+float EntityX(const EntityPtr& ent, int glob = 0);
+float EntityY(const EntityPtr& ent, int glob = 0);
+float EntityZ(const EntityPtr& ent, int glob = 0);
+float EntityPitch(const EntityPtr& ent, int glob = 0);
+float EntityYaw(const EntityPtr& ent, int glob = 0);
+float EntityRoll(const EntityPtr& ent, int glob = 0);
+float EntityScaleX(const EntityPtr& ent, int glob = 0); // glob 1: product up the tree
+float EntityScaleY(const EntityPtr& ent, int glob = 0);
+float EntityScaleZ(const EntityPtr& ent, int glob = 0);
+float EntityDistance(const EntityPtr& ent, const EntityPtr& other); // between world positions
+float DeltaYaw(const EntityPtr& ent, const EntityPtr& other);   // yaw that would face other
+float DeltaPitch(const EntityPtr& ent, const EntityPtr& other); // pitch that would face other
+float GetMatElement(const EntityPtr& ent, int row, int col); // world matrix, internal space
+int MeshCullRadius(const EntityPtr& ent, float radius);      // fixed radius for view culling
 
-// ---- Cameras --------------------------------------------------------------------
+// ---- Appearance -------------------------------------------------------------------
+// Every command but EntityAutoFade and EntityOrder writes into the entity's own brush.
+int EntityColor(const EntityPtr& ent, float red, float green, float blue); // 0..255 each
+int EntityAlpha(const EntityPtr& ent, float alpha); // 0 hides, below 1 sorts as transparent
+// Layer 0..7; one frame for all layers.
+int EntityTexture(const EntityPtr& ent, const TexturePtr& tex, int frame = 0, int index = 0);
+int EntityShininess(const EntityPtr& ent, float shine); // specular strength
+int EntityBlend(const EntityPtr& ent, int blend);       // BLEND_...; a mesh's surfaces too
+int EntityFX(const EntityPtr& ent, int fx);             // FX_... bits
+// Fades out between the two camera distances.
+int EntityAutoFade(const EntityPtr& ent, float near_dist, float far_dist);
+int PaintEntity(const EntityPtr& ent, const BrushPtr& brush); // the brush's values, not frame
+int EntityOrder(const EntityPtr& ent, int order); // >0 first, <0 last; cameras: higher first
+BrushPtr GetEntityBrush(const EntityPtr& ent);    // a copy of the entity's brush
+
+// ---- Cameras ----------------------------------------------------------------------
 // Viewport y counts from the top of the display. Projected values are pixels from
 // the top left of the camera's viewport, as of its last rendering pass.
-std::shared_ptr<TCamera> CreateCamera(const std::shared_ptr<TEntity>& parent = nullptr); // full-display viewport
-int CameraViewport(const std::shared_ptr<TCamera>& cam, int x, int y, int width, int height);
-int CameraClsColor(const std::shared_ptr<TCamera>& cam, float red, float green, float blue); // 0..255
-int CameraClsMode(const std::shared_ptr<TCamera>& cam, int cls_color, int cls_zbuffer); // clear colour / depth, 1 or 0
-int CameraRange(const std::shared_ptr<TCamera>& cam, float near_dist, float far_dist);   // clip distances
-int CameraZoom(const std::shared_ptr<TCamera>& cam, float zoom);                         // 1 = 90 degrees across
-int CameraProjMode(const std::shared_ptr<TCamera>& cam, int mode);                       // 0 none, 1 perspective, 2 orthographic
-int CameraFogMode(const std::shared_ptr<TCamera>& cam, int mode);                        // 0 off, above 0 linear
-int CameraFogColor(const std::shared_ptr<TCamera>& cam, float red, float green, float blue); // 0..255
-int CameraFogRange(const std::shared_ptr<TCamera>& cam, float near_dist, float far_dist); // fog start and end
-int CameraProject(const std::shared_ptr<TCamera>& cam, float x, float y, float z);      // world point to ProjectedX/Y/Z
+CameraPtr CreateCamera(const EntityPtr& parent = nullptr); // full-display viewport
+int CameraViewport(const CameraPtr& cam, int x, int y, int width, int height);
+int CameraClsColor(const CameraPtr& cam, float red, float green, float blue); // 0..255
+int CameraClsMode(const CameraPtr& cam, int cls_color, int cls_zbuffer); // 1 clears, 0 not
+int CameraRange(const CameraPtr& cam, float near_dist, float far_dist);   // clip distances
+int CameraZoom(const CameraPtr& cam, float zoom);     // 1 = 90 degrees across
+int CameraProjMode(const CameraPtr& cam, int mode);   // 0 none, 1 perspective, 2 orthographic
+int CameraFogMode(const CameraPtr& cam, int mode);    // 0 off, above 0 linear
+int CameraFogColor(const CameraPtr& cam, float red, float green, float blue); // 0..255
+int CameraFogRange(const CameraPtr& cam, float near_dist, float far_dist); // start and end
+int CameraProject(const CameraPtr& cam, float x, float y, float z); // to ProjectedX/Y/Z
 float ProjectedX();
 float ProjectedY();
 float ProjectedZ(); // window depth 0..1
-float EntityInView(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TEntity>& ent); // 0 outside the last pass's view
+float EntityInView(const CameraPtr& cam, const EntityPtr& ent); // 0 outside the last view
 
-// ---- Lights ---------------------------------------------------------------------
-// At most eight lights exist at a time.
-std::shared_ptr<TLight> CreateLight(int light_type = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 1 directional, 2 point, 3 spot; none past eight
-int LightRange(const std::shared_ptr<TLight>& light, float range);                       // point and spot attenuation
-int LightColor(const std::shared_ptr<TLight>& light, float red, float green, float blue); // 0..255
-int LightConeAngles(const std::shared_ptr<TLight>& light, float inner, float outer);   // full cone angles, degrees
+// ---- Lights -----------------------------------------------------------------------
+// At most eight lights exist at a time. Types: 1 directional, 2 point, 3 spot.
+LightPtr CreateLight(int light_type = 1, const EntityPtr& parent = nullptr); // none past 8
+int LightRange(const LightPtr& light, float range); // point and spot attenuation
+int LightColor(const LightPtr& light, float red, float green, float blue); // 0..255
+int LightConeAngles(const LightPtr& light, float inner, float outer); // full angles, degrees
 
-// ---- Surfaces -------------------------------------------------------------------
+// ---- Surfaces ---------------------------------------------------------------------
 // Vertices and triangles count from 0; a vertex or triangle that does not exist
-// reads as 0 and ignores writes. Texture-coordinate sets are 0 and 1.
-int AddVertex(const std::shared_ptr<TSurface>& surf, float x, float y, float z, float u = 0, float v = 0, float w = 0); // new vertex's index; white, opaque
-int AddTriangle(const std::shared_ptr<TSurface>& surf, int v0, int v1, int v2); // new triangle count
-int CountVertices(const std::shared_ptr<TSurface>& surf);
-int CountTriangles(const std::shared_ptr<TSurface>& surf);
-int ClearSurface(const std::shared_ptr<TSurface>& surf, int clear_verts = 1, int clear_tris = 1);
-int PaintSurface(const std::shared_ptr<TSurface>& surf, const std::shared_ptr<TBrush>& brush); // copies the brush's values
-std::shared_ptr<TBrush> GetSurfaceBrush(const std::shared_ptr<TSurface>& surf); // a copy of the surface's brush
-int VertexCoords(const std::shared_ptr<TSurface>& surf, int vid, float x, float y, float z);
-int VertexColor(const std::shared_ptr<TSurface>& surf, int vid, float red, float green, float blue, float alpha = 1); // 0..255, alpha 0..1
-int VertexNormal(const std::shared_ptr<TSurface>& surf, int vid, float nx, float ny, float nz);
-int VertexTexCoords(const std::shared_ptr<TSurface>& surf, int vid, float u, float v, float w = 0, int coord_set = 0); // w is ignored
-float VertexX(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexY(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexZ(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexRed(const std::shared_ptr<TSurface>& surf, int vid);   // 0..255
-float VertexGreen(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexBlue(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexAlpha(const std::shared_ptr<TSurface>& surf, int vid); // 0..1
-float VertexNX(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexNY(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexNZ(const std::shared_ptr<TSurface>& surf, int vid);
-float VertexU(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0);
-float VertexV(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0);
-float VertexW(const std::shared_ptr<TSurface>& surf, int vid, int coord_set = 0); // always 0
-int TriangleVertex(const std::shared_ptr<TSurface>& surf, int tri, int corner);   // corner 0..2 as given to AddTriangle
+// reads as 0 and ignores writes. Texture-coordinate sets are 0 and 1; w is ignored.
+// AddVertex returns the new vertex's index, white and opaque.
+int AddVertex(const SurfacePtr& surf, float x, float y, float z, float u = 0, float v = 0,
+              float w = 0);
+int AddTriangle(const SurfacePtr& surf, int v0, int v1, int v2); // new triangle count
+int CountVertices(const SurfacePtr& surf);
+int CountTriangles(const SurfacePtr& surf);
+int ClearSurface(const SurfacePtr& surf, int clear_verts = 1, int clear_tris = 1);
+int PaintSurface(const SurfacePtr& surf, const BrushPtr& brush); // copies the brush's values
+BrushPtr GetSurfaceBrush(const SurfacePtr& surf); // a copy of the surface's brush
+int VertexCoords(const SurfacePtr& surf, int vid, float x, float y, float z);
+// Colour 0..255, alpha 0..1.
+int VertexColor(const SurfacePtr& surf, int vid, float red, float green, float blue,
+                float alpha = 1);
+int VertexNormal(const SurfacePtr& surf, int vid, float nx, float ny, float nz);
+int VertexTexCoords(const SurfacePtr& surf, int vid, float u, float v, float w = 0,
+                    int coord_set = 0);
+float VertexX(const SurfacePtr& surf, int vid);
+float VertexY(const SurfacePtr& surf, int vid);
+float VertexZ(const SurfacePtr& surf, int vid);
+float VertexRed(const SurfacePtr& surf, int vid); // 0..255
+float VertexGreen(const SurfacePtr& surf, int vid);
+float VertexBlue(const SurfacePtr& surf, int vid);
+float VertexAlpha(const SurfacePtr& surf, int vid); // 0..1
+float VertexNX(const SurfacePtr& surf, int vid);
+float VertexNY(const SurfacePtr& surf, int vid);
+float VertexNZ(const SurfacePtr& surf, int vid);
+float VertexU(const SurfacePtr& surf, int vid, int coord_set = 0);
+float VertexV(const SurfacePtr& surf, int vid, int coord_set = 0);
+float VertexW(const SurfacePtr& surf, int vid, int coord_set = 0); // always 0
+int TriangleVertex(const SurfacePtr& surf, int tri, int corner); // corner 0..2, as added
 
-// ---- Meshes ---------------------------------------------------------------------
+// ---- Meshes -----------------------------------------------------------------------
 // Surfaces count from 1. Meshes made by CopyEntity share their surfaces with the
 // source, so editing one edits all; CopyMesh copies them.
-std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent = nullptr); // no surfaces
-std::shared_ptr<TMesh> LoadMesh(const std::string& file, const std::shared_ptr<TEntity>& parent = nullptr); // one mesh; a cube for a missing file
-std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file, const std::shared_ptr<TEntity>& parent = nullptr); // the file's hierarchy
-std::shared_ptr<TSurface> CreateSurface(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush = nullptr); // with a copy of brush
-int CountSurfaces(const std::shared_ptr<TMesh>& mesh);
-std::shared_ptr<TSurface> GetSurface(const std::shared_ptr<TMesh>& mesh, int index); // 1-based; none out of range
-std::shared_ptr<TSurface> FindSurface(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush); // first with an equal brush
-std::shared_ptr<TMesh> CopyMesh(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TEntity>& parent = nullptr); // copied geometry only
-void AddMesh(const std::shared_ptr<TMesh>& source, const std::shared_ptr<TMesh>& target); // merges into surfaces with equal brushes
-void FlipMesh(const std::shared_ptr<TMesh>& mesh);                                        // turns every triangle and normal around
-void PaintMesh(const std::shared_ptr<TMesh>& mesh, const std::shared_ptr<TBrush>& brush); // paints every surface
-void FitMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z, float width, float height, float depth, int uniform = 0); // into a box; 1 keeps proportions
-void ScaleMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z);
-void RotateMesh(const std::shared_ptr<TMesh>& mesh, float pitch, float yaw, float roll);
-void PositionMesh(const std::shared_ptr<TMesh>& mesh, float x, float y, float z);           // moves the vertices
-int UpdateNormals(const std::shared_ptr<TMesh>& mesh); // smooth normals; equal positions share one
-float MeshWidth(const std::shared_ptr<TMesh>& mesh);   // bounding-box sizes
-float MeshHeight(const std::shared_ptr<TMesh>& mesh);
-float MeshDepth(const std::shared_ptr<TMesh>& mesh);
-int CreatePlane(int segments = 1, const std::shared_ptr<TEntity>& parent = nullptr); // accepted, does nothing
-int MeshesIntersect(const std::shared_ptr<TMesh>& mesh1, const std::shared_ptr<TMesh>& mesh2); // always 0
-int LightMesh(const std::shared_ptr<TMesh>& mesh, float red, float green, float blue, float range = 0, float x = 0, float y = 0, float z = 0); // accepted, does nothing
-std::shared_ptr<TMesh> CreateCube(const std::shared_ptr<TEntity>& parent = nullptr);                      // -1..1 on every axis
-std::shared_ptr<TMesh> CreateSphere(int segments = 8, const std::shared_ptr<TEntity>& parent = nullptr); // 2..100 segments, else none
-std::shared_ptr<TMesh> CreateCylinder(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr); // 3..100; solid adds caps
-std::shared_ptr<TMesh> CreateCone(int segments = 8, int solid = 1, const std::shared_ptr<TEntity>& parent = nullptr);     // 3..100; solid adds a base
+MeshPtr CreateMesh(const EntityPtr& parent = nullptr); // no surfaces
+// One mesh; a cube for a missing file.
+MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent = nullptr);
+// The file's hierarchy of entities.
+EntityPtr LoadAnimMesh(const std::string& file, const EntityPtr& parent = nullptr);
+// With a copy of brush.
+SurfacePtr CreateSurface(const MeshPtr& mesh, const BrushPtr& brush = nullptr);
+int CountSurfaces(const MeshPtr& mesh);
+SurfacePtr GetSurface(const MeshPtr& mesh, int index); // 1-based; none out of range
+SurfacePtr FindSurface(const MeshPtr& mesh, const BrushPtr& brush); // first with equal brush
+MeshPtr CopyMesh(const MeshPtr& mesh, const EntityPtr& parent = nullptr); // geometry only
+void AddMesh(const MeshPtr& source, const MeshPtr& target); // into surfaces of equal brushes
+void FlipMesh(const MeshPtr& mesh);                         // turns triangles and normals
+void PaintMesh(const MeshPtr& mesh, const BrushPtr& brush); // paints every surface
+// Into a box; uniform 1 keeps the proportions.
+void FitMesh(const MeshPtr& mesh, float x, float y, float z, float width, float height,
+             float depth, int uniform = 0);
+void ScaleMesh(const MeshPtr& mesh, float x, float y, float z);
+void RotateMesh(const MeshPtr& mesh, float pitch, float yaw, float roll);
+void PositionMesh(const MeshPtr& mesh, float x, float y, float z); // moves the vertices
+int UpdateNormals(const MeshPtr& mesh); // smooth normals; equal positions share one
+float MeshWidth(const MeshPtr& mesh);   // bounding-box sizes
+float MeshHeight(const MeshPtr& mesh);
+float MeshDepth(const MeshPtr& mesh);
+int CreatePlane(int segments = 1, const EntityPtr& parent = nullptr); // accepted, does nothing
+int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);      // always 0
+// Accepted, does nothing.
+int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range = 0,
+              float x = 0, float y = 0, float z = 0);
+MeshPtr CreateCube(const EntityPtr& parent = nullptr); // -1..1 on every axis
+// 2..100 segments, else none.
+MeshPtr CreateSphere(int segments = 8, const EntityPtr& parent = nullptr);
+// 3..100 segments, else none; solid adds the caps.
+MeshPtr CreateCylinder(int segments = 8, int solid = 1, const EntityPtr& parent = nullptr);
+// 3..100 segments, else none; solid adds the base.
+MeshPtr CreateCone(int segments = 8, int solid = 1, const EntityPtr& parent = nullptr);
 
-// ---- Sprites --------------------------------------------------------------------
+// ---- Sprites ----------------------------------------------------------------------
 // A sprite is a mesh of one square spanning -1..1 that turns to face the camera.
-std::shared_ptr<TSprite> CreateSprite(const std::shared_ptr<TEntity>& parent = nullptr); // full-bright square
-std::shared_ptr<TSprite> LoadSprite(const std::string& file, int flags = 1, const std::shared_ptr<TEntity>& parent = nullptr); // textured; additive unless flags has 2 or 4
-int RotateSprite(const std::shared_ptr<TSprite>& sprite, float angle);     // roll in the camera plane, degrees
-int ScaleSprite(const std::shared_ptr<TSprite>& sprite, float x, float y); // size along the square's own axes
-int HandleSprite(const std::shared_ptr<TSprite>& sprite, float x, float y); // point of the square placed at the position
-int SpriteViewMode(const std::shared_ptr<TSprite>& sprite, int mode);      // 2 keeps its own orientation; others face the camera
+SpritePtr CreateSprite(const EntityPtr& parent = nullptr); // full-bright square
+// Textured; drawn additively unless flags has TEX_ALPHA or TEX_MASKED.
+SpritePtr LoadSprite(const std::string& file, int flags = 1, const EntityPtr& parent = nullptr);
+int RotateSprite(const SpritePtr& sprite, float angle);      // roll in the camera plane
+int ScaleSprite(const SpritePtr& sprite, float x, float y);  // along the square's own axes
+int HandleSprite(const SpritePtr& sprite, float x, float y); // point placed at the position
+int SpriteViewMode(const SpritePtr& sprite, int mode); // 2 keeps its orientation; else faces
 
-// ---- Brushes --------------------------------------------------------------------
-std::shared_ptr<TBrush> CreateBrush(float red = 255, float green = 255, float blue = 255); // colour 0..255
-std::shared_ptr<TBrush> LoadBrush(const std::string& file, int flags = 1, float u_scale = 1, float v_scale = 1); // layer 0 from LoadTexture
-int FreeBrush(const std::shared_ptr<TBrush>& brush);                                // brushes live while referenced
-int BrushColor(const std::shared_ptr<TBrush>& brush, float red, float green, float blue); // 0..255 per channel
-int BrushAlpha(const std::shared_ptr<TBrush>& brush, float alpha);
-int BrushShininess(const std::shared_ptr<TBrush>& brush, float shine);
-int BrushTexture(const std::shared_ptr<TBrush>& brush, const std::shared_ptr<TTexture>& texture, int frame = 0, int index = 0); // layer index 0..7
-int BrushBlend(const std::shared_ptr<TBrush>& brush, int blend);                    // 1 alpha, 2 multiply, 3 add
-int BrushFX(const std::shared_ptr<TBrush>& brush, int fx);                          // 1 fullbright, 2 vertex colours, 4 flat, 8 no fog, 16 no cull, 32 transparent
+// ---- Brushes ----------------------------------------------------------------------
+BrushPtr CreateBrush(float red = 255, float green = 255, float blue = 255); // colour 0..255
+// Layer 0 from LoadTexture.
+BrushPtr LoadBrush(const std::string& file, int flags = 1, float u_scale = 1, float v_scale = 1);
+int FreeBrush(const BrushPtr& brush); // brushes live while referenced
+int BrushColor(const BrushPtr& brush, float red, float green, float blue); // 0..255 each
+int BrushAlpha(const BrushPtr& brush, float alpha);
+int BrushShininess(const BrushPtr& brush, float shine);
+// Layer index 0..7.
+int BrushTexture(const BrushPtr& brush, const TexturePtr& texture, int frame = 0, int index = 0);
+int BrushBlend(const BrushPtr& brush, int blend); // BLEND_...
+int BrushFX(const BrushPtr& brush, int fx);       // FX_... bits
 
-// ---- Textures -------------------------------------------------------------------
-int TextureFilter(const std::string& text, int flags); // flags added to textures whose name holds text
+// ---- Textures ---------------------------------------------------------------------
+// Flags are TEX_... bits. Loaded textures are cached by file name and settings.
+int TextureFilter(const std::string& text, int flags); // flags added to names holding text
 int ClearTextureFilters();                             // remove every texture filter
-std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1, int frames = 1); // blank texture of frames side by side
-std::shared_ptr<TTexture> LoadTexture(const std::string& file, int flags = 1); // cached by name and settings; none when missing
-std::shared_ptr<TTexture> LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height, int first_frame, int frame_count); // frames from a sheet, row by row
-int FreeTexture(const std::shared_ptr<TTexture>& texture);                     // drop from the cache, release pixels and names
-int TextureBlend(const std::shared_ptr<TTexture>& texture, int blend);         // 0/1 replace, 2 modulate, 3 add, 4 dot3, 5 modulate x2
-int TextureCoords(const std::shared_ptr<TTexture>& texture, int coords);       // texture-coordinate set 0 or 1
-int ScaleTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
-int PositionTexture(const std::shared_ptr<TTexture>& texture, float u, float v);
-int RotateTexture(const std::shared_ptr<TTexture>& texture, float angle);
-int TextureWidth(const std::shared_ptr<TTexture>& texture);                    // uploaded (power-of-two) size
-int TextureHeight(const std::shared_ptr<TTexture>& texture);
-std::string TextureName(const std::shared_ptr<TTexture>& texture);             // absolute path of the file
-std::shared_ptr<TTexture> GetBrushTexture(const std::shared_ptr<TBrush>& brush, int index = 0); // the layer's texture itself
-int SetCubeFace(const std::shared_ptr<TTexture>& texture, int face);           // face BackBufferToTex writes: 0 left .. 5 down
-int SetCubeMode(const std::shared_ptr<TTexture>& texture, int mode);           // 1 reflection, 2 normal vectors
-int BackBufferToTex(const std::shared_ptr<TTexture>& texture, int mipmap_level = 0, int frame = 0); // copy the top-left corner of the display
-int CountMipmaps(const std::shared_ptr<TTexture>& texture);                    // number of the last mipmap level
-int MipmapWidth(const std::shared_ptr<TTexture>& texture, int level);
-int MipmapHeight(const std::shared_ptr<TTexture>& texture, int level);
+// Blank, frames side by side.
+TexturePtr CreateTexture(int width, int height, int flags = 1, int frames = 1);
+TexturePtr LoadTexture(const std::string& file, int flags = 1); // none when missing
+// Frames cut from a sheet, row by row.
+TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width,
+                           int frame_height, int first_frame, int frame_count);
+int FreeTexture(const TexturePtr& texture); // drop from the cache, release pixels and names
+int TextureBlend(const TexturePtr& texture, int blend);   // TEXBLEND_...
+int TextureCoords(const TexturePtr& texture, int coords); // texture-coordinate set 0 or 1
+int ScaleTexture(const TexturePtr& texture, float u, float v);
+int PositionTexture(const TexturePtr& texture, float u, float v);
+int RotateTexture(const TexturePtr& texture, float angle);
+int TextureWidth(const TexturePtr& texture); // uploaded (power-of-two) size
+int TextureHeight(const TexturePtr& texture);
+std::string TextureName(const TexturePtr& texture); // absolute path of the file
+TexturePtr GetBrushTexture(const BrushPtr& brush, int index = 0); // the layer's own texture
+int SetCubeFace(const TexturePtr& texture, int face); // CUBE_...: face BackBufferToTex writes
+int SetCubeMode(const TexturePtr& texture, int mode); // CUBEMODE_...
+// Copies the top-left corner of the display into the texture.
+int BackBufferToTex(const TexturePtr& texture, int mipmap_level = 0, int frame = 0);
+int CountMipmaps(const TexturePtr& texture); // number of the last mipmap level
+int MipmapWidth(const TexturePtr& texture, int level);
+int MipmapHeight(const TexturePtr& texture, int level);
+
+// ==== Platform calls ================================================================
+// Implemented by the platform layer (platform/), declared again here so that this
+// page lists everything a program calls; the compiler checks both agree.
+
+// ---- Display ----------------------------------------------------------------------
+void AppTitle(const std::string& title);                             // title of a window
+bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
+void Flip(int sync);                  // present the frame; -1 paces to the display's rate
+void HidePointer();
+int GraphicsWidth();
+int GraphicsHeight();
+void FinishDrawing();                 // waits until everything given has been drawn
+void BeginFragmentCount();            // counts fragments shaded until EndFragmentCount
+std::uint64_t EndFragmentCount();     // 0 where the driver cannot count
+void ForceWindowedDisplay(bool windowed);         // later displays open as windows
+void CaptureFrames(const std::string& dir, int every); // every Nth frame as DIR/frame-NNNNN.png
+
+// ---- Time -------------------------------------------------------------------------
+// On the virtual clock time stands still but at each Flip, which adds 1/60 s.
+int MilliSecs();                                  // milliseconds since start
+TimerPtr CreateTimer(float hertz);     // periodic timer counting ticks
+int TimerTicks(const TimerPtr& timer);
+void StopTimer(const TimerPtr& timer); // ticks freeze at their count
+void Delay(int millis);                               // sleeps; nothing on the virtual clock
+void UseVirtualClock(bool on);
+
+// ---- Keyboard ---------------------------------------------------------------------
+// Key codes: KEY_ESCAPE 27, 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F12 112-123.
+int KeyHit(int key);  // presses since the last query for that key
+int KeyDown(int key); // 1 while held
+void FlushKeys();
+
+// ---- 2D images --------------------------------------------------------------------
+// Window pixels from the top left. Flags: MASKEDIMAGE, FILTEREDIMAGE, MIPMAPPEDIMAGE;
+// -1 takes the layer's defaults. Blend modes: MASKBLEND, SOLIDBLEND, ALPHABLEND,
+// LIGHTBLEND, SHADEBLEND.
+ImagePtr LoadImage(const std::string& path, int flags = -1); // none on failure
+// Cells cut from a sheet in row order.
+ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height,
+                       int first_cell, int count, int flags = -1);
+ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags = -1);
+void SetImageHandle(const ImagePtr& image, float x, float y); // point drawn at x, y
+void MidHandleImage(const ImagePtr& image);
+int ImageWidth(const ImagePtr& image);
+int ImageHeight(const ImagePtr& image);
+void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+void DrawRect(float x, float y, float width, float height);
+void DrawText(const std::string& text, float x, float y);
+int TextWidth(const std::string& text);
+int TextHeight(const std::string& text);
+void SetColor(int r, int g, int b); // 0..255, for everything drawn after
+void SetAlpha(float alpha);
+void SetRotation(float degrees);
+void SetScale(float x, float y);
+void SetBlend(int mode);
+int GetBlend();
+
+// ---- Pixmaps ----------------------------------------------------------------------
+PixmapPtr LoadPixmap(const std::string& path); // PNG, JPEG or BMP; none when undecodable
+PixmapPtr CreatePixmap(int width, int height, PixelFormat format); // zero-filled
+bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression = 6);
+
+// ---- Audio ------------------------------------------------------------------------
+AudioSamplePtr LoadAudioSample(const std::string& path); // Ogg Vorbis, decoded whole
+// Over existing PCM memory, which must outlive it. Formats: SF_MONO16LE, SF_STEREO16LE.
+AudioSamplePtr CreateStaticAudioSample(const void* pcm, int length, int hertz, int format);
+SoundPtr LoadSound(const AudioSamplePtr& sample, int flags = 0); // flags 1 loops
+ChannelPtr CueSound(const SoundPtr& sound); // a channel at the sound's start, paused
+void ResumeChannel(const ChannelPtr& channel);
+void StopChannel(const ChannelPtr& channel);
+bool ChannelPlaying(const ChannelPtr& channel);
+void CaptureAudio(const std::string& wav_path); // what would play, into a WAV file
+
+// ---- Files and output -------------------------------------------------------------
+// Streams read little-endian numbers, strings and lines; reads past the end give 0.
+StreamPtr ReadFile(const std::string& path);  // none when it cannot open
+StreamPtr WriteFile(const std::string& path); // created or truncated
+void CloseFile(const StreamPtr& stream);
+bool FileExists(const std::string& path);
+std::string CurrentDir();
+bool ChangeDir(const std::string& path);
+void EnterProgramDir(); // makes the running program's folder the working directory
+void Print(const std::string& line);    // one line on standard output
+void EnableDebugLog(bool on);           // DebugLog lines to standard error
+void DebugLog(const std::string& line);
+
+// ---- Random numbers ---------------------------------------------------------------
+void SeedRnd(int seed);
+int Rand(int low, int high);                      // both ends included
+double Rnd(double low = 1.0, double high = 0.0); // between the two bounds

@@ -34,7 +34,7 @@ using ChannelPtr = std::shared_ptr<TChannel>;
 AudioSamplePtr LoadAudioSample(const std::string& path); // Ogg Vorbis, decoded whole; none on failure
 // A sample over existing PCM memory; nothing is copied, so the memory must outlive it.
 AudioSamplePtr CreateStaticAudioSample(const void* pcm, int length, int hertz, int format);
-SoundPtr LoadSound(const AudioSamplePtr& sample, int flags = 0);
+SoundPtr LoadSound(const AudioSamplePtr& sample, int flags);
 ChannelPtr CueSound(const SoundPtr& sound); // a channel at the sound's start, paused
 void ResumeChannel(const ChannelPtr& channel);
 void StopChannel(const ChannelPtr& channel);

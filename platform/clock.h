@@ -6,11 +6,12 @@
 #include <memory>
 
 struct TTimer;
+using TimerPtr = std::shared_ptr<TTimer>;
 
 int MilliSecs();                                       // milliseconds since start
-std::shared_ptr<TTimer> CreateTimer(float hertz);      // periodic timer counting ticks
-int TimerTicks(const std::shared_ptr<TTimer>& timer);  // ticks since creation
-void StopTimer(const std::shared_ptr<TTimer>& timer);  // ticks freeze at their current count
+TimerPtr CreateTimer(float hertz);      // periodic timer counting ticks
+int TimerTicks(const TimerPtr& timer);  // ticks since creation
+void StopTimer(const TimerPtr& timer);  // ticks freeze at their current count
 void Delay(int millis);                                // sleeps (no-op on the virtual clock)
 
 void UseVirtualClock(bool on);

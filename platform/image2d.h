@@ -45,15 +45,15 @@ struct TImage {
 };
 using ImagePtr = std::shared_ptr<TImage>;
 
-ImagePtr LoadImage(const std::string& path, int flags = -1);        // none on failure
+ImagePtr LoadImage(const std::string& path, int flags);        // none on failure
 ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height,
-                       int first_cell, int count, int flags = -1); // cells in row order
-ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags = -1);
+                       int first_cell, int count, int flags); // cells in row order
+ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags);
 void SetImageHandle(const ImagePtr& image, float x, float y);
 void MidHandleImage(const ImagePtr& image);
 int ImageWidth(const ImagePtr& image);
 int ImageHeight(const ImagePtr& image);
-void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
+void DrawImage(const ImagePtr& image, float x, float y, int frame);
 void DrawRect(float x, float y, float width, float height);
 void DrawText(const std::string& text, float x, float y); // the layer's default font
 int TextWidth(const std::string& text);

@@ -31,4 +31,4 @@ PixmapPtr CopyPixmap(const PixmapPtr& pixmap);      // own, tightly packed pixel
 PixmapPtr ConvertPixmap(const PixmapPtr& pixmap, PixelFormat format);
 PixmapPtr ResizePixmap(const PixmapPtr& pixmap, int width, int height); // bilinear
 PixmapPtr MaskPixmap(const PixmapPtr& pixmap, int r, int g, int b);      // RGBA result
-bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression = 6);
+bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression);

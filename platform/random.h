@@ -3,4 +3,4 @@
 
 void SeedRnd(int seed);
 int Rand(int low, int high);            // whole number in [low, high], both ends included
-double Rnd(double low = 1.0, double high = 0.0); // real number between the two bounds
+double Rnd(double low, double high); // real number between the two bounds

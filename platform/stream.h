@@ -42,6 +42,8 @@ class TStream {
     int pos_ = 0;
 };
 
-std::shared_ptr<TStream> ReadFile(const std::string& path);  // none when it cannot be opened
-std::shared_ptr<TStream> WriteFile(const std::string& path); // created or truncated
-void CloseFile(const std::shared_ptr<TStream>& stream);
+using StreamPtr = std::shared_ptr<TStream>;
+
+StreamPtr ReadFile(const std::string& path);  // none when it cannot be opened
+StreamPtr WriteFile(const std::string& path); // created or truncated
+void CloseFile(const StreamPtr& stream);

@@ -8,25 +8,6 @@
 
 class TTexture;
 
-// Framebuffer blend modes (`blend`). 0 defers to the surface's mode and otherwise
-// draws like alpha; any other value leaves the blend function unchanged.
-enum BrushBlendMode : int {
-    BLEND_UNSET = 0,
-    BLEND_ALPHA = 1,
-    BLEND_MULTIPLY = 2,
-    BLEND_ADD = 3,
-};
-
-// Effect flags (`fx`), combinable bits.
-enum BrushEffect : int {
-    FX_FULLBRIGHT = 1,         // ambient light model colour is white
-    FX_VERTEX_COLORS = 2,      // vertex colours replace the material colour
-    FX_FLAT_SHADED = 4,        // GL_FLAT shading
-    FX_NO_FOG = 8,             // fog off while the surface is drawn
-    FX_NO_CULLING = 16,        // both faces drawn
-    FX_FORCE_TRANSPARENT = 32, // drawn with the transparent surfaces even when opaque
-};
-
 class TBrush {
   public:
     static constexpr int max_layers = 8;
@@ -36,8 +17,8 @@ class TBrush {
     float red = 1.0f, green = 1.0f, blue = 1.0f; // 0..1
     float alpha = 1.0f;
     float shine = 0.0f;
-    int blend = BLEND_UNSET;
-    int fx = 0;
+    int blend = 0; // BLEND_...: 0 defers to the surface's mode; unknown values leave it as is
+    int fx = 0;    // FX_... bits
     int tex_frame = 0; // one frame for every layer
     std::array<std::shared_ptr<TTexture>, max_layers> tex;
 

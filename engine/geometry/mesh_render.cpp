@@ -12,6 +12,7 @@
 #include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "vantor.h" // the named flags
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "vantor.h" // the named flags
 
 std::shared_ptr<TSprite> TSprite::CreateSprite(const std::shared_ptr<TEntity>& parent) {
     auto sprite = std::make_shared<TSprite>();

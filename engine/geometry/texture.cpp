@@ -10,6 +10,7 @@
 #include "geometry/texture_filter.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
+#include "vantor.h" // the named flags
 
 std::list<std::shared_ptr<TTexture>> TTexture::tex_list;
 

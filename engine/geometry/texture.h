@@ -12,43 +12,11 @@
 
 class TBrush;
 
-// Texture flags, combinable bits.
-enum TextureFlag : int {
-    TEX_COLOR = 1,
-    TEX_ALPHA = 2,     // images without alpha get alpha = (r + g + b) / 3
-    TEX_MASKED = 4,    // black pixels transparent, all others opaque
-    TEX_MIPMAPPED = 8, // a full chain of halved images is uploaded
-    TEX_CLAMP_U = 16,
-    TEX_CLAMP_V = 32,
-    TEX_SPHERE_MAP = 64,
-    TEX_CUBE_MAP = 128, // a horizontal strip of six faces
-};
-
-// Texture blend modes: the texture environment of the texture's unit.
-enum TextureBlendMode : int {
-    TEXBLEND_OFF = 0,       // GL_REPLACE, as 1
-    TEXBLEND_REPLACE = 1,   // GL_REPLACE
-    TEXBLEND_MODULATE = 2,  // GL_MODULATE, the default; also any unknown value
-    TEXBLEND_ADD = 3,       // GL_ADD
-    TEXBLEND_DOT3 = 4,      // GL_COMBINE with GL_DOT3_RGB
-    TEXBLEND_MODULATE2 = 5, // GL_COMBINE with GL_MODULATE and GL_RGB_SCALE 2
-};
-
-// Cube faces, by position in a strip and by cube_face.
-enum CubeFace : int {
-    CUBE_LEFT = 0,
-    CUBE_FORWARD = 1,
-    CUBE_RIGHT = 2,
-    CUBE_BACK = 3,
-    CUBE_UP = 4,
-    CUBE_DOWN = 5,
-};
-
 class TTexture {
   public:
     std::string file; // as found, possibly reduced to its bare name; first cache key
-    int flags = 0;    // including the bits added by filters
-    int blend = TEXBLEND_MODULATE;
+    int flags = 0;    // TEX_... bits, including the bits added by filters
+    int blend = 2;    // TEXBLEND_MODULATE
     int coords = 0;                       // 0: coordinate set 0, anything else set 1
     float u_scale = 1.0f, v_scale = 1.0f; // reciprocals of the ScaleTexture values
     float u_pos = 0.0f, v_pos = 0.0f;     // negated PositionTexture values
@@ -60,8 +28,8 @@ class TTexture {
     std::array<PixmapPtr, 7> cube_pixmap;  // unused
     int no_frames = 1;
     int no_mipmaps = 0; // number of the last mipmap level uploaded
-    int cube_face = CUBE_LEFT;
-    int cube_mode = 1; // 1: reflection vectors, 2: normal vectors
+    int cube_face = 0; // CUBE_LEFT
+    int cube_mode = 1; // CUBEMODE_REFLECTION
 
     static std::list<std::shared_ptr<TTexture>> tex_list;
 

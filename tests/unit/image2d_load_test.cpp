@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "vantor.h"
 #include "platform/image2d.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "vantor.h"
 #include "fixtures_3ds.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"

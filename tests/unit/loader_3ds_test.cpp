@@ -14,6 +14,7 @@
 #include "platform/filesystem.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
+#include "vantor.h"
 
 namespace fs = std::filesystem;
 using namespace fixture3ds;

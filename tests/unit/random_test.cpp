@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "vantor.h"
 #include "platform/random.h"
 
 TEST(RandomTest, RandIncludesBothEndsInEitherOrder) {

@@ -9,7 +9,7 @@
 namespace {
 
 void SavePNG(const Canvas& canvas, const std::filesystem::path& path, bool with_alpha) {
-    if (!SavePixmapPNG(canvas.ToPixmap(with_alpha), path.string()))
+    if (!SavePixmapPNG(canvas.ToPixmap(with_alpha), path.string(), 6))
         throw std::runtime_error("cannot write " + path.string());
 }
 
