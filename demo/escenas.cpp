@@ -135,9 +135,11 @@ void EmpiezaEscena1() {
 void Escena1() {
     if (tablas::powcubo.dispara(Tick(), 45))
         for (auto& row : cuboides)
-            for (auto& cube : row) cube->andando = 1;
+            for (auto& cube : row)
+                cube->andando = 1;
     for (auto& row : cuboides)
-        for (auto& cube : row) cube->anda(Dt());
+        for (auto& cube : row)
+            cube->anda(Dt());
     if (Tick() >= cam_hasta) LeeRegistroCamara();
     auto& s = cuboides[cam_i][cam_j]->sombra;
     PositionEntity(Cam(), EntityX(s), EntityY(s) + 2, EntityZ(s));

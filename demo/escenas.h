@@ -11,9 +11,9 @@ constexpr int TICK_ESCENA_2 = 1100;
 constexpr int TICK_ESCENA_3 = 1304;
 constexpr int TICK_FINAL = 1400;
 
-extern bool choque;                // set by a crash, consumed by the intro
-extern float giro;                 // extra yaw speed of the ship after a crash
-extern float fase;                 // phase of the scroller's wobble
+extern bool choque;                   // set by a crash, consumed by the intro
+extern float giro;                    // extra yaw speed of the ship after a crash
+extern float fase;                    // phase of the scroller's wobble
 extern std::array<float, 4> scroll_y; // vertical offsets of the scroller's columns
 
 void IniciaScroller();

@@ -50,12 +50,14 @@ void Escribe() {
             fragmentos.push_back(f.fragmentos);
             suma_total += f.total;
             suma_fragmentos += f.fragmentos;
-            for (int k = 0; k < FASES; ++k) suma[k] += f.fases[k];
+            for (int k = 0; k < FASES; ++k)
+                suma[k] += f.fases[k];
         }
         if (totales.empty()) continue;
         std::fprintf(out, "%d %zu %.2f %.2f", escena, totales.size(), Percentil(totales, 0.5),
                      Percentil(totales, 0.99));
-        for (int k = 0; k < FASES; ++k) std::fprintf(out, " %.1f", 100 * suma[k] / suma_total);
+        for (int k = 0; k < FASES; ++k)
+            std::fprintf(out, " %.1f", 100 * suma[k] / suma_total);
         // The renderer's fill rate over the scene: fragments shaded per second of frame time.
         std::fprintf(out, " %.2f %.0f\n", Percentil(fragmentos, 0.5) / 1e6,
                      suma_fragmentos / 1e6 / (suma_total / 1000));

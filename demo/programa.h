@@ -12,13 +12,13 @@ namespace programa {
 
 inline const std::string TITULO = "Zandro Studios 2008";
 
-extern int offset_pantalla;           // height of each letterbox bar: 50 or 100
-extern ImagePtr loading;              // the loading picture
-extern std::unique_ptr<tSync> sync;   // the frame clock
+extern int offset_pantalla;            // height of each letterbox bar: 50 or 100
+extern ImagePtr loading;               // the loading picture
+extern std::unique_ptr<tSync> sync;    // the frame clock
 extern std::unique_ptr<tmusic> musica; // the soundtrack
-extern bool empezado;                 // the music has started
-extern int escena;                    // the scene playing, 0 to 3
-extern double powoffset;              // picture bump in pixels, added to every picture y
+extern bool empezado;                  // the music has started
+extern int escena;                     // the scene playing, 0 to 3
+extern double powoffset;               // picture bump in pixels, added to every picture y
 
 // Each loads a media file or stops the program with a message naming it.
 ImagePtr CargaImagen(const std::string& path, int flags);

@@ -77,8 +77,8 @@ void CreaCubos() {
     FreeEntity(modelo);
     for (int j = 0; j < CUBOS; ++j)
         for (int i = 0; i < CUBOS; ++i)
-            cuboides[i][j] = tcuboide::crea(cubos[i][j], tex_bola, tex_rampa_circulo,
-                                            falloff.get(), tex_sphere, tex_shadow2);
+            cuboides[i][j] = tcuboide::crea(cubos[i][j], tex_bola, tex_rampa_circulo, falloff.get(),
+                                            tex_sphere, tex_shadow2);
 }
 
 void CreaSuelo() {

@@ -22,9 +22,9 @@ extern tlista crash, boing, pow, poum, powcubo;
 
 // One record of the camera track.
 struct tcamara_registro {
-    int cam_hasta; // tick from which the next record is taken
-    int cam_i, cam_j; // the walking cube whose shadow the camera follows
-    int cam_dist;     // distance moved along the camera's own z axis
+    int cam_hasta;                     // tick from which the next record is taken
+    int cam_i, cam_j;                  // the walking cube whose shadow the camera follows
+    int cam_dist;                      // distance moved along the camera's own z axis
     float cam_pitch, cam_yaw, cam_vel; // rotation, and yaw added every frame
 };
 

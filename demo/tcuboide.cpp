@@ -4,8 +4,7 @@
 
 std::unique_ptr<tcuboide> tcuboide::crea(const std::shared_ptr<TMesh>& mesh,
                                          const std::shared_ptr<TTexture>& color,
-                                         const std::shared_ptr<TTexture>& rampa,
-                                         tfalloff* caida,
+                                         const std::shared_ptr<TTexture>& rampa, tfalloff* caida,
                                          const std::shared_ptr<TTexture>& esfera,
                                          const std::shared_ptr<TTexture>& textura_sombra) {
     auto cube = std::make_unique<tcuboide>();

@@ -11,8 +11,7 @@ class tcuboide : public tcuerpo {
 
     static std::unique_ptr<tcuboide> crea(const std::shared_ptr<TMesh>& mesh,
                                           const std::shared_ptr<TTexture>& color,
-                                          const std::shared_ptr<TTexture>& rampa,
-                                          tfalloff* caida,
+                                          const std::shared_ptr<TTexture>& rampa, tfalloff* caida,
                                           const std::shared_ptr<TTexture>& esfera,
                                           const std::shared_ptr<TTexture>& sombra);
     void anda(float dt);

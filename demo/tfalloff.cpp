@@ -10,7 +10,8 @@ struct tcara {
 };
 
 // The camera's turn for each cube face: left, forward, right, back, up, down.
-constexpr tcara CARAS[6] = {{0, 90, 0}, {0, 0, 0}, {0, -90, 0}, {0, 180, 0}, {-90, 0, 0}, {90, 0, 0}};
+constexpr tcara CARAS[6] = {{0, 90, 0},  {0, 0, 0},   {0, -90, 0},
+                            {0, 180, 0}, {-90, 0, 0}, {90, 0, 0}};
 
 } // namespace
 

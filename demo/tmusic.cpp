@@ -32,8 +32,9 @@ void tmusic::Play(float start, float end) {
     float start_frame = start_ms / 1000.0f * static_cast<float>(sample->hertz);
     if (start_frame > static_cast<float>(sample->length)) std::exit(0);
     float end_frame = static_cast<float>(sample->length);
-    if (end != 0) end_frame = std::min(end_ms / 1000.0f * static_cast<float>(sample->hertz),
-                                       static_cast<float>(sample->length));
+    if (end != 0)
+        end_frame = std::min(end_ms / 1000.0f * static_cast<float>(sample->hertz),
+                             static_cast<float>(sample->length));
     // The stretch starts on a whole frame, so the PCM stays aligned to its samples.
     int first_frame = static_cast<int>(start_frame);
     size_t offset = static_cast<size_t>(first_frame) * BytesPorFrame(sample->format);

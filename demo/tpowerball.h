@@ -6,11 +6,10 @@ class tpowerball : public tcuerpo {
   public:
     std::shared_ptr<TMesh> nucleo;
     float velx = 0, vely = 0, velz = 0; // displacement per frame
-    float angx = 0, angz = 100;          // phases of the sideways motion, degrees
+    float angx = 0, angz = 100;         // phases of the sideways motion, degrees
 
     static std::unique_ptr<tpowerball> crea(const std::shared_ptr<TMesh>& mesh,
                                             const std::shared_ptr<TTexture>& color,
-                                            const std::shared_ptr<TTexture>& rampa,
-                                            tfalloff* caida,
+                                            const std::shared_ptr<TTexture>& rampa, tfalloff* caida,
                                             const std::shared_ptr<TTexture>& esfera);
 };

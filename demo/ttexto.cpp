@@ -32,7 +32,8 @@ int ttexto::crea(const ImagePtr& image, float x0, float y0, int columns, int row
 }
 
 void ttexto::destruye() {
-    for (auto& tile : lista_textos) tile->estado = 1;
+    for (auto& tile : lista_textos)
+        tile->estado = 1;
 }
 
 void ttexto::actualiza(float dt) {

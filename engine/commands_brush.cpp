@@ -7,8 +7,7 @@ BrushPtr CreateBrush(float red, float green, float blue) {
     return TBrush::CreateBrush(red, green, blue);
 }
 
-BrushPtr LoadBrush(const std::string& file, int flags, float u_scale,
-                                  float v_scale) {
+BrushPtr LoadBrush(const std::string& file, int flags, float u_scale, float v_scale) {
     return TBrush::LoadBrush(file, flags, u_scale, v_scale);
 }
 
@@ -18,21 +17,16 @@ int BrushColor(const BrushPtr& brush, float red, float green, float blue) {
     return brush ? brush->BrushColor(red, green, blue) : 0;
 }
 
-int BrushAlpha(const BrushPtr& brush, float alpha) {
-    return brush ? brush->BrushAlpha(alpha) : 0;
-}
+int BrushAlpha(const BrushPtr& brush, float alpha) { return brush ? brush->BrushAlpha(alpha) : 0; }
 
 int BrushShininess(const BrushPtr& brush, float shine) {
     return brush ? brush->BrushShininess(shine) : 0;
 }
 
-int BrushTexture(const BrushPtr& brush, const TexturePtr& texture,
-                 int frame, int index) {
+int BrushTexture(const BrushPtr& brush, const TexturePtr& texture, int frame, int index) {
     return brush ? brush->BrushTexture(texture, frame, index) : 0;
 }
 
-int BrushBlend(const BrushPtr& brush, int blend) {
-    return brush ? brush->BrushBlend(blend) : 0;
-}
+int BrushBlend(const BrushPtr& brush, int blend) { return brush ? brush->BrushBlend(blend) : 0; }
 
 int BrushFX(const BrushPtr& brush, int fx) { return brush ? brush->BrushFX(fx) : 0; }

@@ -4,9 +4,7 @@
 
 #include "core/camera.h"
 
-CameraPtr CreateCamera(const EntityPtr& parent) {
-    return TCamera::CreateCamera(parent);
-}
+CameraPtr CreateCamera(const EntityPtr& parent) { return TCamera::CreateCamera(parent); }
 
 int CameraViewport(const CameraPtr& cam, int x, int y, int width, int height) {
     return cam ? cam->CameraViewport(x, y, width, height) : 0;
@@ -24,17 +22,11 @@ int CameraRange(const CameraPtr& cam, float near_dist, float far_dist) {
     return cam ? cam->CameraRange(near_dist, far_dist) : 0;
 }
 
-int CameraZoom(const CameraPtr& cam, float zoom) {
-    return cam ? cam->CameraZoom(zoom) : 0;
-}
+int CameraZoom(const CameraPtr& cam, float zoom) { return cam ? cam->CameraZoom(zoom) : 0; }
 
-int CameraProjMode(const CameraPtr& cam, int mode) {
-    return cam ? cam->CameraProjMode(mode) : 0;
-}
+int CameraProjMode(const CameraPtr& cam, int mode) { return cam ? cam->CameraProjMode(mode) : 0; }
 
-int CameraFogMode(const CameraPtr& cam, int mode) {
-    return cam ? cam->CameraFogMode(mode) : 0;
-}
+int CameraFogMode(const CameraPtr& cam, int mode) { return cam ? cam->CameraFogMode(mode) : 0; }
 
 int CameraFogColor(const CameraPtr& cam, float red, float green, float blue) {
     return cam ? cam->CameraFogColor(red, green, blue) : 0;

@@ -5,9 +5,7 @@
 #include "core/entity.h"
 #include "core/pivot.h"
 
-PivotPtr CreatePivot(const EntityPtr& parent) {
-    return TPivot::CreatePivot(parent);
-}
+PivotPtr CreatePivot(const EntityPtr& parent) { return TPivot::CreatePivot(parent); }
 
 int PositionEntity(const EntityPtr& ent, float x, float y, float z, int glob) {
     return ent ? ent->PositionEntity(x, y, z, glob) : 0;
@@ -25,8 +23,7 @@ int ScaleEntity(const EntityPtr& ent, float x, float y, float z, int glob) {
     return ent ? ent->ScaleEntity(x, y, z, glob) : 0;
 }
 
-int RotateEntity(const EntityPtr& ent, float pitch, float yaw, float roll,
-                 int glob) {
+int RotateEntity(const EntityPtr& ent, float pitch, float yaw, float roll, int glob) {
     return ent ? ent->RotateEntity(pitch, yaw, roll, glob) : 0;
 }
 
@@ -34,34 +31,27 @@ int TurnEntity(const EntityPtr& ent, float pitch, float yaw, float roll, int glo
     return ent ? ent->TurnEntity(pitch, yaw, roll, glob) : 0;
 }
 
-int PointEntity(const EntityPtr& ent, const EntityPtr& target,
-                float roll) {
+int PointEntity(const EntityPtr& ent, const EntityPtr& target, float roll) {
     return ent && target ? ent->PointEntity(target, roll) : 0;
 }
 
 int AlignToVector(const EntityPtr&, float, float, float, int, float) { return 0; }
 
-int EntityParent(const EntityPtr& ent, const EntityPtr& parent,
-                 int glob) {
+int EntityParent(const EntityPtr& ent, const EntityPtr& parent, int glob) {
     return ent ? ent->EntityParent(parent, glob) : 0;
 }
 
-EntityPtr GetParent(const EntityPtr& ent) {
-    return ent ? ent->GetParent() : nullptr;
-}
+EntityPtr GetParent(const EntityPtr& ent) { return ent ? ent->GetParent() : nullptr; }
 
 int CountChildren(const EntityPtr& ent) { return ent ? ent->CountChildren() : 0; }
 
-EntityPtr GetChild(const EntityPtr& ent, int n) {
-    return ent ? ent->GetChild(n) : nullptr;
-}
+EntityPtr GetChild(const EntityPtr& ent, int n) { return ent ? ent->GetChild(n) : nullptr; }
 
 EntityPtr FindChild(const EntityPtr& ent, const std::string& name) {
     return ent ? ent->FindChild(name) : nullptr;
 }
 
-EntityPtr CopyEntity(const EntityPtr& ent,
-                                    const EntityPtr& parent) {
+EntityPtr CopyEntity(const EntityPtr& ent, const EntityPtr& parent) {
     return ent ? ent->CopyEntity(parent) : nullptr;
 }
 
@@ -75,49 +65,27 @@ int NameEntity(const EntityPtr& ent, const std::string& name) {
     return ent ? ent->NameEntity(name) : 0;
 }
 
-std::string EntityName(const EntityPtr& ent) {
-    return ent ? ent->EntityName() : std::string();
-}
+std::string EntityName(const EntityPtr& ent) { return ent ? ent->EntityName() : std::string(); }
 
-std::string EntityClass(const EntityPtr& ent) {
-    return ent ? ent->EntityClass() : std::string();
-}
+std::string EntityClass(const EntityPtr& ent) { return ent ? ent->EntityClass() : std::string(); }
 
-float EntityX(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityX(glob) : 0;
-}
+float EntityX(const EntityPtr& ent, int glob) { return ent ? ent->EntityX(glob) : 0; }
 
-float EntityY(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityY(glob) : 0;
-}
+float EntityY(const EntityPtr& ent, int glob) { return ent ? ent->EntityY(glob) : 0; }
 
-float EntityZ(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityZ(glob) : 0;
-}
+float EntityZ(const EntityPtr& ent, int glob) { return ent ? ent->EntityZ(glob) : 0; }
 
-float EntityPitch(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityPitch(glob) : 0;
-}
+float EntityPitch(const EntityPtr& ent, int glob) { return ent ? ent->EntityPitch(glob) : 0; }
 
-float EntityYaw(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityYaw(glob) : 0;
-}
+float EntityYaw(const EntityPtr& ent, int glob) { return ent ? ent->EntityYaw(glob) : 0; }
 
-float EntityRoll(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityRoll(glob) : 0;
-}
+float EntityRoll(const EntityPtr& ent, int glob) { return ent ? ent->EntityRoll(glob) : 0; }
 
-float EntityScaleX(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityScaleX(glob) : 0;
-}
+float EntityScaleX(const EntityPtr& ent, int glob) { return ent ? ent->EntityScaleX(glob) : 0; }
 
-float EntityScaleY(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityScaleY(glob) : 0;
-}
+float EntityScaleY(const EntityPtr& ent, int glob) { return ent ? ent->EntityScaleY(glob) : 0; }
 
-float EntityScaleZ(const EntityPtr& ent, int glob) {
-    return ent ? ent->EntityScaleZ(glob) : 0;
-}
+float EntityScaleZ(const EntityPtr& ent, int glob) { return ent ? ent->EntityScaleZ(glob) : 0; }
 
 float EntityDistance(const EntityPtr& ent, const EntityPtr& other) {
     return ent && other ? ent->EntityDistance(other) : 0;

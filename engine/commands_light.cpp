@@ -7,9 +7,7 @@ LightPtr CreateLight(int light_type, const EntityPtr& parent) {
     return TLight::CreateLight(light_type, parent);
 }
 
-int LightRange(const LightPtr& light, float range) {
-    return light ? light->LightRange(range) : 0;
-}
+int LightRange(const LightPtr& light, float range) { return light ? light->LightRange(range) : 0; }
 
 int LightColor(const LightPtr& light, float red, float green, float blue) {
     return light ? light->LightColor(red, green, blue) : 0;

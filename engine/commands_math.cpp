@@ -9,18 +9,15 @@ float VectorYaw(float x, float y, float z) { return TVector::VectorYaw(x, y, z);
 
 float VectorPitch(float x, float y, float z) { return TVector::VectorPitch(x, y, z); }
 
-int TFormPoint(float x, float y, float z, const EntityPtr& src,
-               const EntityPtr& dest) {
+int TFormPoint(float x, float y, float z, const EntityPtr& src, const EntityPtr& dest) {
     return TEntity::TFormPoint(x, y, z, src, dest);
 }
 
-int TFormVector(float x, float y, float z, const EntityPtr& src,
-                const EntityPtr& dest) {
+int TFormVector(float x, float y, float z, const EntityPtr& src, const EntityPtr& dest) {
     return TEntity::TFormVector(x, y, z, src, dest);
 }
 
-int TFormNormal(float x, float y, float z, const EntityPtr& src,
-                const EntityPtr& dest) {
+int TFormNormal(float x, float y, float z, const EntityPtr& src, const EntityPtr& dest) {
     return TEntity::TFormNormal(x, y, z, src, dest);
 }
 

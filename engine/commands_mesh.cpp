@@ -6,21 +6,17 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 
-MeshPtr CreateMesh(const EntityPtr& parent) {
-    return TMesh::CreateMesh(parent);
-}
+MeshPtr CreateMesh(const EntityPtr& parent) { return TMesh::CreateMesh(parent); }
 
 MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent) {
     return TMesh::LoadMesh(file, parent);
 }
 
-EntityPtr LoadAnimMesh(const std::string& file,
-                                      const EntityPtr& parent) {
+EntityPtr LoadAnimMesh(const std::string& file, const EntityPtr& parent) {
     return TMesh::LoadAnimMesh(file, parent);
 }
 
-SurfacePtr CreateSurface(const MeshPtr& mesh,
-                                        const BrushPtr& brush) {
+SurfacePtr CreateSurface(const MeshPtr& mesh, const BrushPtr& brush) {
     return mesh ? mesh->CreateSurface(brush) : nullptr;
 }
 
@@ -30,13 +26,11 @@ SurfacePtr GetSurface(const MeshPtr& mesh, int index) {
     return mesh ? mesh->GetSurface(index) : nullptr;
 }
 
-SurfacePtr FindSurface(const MeshPtr& mesh,
-                                      const BrushPtr& brush) {
+SurfacePtr FindSurface(const MeshPtr& mesh, const BrushPtr& brush) {
     return mesh && brush ? mesh->FindSurface(*brush) : nullptr;
 }
 
-MeshPtr CopyMesh(const MeshPtr& mesh,
-                                const EntityPtr& parent) {
+MeshPtr CopyMesh(const MeshPtr& mesh, const EntityPtr& parent) {
     return mesh ? mesh->CopyMesh(parent) : nullptr;
 }
 
@@ -52,8 +46,8 @@ void PaintMesh(const MeshPtr& mesh, const BrushPtr& brush) {
     if (mesh && brush) mesh->PaintMesh(*brush);
 }
 
-void FitMesh(const MeshPtr& mesh, float x, float y, float z, float width,
-             float height, float depth, int uniform) {
+void FitMesh(const MeshPtr& mesh, float x, float y, float z, float width, float height, float depth,
+             int uniform) {
     if (mesh) mesh->FitMesh(x, y, z, width, height, depth, uniform);
 }
 
@@ -84,20 +78,15 @@ int CreatePlane(int, const EntityPtr&) { return 0; }
 
 int MeshesIntersect(const MeshPtr&, const MeshPtr&) { return 0; }
 
-int LightMesh(const MeshPtr&, float, float, float, float, float, float, float) {
-    return 0;
-}
+int LightMesh(const MeshPtr&, float, float, float, float, float, float, float) { return 0; }
 
-MeshPtr CreateCube(const EntityPtr& parent) {
-    return TMesh::CreateCube(parent);
-}
+MeshPtr CreateCube(const EntityPtr& parent) { return TMesh::CreateCube(parent); }
 
 MeshPtr CreateSphere(int segments, const EntityPtr& parent) {
     return TMesh::CreateSphere(segments, parent);
 }
 
-MeshPtr CreateCylinder(int segments, int solid,
-                                      const EntityPtr& parent) {
+MeshPtr CreateCylinder(int segments, int solid, const EntityPtr& parent) {
     return TMesh::CreateCylinder(segments, solid, parent);
 }
 

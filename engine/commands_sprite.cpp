@@ -4,12 +4,9 @@
 
 #include "geometry/sprite.h"
 
-SpritePtr CreateSprite(const EntityPtr& parent) {
-    return TSprite::CreateSprite(parent);
-}
+SpritePtr CreateSprite(const EntityPtr& parent) { return TSprite::CreateSprite(parent); }
 
-SpritePtr LoadSprite(const std::string& file, int flags,
-                                    const EntityPtr& parent) {
+SpritePtr LoadSprite(const std::string& file, int flags, const EntityPtr& parent) {
     return TSprite::LoadSprite(file, flags, parent);
 }
 

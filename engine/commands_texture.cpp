@@ -19,15 +19,13 @@ TexturePtr LoadTexture(const std::string& file, int flags) {
     return TTexture::LoadTexture(file, flags);
 }
 
-TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width,
-                                          int frame_height, int first_frame, int frame_count) {
+TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height,
+                           int first_frame, int frame_count) {
     return TTexture::LoadAnimTexture(file, flags, frame_width, frame_height, first_frame,
                                      frame_count);
 }
 
-int FreeTexture(const TexturePtr& texture) {
-    return texture ? texture->FreeTexture() : 0;
-}
+int FreeTexture(const TexturePtr& texture) { return texture ? texture->FreeTexture() : 0; }
 
 int TextureBlend(const TexturePtr& texture, int blend) {
     return texture ? texture->TextureBlend(blend) : 0;
@@ -49,13 +47,9 @@ int RotateTexture(const TexturePtr& texture, float angle) {
     return texture ? texture->RotateTexture(angle) : 0;
 }
 
-int TextureWidth(const TexturePtr& texture) {
-    return texture ? texture->TextureWidth() : 0;
-}
+int TextureWidth(const TexturePtr& texture) { return texture ? texture->TextureWidth() : 0; }
 
-int TextureHeight(const TexturePtr& texture) {
-    return texture ? texture->TextureHeight() : 0;
-}
+int TextureHeight(const TexturePtr& texture) { return texture ? texture->TextureHeight() : 0; }
 
 std::string TextureName(const TexturePtr& texture) {
     return texture ? texture->TextureName() : std::string();
@@ -77,9 +71,7 @@ int BackBufferToTex(const TexturePtr& texture, int mipmap_level, int frame) {
     return texture ? texture->BackBufferToTex(mipmap_level, frame) : 0;
 }
 
-int CountMipmaps(const TexturePtr& texture) {
-    return texture ? texture->CountMipmaps() : 0;
-}
+int CountMipmaps(const TexturePtr& texture) { return texture ? texture->CountMipmaps() : 0; }
 
 int MipmapWidth(const TexturePtr& texture, int level) {
     return texture ? texture->MipmapWidth(level) : 0;

@@ -67,14 +67,14 @@ enum BrushEffect : int {
 
 // Texture flags (LoadTexture, CreateTexture, TextureFilter), combinable bits.
 enum TextureFlag : int {
-    TEX_COLOR = 1,      // colour channels
-    TEX_ALPHA = 2,      // images without alpha get alpha = (r + g + b) / 3
-    TEX_MASKED = 4,     // black pixels transparent, all others opaque
-    TEX_MIPMAPPED = 8,  // a full chain of halved images is uploaded
-    TEX_CLAMP_U = 16,   // u clamped to the edge instead of repeating
-    TEX_CLAMP_V = 32,   // v clamped to the edge instead of repeating
+    TEX_COLOR = 1,       // colour channels
+    TEX_ALPHA = 2,       // images without alpha get alpha = (r + g + b) / 3
+    TEX_MASKED = 4,      // black pixels transparent, all others opaque
+    TEX_MIPMAPPED = 8,   // a full chain of halved images is uploaded
+    TEX_CLAMP_U = 16,    // u clamped to the edge instead of repeating
+    TEX_CLAMP_V = 32,    // v clamped to the edge instead of repeating
     TEX_SPHERE_MAP = 64, // coordinates generated as a sphere map
-    TEX_CUBE_MAP = 128, // a horizontal strip of six faces
+    TEX_CUBE_MAP = 128,  // a horizontal strip of six faces
 };
 
 // Texture blend modes (TextureBlend): how a layer combines with the layers below.
@@ -144,9 +144,9 @@ int PointEntity(const EntityPtr& ent, const EntityPtr& target, float roll = 0); 
 int AlignToVector(const EntityPtr& ent, float x, float y, float z, int axis = 3, float rate = 1);
 // glob 1 keeps the entity's place in the world.
 int EntityParent(const EntityPtr& ent, const EntityPtr& parent, int glob = 1);
-EntityPtr GetParent(const EntityPtr& ent);       // none for a root
-int CountChildren(const EntityPtr& ent);         // direct children
-EntityPtr GetChild(const EntityPtr& ent, int n); // 1-based; none out of range
+EntityPtr GetParent(const EntityPtr& ent);                          // none for a root
+int CountChildren(const EntityPtr& ent);                            // direct children
+EntityPtr GetChild(const EntityPtr& ent, int n);                    // 1-based; none out of range
 EntityPtr FindChild(const EntityPtr& ent, const std::string& name); // depth first, exact name
 // With its children; the copy is shown.
 EntityPtr CopyEntity(const EntityPtr& ent, const EntityPtr& parent = nullptr);
@@ -166,10 +166,10 @@ float EntityScaleX(const EntityPtr& ent, int glob = 0); // glob 1: product up th
 float EntityScaleY(const EntityPtr& ent, int glob = 0);
 float EntityScaleZ(const EntityPtr& ent, int glob = 0);
 float EntityDistance(const EntityPtr& ent, const EntityPtr& other); // between world positions
-float DeltaYaw(const EntityPtr& ent, const EntityPtr& other);   // yaw that would face other
-float DeltaPitch(const EntityPtr& ent, const EntityPtr& other); // pitch that would face other
-float GetMatElement(const EntityPtr& ent, int row, int col); // world matrix, internal space
-int MeshCullRadius(const EntityPtr& ent, float radius);      // fixed radius for view culling
+float DeltaYaw(const EntityPtr& ent, const EntityPtr& other);       // yaw that would face other
+float DeltaPitch(const EntityPtr& ent, const EntityPtr& other);     // pitch that would face other
+float GetMatElement(const EntityPtr& ent, int row, int col);        // world matrix, internal space
+int MeshCullRadius(const EntityPtr& ent, float radius);             // fixed radius for view culling
 
 // ---- Appearance -------------------------------------------------------------------
 // Every command but EntityAutoFade and EntityOrder writes into the entity's own brush.
@@ -192,17 +192,17 @@ BrushPtr GetEntityBrush(const EntityPtr& ent);    // a copy of the entity's brus
 CameraPtr CreateCamera(const EntityPtr& parent = nullptr); // full-display viewport
 int CameraViewport(const CameraPtr& cam, int x, int y, int width, int height);
 int CameraClsColor(const CameraPtr& cam, float red, float green, float blue); // 0..255
-int CameraClsMode(const CameraPtr& cam, int cls_color, int cls_zbuffer); // 1 clears, 0 not
-int CameraRange(const CameraPtr& cam, float near_dist, float far_dist);   // clip distances
-int CameraZoom(const CameraPtr& cam, float zoom);     // 1 = 90 degrees across
-int CameraProjMode(const CameraPtr& cam, int mode);   // 0 none, 1 perspective, 2 orthographic
-int CameraFogMode(const CameraPtr& cam, int mode);    // 0 off, above 0 linear
+int CameraClsMode(const CameraPtr& cam, int cls_color, int cls_zbuffer);      // 1 clears, 0 not
+int CameraRange(const CameraPtr& cam, float near_dist, float far_dist);       // clip distances
+int CameraZoom(const CameraPtr& cam, float zoom);   // 1 = 90 degrees across
+int CameraProjMode(const CameraPtr& cam, int mode); // 0 none, 1 perspective, 2 orthographic
+int CameraFogMode(const CameraPtr& cam, int mode);  // 0 off, above 0 linear
 int CameraFogColor(const CameraPtr& cam, float red, float green, float blue); // 0..255
-int CameraFogRange(const CameraPtr& cam, float near_dist, float far_dist); // start and end
-int CameraProject(const CameraPtr& cam, float x, float y, float z); // to ProjectedX/Y/Z
+int CameraFogRange(const CameraPtr& cam, float near_dist, float far_dist);    // start and end
+int CameraProject(const CameraPtr& cam, float x, float y, float z);           // to ProjectedX/Y/Z
 float ProjectedX();
 float ProjectedY();
-float ProjectedZ(); // window depth 0..1
+float ProjectedZ();                                             // window depth 0..1
 float EntityInView(const CameraPtr& cam, const EntityPtr& ent); // 0 outside the last view
 
 // ---- Lights -----------------------------------------------------------------------
@@ -210,7 +210,7 @@ float EntityInView(const CameraPtr& cam, const EntityPtr& ent); // 0 outside the
 LightPtr CreateLight(int light_type = 1, const EntityPtr& parent = nullptr); // none past 8
 int LightRange(const LightPtr& light, float range); // point and spot attenuation
 int LightColor(const LightPtr& light, float red, float green, float blue); // 0..255
-int LightConeAngles(const LightPtr& light, float inner, float outer); // full angles, degrees
+int LightConeAngles(const LightPtr& light, float inner, float outer);      // full angles, degrees
 
 // ---- Surfaces ---------------------------------------------------------------------
 // Vertices and triangles count from 0; a vertex or triangle that does not exist
@@ -223,7 +223,7 @@ int CountVertices(const SurfacePtr& surf);
 int CountTriangles(const SurfacePtr& surf);
 int ClearSurface(const SurfacePtr& surf, int clear_verts = 1, int clear_tris = 1);
 int PaintSurface(const SurfacePtr& surf, const BrushPtr& brush); // copies the brush's values
-BrushPtr GetSurfaceBrush(const SurfacePtr& surf); // a copy of the surface's brush
+BrushPtr GetSurfaceBrush(const SurfacePtr& surf);                // a copy of the surface's brush
 int VertexCoords(const SurfacePtr& surf, int vid, float x, float y, float z);
 // Colour 0..255, alpha 0..1.
 int VertexColor(const SurfacePtr& surf, int vid, float red, float green, float blue,
@@ -244,7 +244,7 @@ float VertexNZ(const SurfacePtr& surf, int vid);
 float VertexU(const SurfacePtr& surf, int vid, int coord_set = 0);
 float VertexV(const SurfacePtr& surf, int vid, int coord_set = 0);
 float VertexW(const SurfacePtr& surf, int vid, int coord_set = 0); // always 0
-int TriangleVertex(const SurfacePtr& surf, int tri, int corner); // corner 0..2, as added
+int TriangleVertex(const SurfacePtr& surf, int tri, int corner);   // corner 0..2, as added
 
 // ---- Meshes -----------------------------------------------------------------------
 // Surfaces count from 1. Meshes made by CopyEntity share their surfaces with the
@@ -257,15 +257,15 @@ EntityPtr LoadAnimMesh(const std::string& file, const EntityPtr& parent = nullpt
 // With a copy of brush.
 SurfacePtr CreateSurface(const MeshPtr& mesh, const BrushPtr& brush = nullptr);
 int CountSurfaces(const MeshPtr& mesh);
-SurfacePtr GetSurface(const MeshPtr& mesh, int index); // 1-based; none out of range
+SurfacePtr GetSurface(const MeshPtr& mesh, int index);              // 1-based; none out of range
 SurfacePtr FindSurface(const MeshPtr& mesh, const BrushPtr& brush); // first with equal brush
 MeshPtr CopyMesh(const MeshPtr& mesh, const EntityPtr& parent = nullptr); // geometry only
 void AddMesh(const MeshPtr& source, const MeshPtr& target); // into surfaces of equal brushes
 void FlipMesh(const MeshPtr& mesh);                         // turns triangles and normals
 void PaintMesh(const MeshPtr& mesh, const BrushPtr& brush); // paints every surface
 // Into a box; uniform 1 keeps the proportions.
-void FitMesh(const MeshPtr& mesh, float x, float y, float z, float width, float height,
-             float depth, int uniform = 0);
+void FitMesh(const MeshPtr& mesh, float x, float y, float z, float width, float height, float depth,
+             int uniform = 0);
 void ScaleMesh(const MeshPtr& mesh, float x, float y, float z);
 void RotateMesh(const MeshPtr& mesh, float pitch, float yaw, float roll);
 void PositionMesh(const MeshPtr& mesh, float x, float y, float z); // moves the vertices
@@ -276,8 +276,8 @@ float MeshDepth(const MeshPtr& mesh);
 int CreatePlane(int segments = 1, const EntityPtr& parent = nullptr); // accepted, does nothing
 int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);      // always 0
 // Accepted, does nothing.
-int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range = 0,
-              float x = 0, float y = 0, float z = 0);
+int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range = 0, float x = 0,
+              float y = 0, float z = 0);
 MeshPtr CreateCube(const EntityPtr& parent = nullptr); // -1..1 on every axis
 // 2..100 segments, else none.
 MeshPtr CreateSphere(int segments = 8, const EntityPtr& parent = nullptr);
@@ -294,7 +294,7 @@ SpritePtr LoadSprite(const std::string& file, int flags = 1, const EntityPtr& pa
 int RotateSprite(const SpritePtr& sprite, float angle);      // roll in the camera plane
 int ScaleSprite(const SpritePtr& sprite, float x, float y);  // along the square's own axes
 int HandleSprite(const SpritePtr& sprite, float x, float y); // point placed at the position
-int SpriteViewMode(const SpritePtr& sprite, int mode); // 2 keeps its orientation; else faces
+int SpriteViewMode(const SpritePtr& sprite, int mode);       // 2 keeps its orientation; else faces
 
 // ---- Brushes ----------------------------------------------------------------------
 BrushPtr CreateBrush(float red = 255, float green = 255, float blue = 255); // colour 0..255
@@ -317,8 +317,8 @@ int ClearTextureFilters();                             // remove every texture f
 TexturePtr CreateTexture(int width, int height, int flags = 1, int frames = 1);
 TexturePtr LoadTexture(const std::string& file, int flags = 1); // none when missing
 // Frames cut from a sheet, row by row.
-TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width,
-                           int frame_height, int first_frame, int frame_count);
+TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height,
+                           int first_frame, int frame_count);
 int FreeTexture(const TexturePtr& texture); // drop from the cache, release pixels and names
 int TextureBlend(const TexturePtr& texture, int blend);   // TEXBLEND_...
 int TextureCoords(const TexturePtr& texture, int coords); // texture-coordinate set 0 or 1
@@ -327,7 +327,7 @@ int PositionTexture(const TexturePtr& texture, float u, float v);
 int RotateTexture(const TexturePtr& texture, float angle);
 int TextureWidth(const TexturePtr& texture); // uploaded (power-of-two) size
 int TextureHeight(const TexturePtr& texture);
-std::string TextureName(const TexturePtr& texture); // absolute path of the file
+std::string TextureName(const TexturePtr& texture);               // absolute path of the file
 TexturePtr GetBrushTexture(const BrushPtr& brush, int index = 0); // the layer's own texture
 int SetCubeFace(const TexturePtr& texture, int face); // CUBE_...: face BackBufferToTex writes
 int SetCubeMode(const TexturePtr& texture, int mode); // CUBEMODE_...
@@ -344,23 +344,23 @@ int MipmapHeight(const TexturePtr& texture, int level);
 // ---- Display ----------------------------------------------------------------------
 void AppTitle(const std::string& title);                             // title of a window
 bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
-void Flip(int sync);                  // present the frame; -1 paces to the display's rate
+void Flip(int sync); // present the frame; -1 paces to the display's rate
 void HidePointer();
 int GraphicsWidth();
 int GraphicsHeight();
-void FinishDrawing();                 // waits until everything given has been drawn
-void BeginFragmentCount();            // counts fragments shaded until EndFragmentCount
-std::uint64_t EndFragmentCount();     // 0 where the driver cannot count
-void ForceWindowedDisplay(bool windowed);         // later displays open as windows
+void FinishDrawing();                     // waits until everything given has been drawn
+void BeginFragmentCount();                // counts fragments shaded until EndFragmentCount
+std::uint64_t EndFragmentCount();         // 0 where the driver cannot count
+void ForceWindowedDisplay(bool windowed); // later displays open as windows
 void CaptureFrames(const std::string& dir, int every); // every Nth frame as DIR/frame-NNNNN.png
 
 // ---- Time -------------------------------------------------------------------------
 // On the virtual clock time stands still but at each Flip, which adds 1/60 s.
-int MilliSecs();                                  // milliseconds since start
-TimerPtr CreateTimer(float hertz);     // periodic timer counting ticks
+int MilliSecs();                   // milliseconds since start
+TimerPtr CreateTimer(float hertz); // periodic timer counting ticks
 int TimerTicks(const TimerPtr& timer);
 void StopTimer(const TimerPtr& timer); // ticks freeze at their count
-void Delay(int millis);                               // sleeps; nothing on the virtual clock
+void Delay(int millis);                // sleeps; nothing on the virtual clock
 void UseVirtualClock(bool on);
 
 // ---- Keyboard ---------------------------------------------------------------------
@@ -375,8 +375,8 @@ void FlushKeys();
 // LIGHTBLEND, SHADEBLEND.
 ImagePtr LoadImage(const std::string& path, int flags = -1); // none on failure
 // Cells cut from a sheet in row order.
-ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height,
-                       int first_cell, int count, int flags = -1);
+ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height, int first_cell,
+                       int count, int flags = -1);
 ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags = -1);
 void SetImageHandle(const ImagePtr& image, float x, float y); // point drawn at x, y
 void MidHandleImage(const ImagePtr& image);
@@ -418,12 +418,12 @@ void CloseFile(const StreamPtr& stream);
 bool FileExists(const std::string& path);
 std::string CurrentDir();
 bool ChangeDir(const std::string& path);
-void EnterProgramDir(); // makes the running program's folder the working directory
-void Print(const std::string& line);    // one line on standard output
-void EnableDebugLog(bool on);           // DebugLog lines to standard error
+void EnterProgramDir();              // makes the running program's folder the working directory
+void Print(const std::string& line); // one line on standard output
+void EnableDebugLog(bool on);        // DebugLog lines to standard error
 void DebugLog(const std::string& line);
 
 // ---- Random numbers ---------------------------------------------------------------
 void SeedRnd(int seed);
-int Rand(int low, int high);                      // both ends included
+int Rand(int low, int high);                     // both ends included
 double Rnd(double low = 1.0, double high = 0.0); // between the two bounds

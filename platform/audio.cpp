@@ -108,13 +108,55 @@ void OpenDeviceOnce() {
 }
 
 void PutLE32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 void WriteWavHeader() {
-    uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                          16, 0, 0, 0, 1, 0, MIXER_CHANNELS, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                          2 * MIXER_CHANNELS, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    uint8_t header[44] = {'R',
+                          'I',
+                          'F',
+                          'F',
+                          0,
+                          0,
+                          0,
+                          0,
+                          'W',
+                          'A',
+                          'V',
+                          'E',
+                          'f',
+                          'm',
+                          't',
+                          ' ',
+                          16,
+                          0,
+                          0,
+                          0,
+                          1,
+                          0,
+                          MIXER_CHANNELS,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          2 * MIXER_CHANNELS,
+                          0,
+                          16,
+                          0,
+                          'd',
+                          'a',
+                          't',
+                          'a',
+                          0,
+                          0,
+                          0,
+                          0};
     PutLE32(header + 4, 36 + captured_bytes);
     PutLE32(header + 24, MIXER_HERTZ);
     PutLE32(header + 28, MIXER_HERTZ * 2 * MIXER_CHANNELS);

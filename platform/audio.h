@@ -14,8 +14,8 @@ constexpr int SF_STEREO16LE = 2;
 constexpr int MIXER_HERTZ = 44100;
 
 struct TAudioSample {
-    const int16_t* samples = nullptr;  // interleaved PCM, owned or borrowed
-    int length = 0;                    // in frames
+    const int16_t* samples = nullptr; // interleaved PCM, owned or borrowed
+    int length = 0;                   // in frames
     int hertz = 0;
     int format = SF_STEREO16LE;
     std::shared_ptr<std::vector<int16_t>> owned; // empty for a sample over borrowed memory
@@ -31,7 +31,8 @@ using SoundPtr = std::shared_ptr<TSound>;
 struct TChannel;
 using ChannelPtr = std::shared_ptr<TChannel>;
 
-AudioSamplePtr LoadAudioSample(const std::string& path); // Ogg Vorbis, decoded whole; none on failure
+AudioSamplePtr
+LoadAudioSample(const std::string& path); // Ogg Vorbis, decoded whole; none on failure
 // A sample over existing PCM memory; nothing is copied, so the memory must outlive it.
 AudioSamplePtr CreateStaticAudioSample(const void* pcm, int length, int hertz, int format);
 SoundPtr LoadSound(const AudioSamplePtr& sample, int flags);

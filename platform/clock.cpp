@@ -76,7 +76,8 @@ void UseVirtualClock(bool on) {
 bool VirtualClockInUse() { return virtual_clock; }
 
 void AdvanceVirtualClock() {
-    for (auto& hook : frame_hooks) hook();
+    for (auto& hook : frame_hooks)
+        hook();
     if (virtual_clock) ++virtual_frames;
 }
 

@@ -8,13 +8,13 @@
 struct TTimer;
 using TimerPtr = std::shared_ptr<TTimer>;
 
-int MilliSecs();                                       // milliseconds since start
-TimerPtr CreateTimer(float hertz);      // periodic timer counting ticks
-int TimerTicks(const TimerPtr& timer);  // ticks since creation
-void StopTimer(const TimerPtr& timer);  // ticks freeze at their current count
-void Delay(int millis);                                // sleeps (no-op on the virtual clock)
+int MilliSecs();                       // milliseconds since start
+TimerPtr CreateTimer(float hertz);     // periodic timer counting ticks
+int TimerTicks(const TimerPtr& timer); // ticks since creation
+void StopTimer(const TimerPtr& timer); // ticks freeze at their current count
+void Delay(int millis);                // sleeps (no-op on the virtual clock)
 
 void UseVirtualClock(bool on);
 bool VirtualClockInUse();
-void AdvanceVirtualClock();                            // one 1/60 s step; called by Flip()
-int64_t VirtualFrame();                                // flips so far on the virtual clock
+void AdvanceVirtualClock(); // one 1/60 s step; called by Flip()
+int64_t VirtualFrame();     // flips so far on the virtual clock

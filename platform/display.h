@@ -11,17 +11,18 @@ constexpr int GRAPHICS_DEPTHBUFFER = 8;
 constexpr int GRAPHICS_STENCILBUFFER = 16;
 constexpr int GRAPHICS_ACCUMBUFFER = 32;
 
-void AppTitle(const std::string& title);                  // title of a windowed display
+void AppTitle(const std::string& title);                             // title of a windowed display
 bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
-void SetGraphicsDriverGL(int default_flags);               // select the OpenGL 2D driver
-int Graphics(int width, int height, int depth, int rate, int flags); // depth 0: window; 1 on success
-void Flip(int sync);                                       // present; -1 paces to the opening rate
+void SetGraphicsDriverGL(int default_flags);                         // select the OpenGL 2D driver
+int Graphics(int width, int height, int depth, int rate,
+             int flags); // depth 0: window; 1 on success
+void Flip(int sync);     // present; -1 paces to the opening rate
 void HidePointer();
 int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();
-void InitGLExtensions();                                   // GLEW, initialised once
-void FinishDrawing();                                      // waits until the GPU has drawn all it was given
+void InitGLExtensions(); // GLEW, initialised once
+void FinishDrawing();    // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.
 void BeginFragmentCount();
 std::uint64_t EndFragmentCount();

@@ -28,15 +28,15 @@ struct TImageCell {
 };
 
 struct TImage {
-    int width = 0, height = 0;           // one cell
+    int width = 0, height = 0; // one cell
     float handle_x = 0, handle_y = 0;
     int flags = 0;
-    std::vector<PixmapPtr> frames;       // one RGBA pixmap per cell
+    std::vector<PixmapPtr> frames; // one RGBA pixmap per cell
     // All cells share one texture (more only past the GL size limit), so drawing
     // frame after frame binds nothing new. Each cell is bordered by one texel copied
     // from its own edge, so filtering never reaches a neighbour. Made at first draw.
     std::vector<unsigned> gl_pages;
-    std::vector<TImageCell> cells;       // one per frame once uploaded
+    std::vector<TImageCell> cells; // one per frame once uploaded
 
     TImage() = default;
     TImage(const TImage&) = delete;
@@ -45,9 +45,9 @@ struct TImage {
 };
 using ImagePtr = std::shared_ptr<TImage>;
 
-ImagePtr LoadImage(const std::string& path, int flags);        // none on failure
-ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height,
-                       int first_cell, int count, int flags); // cells in row order
+ImagePtr LoadImage(const std::string& path, int flags); // none on failure
+ImagePtr LoadAnimImage(const std::string& path, int cell_width, int cell_height, int first_cell,
+                       int count, int flags); // cells in row order
 ImagePtr CreateImageFromPixmap(const PixmapPtr& pixmap, int flags);
 void SetImageHandle(const ImagePtr& image, float x, float y);
 void MidHandleImage(const ImagePtr& image);

@@ -5,8 +5,8 @@
 
 constexpr int KEY_ESCAPE = 27;
 
-int KeyHit(int key);        // presses of key since the last query for it (0 when none)
-int KeyDown(int key);       // 1 while the key is held
-void PollSystem();          // drains the window system's event queue
-void PressKey(int key);     // queues a synthetic press, as if typed
+int KeyHit(int key);    // presses of key since the last query for it (0 when none)
+int KeyDown(int key);   // 1 while the key is held
+void PollSystem();      // drains the window system's event queue
+void PressKey(int key); // queues a synthetic press, as if typed
 void FlushKeys();

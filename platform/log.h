@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-void Print(const std::string& line);   // one line on standard output
+void Print(const std::string& line); // one line on standard output
 void EnableDebugLog(bool on);
 bool DebugLogEnabled();
 void DebugLog(const std::string& line); // one line on standard error when enabled

@@ -14,21 +14,21 @@ int BytesPerPixel(PixelFormat format);
 struct TPixmap {
     int width = 0;
     int height = 0;
-    int pitch = 0;                       // bytes from one row to the next
+    int pitch = 0; // bytes from one row to the next
     PixelFormat format = PixelFormat::RGBA8888;
     std::shared_ptr<std::vector<uint8_t>> storage; // shared with windows
-    size_t offset = 0;                   // first byte of row 0 in storage
+    size_t offset = 0;                             // first byte of row 0 in storage
 
-    uint8_t* PixelPtr(int x, int y);     // address of a pixel (no bounds check)
+    uint8_t* PixelPtr(int x, int y); // address of a pixel (no bounds check)
     const uint8_t* PixelPtr(int x, int y) const;
 };
 using PixmapPtr = std::shared_ptr<TPixmap>;
 
-PixmapPtr LoadPixmap(const std::string& path);      // none when missing or undecodable
+PixmapPtr LoadPixmap(const std::string& path); // none when missing or undecodable
 PixmapPtr CreatePixmap(int width, int height, PixelFormat format); // zero-filled
 PixmapPtr PixmapWindow(const PixmapPtr& pixmap, int x, int y, int width, int height);
-PixmapPtr CopyPixmap(const PixmapPtr& pixmap);      // own, tightly packed pixels
+PixmapPtr CopyPixmap(const PixmapPtr& pixmap); // own, tightly packed pixels
 PixmapPtr ConvertPixmap(const PixmapPtr& pixmap, PixelFormat format);
 PixmapPtr ResizePixmap(const PixmapPtr& pixmap, int width, int height); // bilinear
-PixmapPtr MaskPixmap(const PixmapPtr& pixmap, int r, int g, int b);      // RGBA result
+PixmapPtr MaskPixmap(const PixmapPtr& pixmap, int r, int g, int b);     // RGBA result
 bool SavePixmapPNG(const PixmapPtr& pixmap, const std::string& path, int compression);

@@ -2,5 +2,5 @@
 #pragma once
 
 void SeedRnd(int seed);
-int Rand(int low, int high);            // whole number in [low, high], both ends included
+int Rand(int low, int high);         // whole number in [low, high], both ends included
 double Rnd(double low, double high); // real number between the two bounds

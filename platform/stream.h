@@ -12,13 +12,13 @@ class TStream {
     static std::shared_ptr<TStream> OpenRead(const std::string& path);
     static std::shared_ptr<TStream> OpenWrite(const std::string& path);
 
-    int ReadByte();                      // 0..255
-    int ReadShort();                     // unsigned 16-bit
-    int ReadInt();                       // signed 32-bit
-    float ReadFloat();                   // IEEE single
-    std::string ReadString(int length);  // exactly length bytes (fewer at the end)
-    std::string ReadLine();              // up to a newline, which is dropped
-    int Read(void* buffer, int count);   // bytes actually read
+    int ReadByte();                     // 0..255
+    int ReadShort();                    // unsigned 16-bit
+    int ReadInt();                      // signed 32-bit
+    float ReadFloat();                  // IEEE single
+    std::string ReadString(int length); // exactly length bytes (fewer at the end)
+    std::string ReadLine();             // up to a newline, which is dropped
+    int Read(void* buffer, int count);  // bytes actually read
 
     void WriteByte(int value);
     void WriteShort(int value);
@@ -27,7 +27,7 @@ class TStream {
     void WriteString(const std::string& text);
     void WriteLine(const std::string& text);
 
-    int Seek(int position);              // clamped to 0..Size(); returns the new position
+    int Seek(int position); // clamped to 0..Size(); returns the new position
     int Pos() const;
     int Size() const;
     bool Eof() const;

@@ -21,16 +21,16 @@ class TGlobal {
     };
     using RenderList = std::vector<RenderListEntry>;
 
-    static int width;  // display size in pixels
+    static int width; // display size in pixels
     static int height;
     static int mode;
-    static int depth;  // colour depth requested from the platform (0 = a window)
+    static int depth; // colour depth requested from the platform (0 = a window)
     static int rate;
     static float ambient_red, ambient_green, ambient_blue; // 0..1, unclamped
     static int vbo_enabled;
-    static int aa;       // accumulation-buffer anti-aliasing on
-    static int ACSIZE;   // jittered passes per frame while aa is on
-    static int jitter;   // index of the pass being drawn
+    static int aa;         // accumulation-buffer anti-aliasing on
+    static int ACSIZE;     // jittered passes per frame while aa is on
+    static int jitter;     // index of the pass being drawn
     static float j[16][2]; // jitter offsets in pixels: [pass][0] x, [pass][1] y
 
     static int Graphics3D(int width, int height, int depth, int mode, int rate);

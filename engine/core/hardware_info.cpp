@@ -111,7 +111,8 @@ int THardwareInfo::GetInfo() {
 int THardwareInfo::DisplayInfo(int LogFile) {
     auto lines = ReportLines();
     if (!LogFile) {
-        for (const auto& line : lines) Print(line);
+        for (const auto& line : lines)
+            Print(line);
         return 0;
     }
     auto log = WriteFile("VantorLog.txt");
@@ -119,7 +120,8 @@ int THardwareInfo::DisplayInfo(int LogFile) {
         DebugLog("Cannot create VantorLog.txt");
         return 0;
     }
-    for (const auto& line : lines) log->WriteLine(line);
+    for (const auto& line : lines)
+        log->WriteLine(line);
     log->Close();
     return 0;
 }

@@ -7,9 +7,9 @@ class THardwareInfo {
   public:
     static int ScreenWidth, ScreenHeight, ScreenDepth, ScreenHertz;
     static std::string Vendor, Renderer, OGLVersion, Extensions;
-    static int VBOSupport, GLTCSupport, S3TCSupport, AnIsoSupport, MultiTexSupport,
-        TexBlendSupport, CubemapSupport, DepthmapSupport, VPSupport, FPSupport, ShaderSupport,
-        VSSupport, FSSupport, SLSupport;
+    static int VBOSupport, GLTCSupport, S3TCSupport, AnIsoSupport, MultiTexSupport, TexBlendSupport,
+        CubemapSupport, DepthmapSupport, VPSupport, FPSupport, ShaderSupport, VSSupport, FSSupport,
+        SLSupport;
     static int MaxTextures, MaxTexSize, MaxLights;
 
     static int GetInfo();

@@ -17,8 +17,8 @@ class TBrush {
     float red = 1.0f, green = 1.0f, blue = 1.0f; // 0..1
     float alpha = 1.0f;
     float shine = 0.0f;
-    int blend = 0; // BLEND_...: 0 defers to the surface's mode; unknown values leave it as is
-    int fx = 0;    // FX_... bits
+    int blend = 0;     // BLEND_...: 0 defers to the surface's mode; unknown values leave it as is
+    int fx = 0;        // FX_... bits
     int tex_frame = 0; // one frame for every layer
     std::array<std::shared_ptr<TTexture>, max_layers> tex;
 

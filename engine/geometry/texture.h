@@ -17,7 +17,7 @@ class TTexture {
     std::string file; // as found, possibly reduced to its bare name; first cache key
     int flags = 0;    // TEX_... bits, including the bits added by filters
     int blend = 2;    // TEXBLEND_MODULATE
-    int coords = 0;                       // 0: coordinate set 0, anything else set 1
+    int coords = 0;   // 0: coordinate set 0, anything else set 1
     float u_scale = 1.0f, v_scale = 1.0f; // reciprocals of the ScaleTexture values
     float u_pos = 0.0f, v_pos = 0.0f;     // negated PositionTexture values
     float angle = 0.0f;
@@ -28,8 +28,8 @@ class TTexture {
     std::array<PixmapPtr, 7> cube_pixmap;  // unused
     int no_frames = 1;
     int no_mipmaps = 0; // number of the last mipmap level uploaded
-    int cube_face = 0; // CUBE_LEFT
-    int cube_mode = 1; // CUBEMODE_REFLECTION
+    int cube_face = 0;  // CUBE_LEFT
+    int cube_mode = 1;  // CUBEMODE_REFLECTION
 
     static std::list<std::shared_ptr<TTexture>> tex_list;
 

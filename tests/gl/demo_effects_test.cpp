@@ -44,7 +44,8 @@ TEST_F(DemoEffectsTest, FlashRisesToItsPeakThenFades) {
 TEST_F(DemoEffectsTest, FlashRestartedWhileFadingRisesFromWhereItIs) {
     auto flash = tflash::crea();
     flash->activa(0.75f, 0.25f, 0.5f);
-    for (int frame = 0; frame < 5; ++frame) flash->actualiza(1.0f); // 0.25 0.5 0.75 0.75 0.25
+    for (int frame = 0; frame < 5; ++frame)
+        flash->actualiza(1.0f); // 0.25 0.5 0.75 0.75 0.25
     ASSERT_EQ(flash->estado, 2);
     ASSERT_FLOAT_EQ(flash->alfa, 0.25f);
     flash->activa(0.75f, 0.25f, 0.05f);

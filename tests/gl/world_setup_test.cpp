@@ -81,7 +81,8 @@ TEST(Bracket2DTest, TextOutsideTheBracketLeavesLightingOnAndTexturingOff) {
     EXPECT_FALSE(IsEnabled(GL_BLEND));
     int lit = 0;
     for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 40; ++x) lit += ReadPixel(x, y)[0] > 128 ? 1 : 0;
+        for (int x = 10; x < 40; ++x)
+            lit += ReadPixel(x, y)[0] > 128 ? 1 : 0;
     EXPECT_GT(lit, 10);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 struct DemoRun {
-    int status = -1;     // exit status
-    std::string output;  // standard output
+    int status = -1;    // exit status
+    std::string output; // standard output
 };
 
 // Runs the demo with arguments (a shell-quoted string), capturing standard output.
@@ -17,7 +17,8 @@ inline DemoRun RunDemo(const std::string& arguments) {
     if (!pipe) return run;
     char buffer[4096];
     size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, got);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;

@@ -27,8 +27,8 @@ class DemoTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new std::filesystem::path(FreshDir("capture-demo"));
-        run_ = new DemoRun(RunDemo("--window --capture '" + dir_->string() +
-                                   "' --capture-every " + std::to_string(EVERY)));
+        run_ = new DemoRun(RunDemo("--window --capture '" + dir_->string() + "' --capture-every " +
+                                   std::to_string(EVERY)));
     }
     static void TearDownTestSuite() {
         std::filesystem::remove_all(*dir_);
@@ -67,7 +67,8 @@ class DemoTest : public ::testing::Test {
         for (int y = TOP_BAR; y < PICTURE_END; y += 2)
             for (int x = 0; x < 800; x += 2, ++all) {
                 Rgb c = At(p, x, y);
-                near += std::abs(c.r - clear.r * 3 / 2) < 30 && std::abs(c.g - clear.g * 3 / 2) < 30 &&
+                near += std::abs(c.r - clear.r * 3 / 2) < 30 &&
+                        std::abs(c.g - clear.g * 3 / 2) < 30 &&
                         std::abs(c.b - clear.b * 3 / 2) < 30;
             }
         return static_cast<double>(near) / all;

@@ -54,7 +54,8 @@ TEST(SpineTest, CaptureRunShowsTheLoadingPictureBetweenBlackBars) {
 
 TEST(SpineTest, CaptureEveryKeepsEveryNthFrameAndAudioCoversEveryFrame) {
     auto dir = FreshDir("capture-every");
-    DemoRun run = RunDemo("--window --capture '" + dir.string() + "' --capture-every 100 --until 0");
+    DemoRun run =
+        RunDemo("--window --capture '" + dir.string() + "' --capture-every 100 --until 0");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(FramePath(dir, 0)));
     EXPECT_TRUE(std::filesystem::exists(FramePath(dir, 400)));
@@ -79,7 +80,8 @@ TEST(SpineTest, EscapeEndsTheRunWithTheTwoLines) {
                           "for i in $(seq 100); do "
                           "  xdotool search --name 'Zandro Studios 2008' >/dev/null 2>&1 && break; "
                           "  sleep 0.1; done; "
-                          "sleep 0.5; xdotool search --name 'Zandro Studios 2008' windowfocus --sync key Escape >/dev/null 2>&1; "
+                          "sleep 0.5; xdotool search --name 'Zandro Studios 2008' windowfocus "
+                          "--sync key Escape >/dev/null 2>&1; "
                           "wait $pid";
     DemoRun run = RunDemo(command);
     ASSERT_EQ(run.status, 0) << run.output;

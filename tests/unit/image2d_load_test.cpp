@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "vantor.h"
 #include "platform/image2d.h"
+#include "vantor.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "vantor.h"
 #include "fixtures_3ds.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
@@ -21,6 +20,7 @@
 #include "geometry/texture.h"
 #include "models/loader_3ds.h"
 #include "platform/pixmap.h"
+#include "vantor.h"
 
 namespace fs = std::filesystem;
 using namespace fixture3ds;

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "vantor.h"
 #include "platform/random.h"
+#include "vantor.h"
 
 TEST(RandomTest, RandIncludesBothEndsInEitherOrder) {
     SeedRnd(7);

@@ -18,8 +18,10 @@ TEST(TimelineTest, ListsHoldTheirEventsAndTheMarker) {
         size_t events;
         int first, last;
     };
-    const Case cases[] = {{tablas::crash, 37, 129, 1098},  {tablas::boing, 50, 119, 1090},
-                          {tablas::pow, 49, 448, 1113},    {tablas::poum, 4, 1110, 1276},
+    const Case cases[] = {{tablas::crash, 37, 129, 1098},
+                          {tablas::boing, 50, 119, 1090},
+                          {tablas::pow, 49, 448, 1113},
+                          {tablas::poum, 4, 1110, 1276},
                           {tablas::powcubo, 50, 448, 1127}};
     for (const Case& c : cases) {
         ASSERT_EQ(c.lista.ticks.size(), c.events + 1);
@@ -45,8 +47,9 @@ TEST(TimelineTest, ALateFrameFiresOneEventAndTheRestFollowOnePerFrame) {
 TEST(TimelineTest, CubeStepsFireFortyFiveTicksEarlyAsFourQuickSteps) {
     tablas::LeeTablas();
     int steps = 0;
-    for (int frame = 0; frame < 4; ++frame) steps += tablas::powcubo.dispara(448, 45) ? 1 : 0;
-    EXPECT_EQ(steps, 4); // 448, 461, 474 and 488 are all due at tick 448
+    for (int frame = 0; frame < 4; ++frame)
+        steps += tablas::powcubo.dispara(448, 45) ? 1 : 0;
+    EXPECT_EQ(steps, 4);                            // 448, 461, 474 and 488 are all due at tick 448
     EXPECT_FALSE(tablas::powcubo.dispara(448, 45)); // 503 - 45 = 458 is not
 }
 
@@ -67,7 +70,8 @@ class MusicPlayTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         pcm_.assign(44100 * 2, 0);
-        for (size_t i = 0; i < pcm_.size(); ++i) pcm_[i] = static_cast<int16_t>(i / 2);
+        for (size_t i = 0; i < pcm_.size(); ++i)
+            pcm_[i] = static_cast<int16_t>(i / 2);
         music_.sample = CreateStaticAudioSample(pcm_.data(), 44100, 44100, SF_STEREO16LE);
     }
     const TAudioSample& Cued() { return *ChannelSound(music_.canal)->sample; }

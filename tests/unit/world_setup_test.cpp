@@ -60,7 +60,8 @@ TEST(Graphics3DTest, DepthRuleByMode) {
     const Case cases[] = {{0, 1, 16}, {0, 0, 16}, {32, 1, 32}, {24, 0, 24},
                           {32, 2, 0}, {16, 3, 0}, {32, -1, 0}};
     for (Case c : cases)
-        EXPECT_EQ(TGlobal::RequestedDepth(c.depth, c.mode), c.requested) << c.depth << " " << c.mode;
+        EXPECT_EQ(TGlobal::RequestedDepth(c.depth, c.mode), c.requested)
+            << c.depth << " " << c.mode;
 }
 
 TEST(AmbientLightTest, StoresChannelsOverTwoFiftyFiveUnclamped) {
