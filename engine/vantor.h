@@ -16,6 +16,7 @@
 #include "platform/image2d.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/program_dir.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 
