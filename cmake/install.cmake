@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 set(VANTOR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vantor)
 
-install(TARGETS vantor vantor_platform EXPORT VantorTargets
+install(TARGETS vantor vantor_platform vantor_pixmap EXPORT VantorTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS vantor-mediagen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT VantorTargets NAMESPACE Vantor:: DESTINATION ${VANTOR_CMAKE_DIR})
