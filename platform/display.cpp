@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/clock.h"
@@ -35,8 +36,17 @@ std::string capture_dir;
 int capture_every = 1;
 int64_t flip_count = 0;
 
+// A capture needs no window system: where there is none, SDL's off-screen driver
+// gives an OpenGL context through EGL, so a capture runs without an X server.
+void ChooseOffscreenDriverForCapture() {
+    if (capture_dir.empty() || std::getenv("SDL_VIDEODRIVER")) return;
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    ChooseOffscreenDriverForCapture();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
     return false;
