@@ -37,26 +37,27 @@ constexpr tcolor COLOR_FILA[CUBOS] = {
 
 void CargaTexturas() {
     tex_bola = CargaTextura("media/bola.bmp", 0);
-    TextureBlend(tex_bola, 4);
+    TextureBlend(tex_bola, TEXBLEND_DOT3);
     ScaleTexture(tex_bola, 0.5f, 0.5f);
     tex_cubo = CargaTextura("media/cubo.bmp", 0);
-    TextureBlend(tex_cubo, 1);
+    TextureBlend(tex_cubo, TEXBLEND_REPLACE);
     tex_nave = CargaTextura("media/nave.png", 0);
-    tex_shadow = CargaTextura("media/shadow.png", 3);
-    tex_shadow2 = CargaTextura("media/shadow2.png", 3);
-    tex_sphere = CargaTextura("media/spheremap.jpg", 65);
-    TextureBlend(tex_sphere, 2);
-    tex_rampa_circulo = CargaTextura("media/rampa_circulo.png", 65);
-    TextureBlend(tex_rampa_circulo, 3);
-    tex_linea = CargaTextura("media/rampa_linea.bmp", 39);
+    tex_shadow = CargaTextura("media/shadow.png", TEX_COLOR | TEX_ALPHA);
+    tex_shadow2 = CargaTextura("media/shadow2.png", TEX_COLOR | TEX_ALPHA);
+    tex_sphere = CargaTextura("media/spheremap.jpg", TEX_COLOR | TEX_SPHERE_MAP);
+    TextureBlend(tex_sphere, TEXBLEND_MODULATE);
+    tex_rampa_circulo = CargaTextura("media/rampa_circulo.png", TEX_COLOR | TEX_SPHERE_MAP);
+    TextureBlend(tex_rampa_circulo, TEXBLEND_ADD);
+    tex_linea =
+        CargaTextura("media/rampa_linea.bmp", TEX_COLOR | TEX_ALPHA | TEX_MASKED | TEX_CLAMP_V);
 }
 
 void CreaSombraBola() {
     sombra_bola = CreateCube();
     ScaleEntity(sombra_bola, 2.5f, 0, 2.5f);
     PositionEntity(sombra_bola, 0, -1.5f, 0);
-    EntityFX(sombra_bola, 9);
-    EntityBlend(sombra_bola, 1);
+    EntityFX(sombra_bola, FX_FULLBRIGHT | FX_NO_FOG);
+    EntityBlend(sombra_bola, BLEND_ALPHA);
     EntityColor(sombra_bola, 255, 255, 255);
     EntityTexture(sombra_bola, tex_shadow, 0, 0);
     EntityAlpha(sombra_bola, 0.5f);
@@ -83,9 +84,9 @@ void CreaCubos() {
 
 void CreaSuelo() {
     suelo = CargaMalla("media/suelo.3ds");
-    tex_baldosa = CargaTextura("media/baldosa.png", 1);
+    tex_baldosa = CargaTextura("media/baldosa.png", TEX_COLOR);
     ScaleTexture(tex_baldosa, 0.0078125f, 0.0078125f);
-    EntityFX(suelo, 5);
+    EntityFX(suelo, FX_FULLBRIGHT | FX_FLAT_SHADED);
     EntityTexture(suelo, tex_baldosa, 0, 0);
     EntityTexture(suelo, tex_sphere, 0, 1);
     EntityTexture(suelo, falloff->falloff, 0, 2);
@@ -99,7 +100,7 @@ void CreaTunel() {
     auto baldosa = CargaMalla("media/baldosa3.3ds");
     RotateMesh(baldosa, 90, 0, 0);
     ScaleMesh(baldosa, 1.5f, 1.5f, 1.5f);
-    EntityFX(baldosa, 5);
+    EntityFX(baldosa, FX_FULLBRIGHT | FX_FLAT_SHADED);
     EntityTexture(baldosa, falloff->falloff, 0, 2);
     EntityTexture(baldosa, tex_rampa_circulo, 0, 3);
     tunel = ttunel::crea(baldosa);
@@ -127,7 +128,7 @@ void CargaTextos() {
 
 void CargaRecursos() {
     CargaTexturas();
-    falloff = tfalloff::CreateFalloff(tex_linea, 64, 3);
+    falloff = tfalloff::CreateFalloff(tex_linea, 64, TEXBLEND_ADD);
     falloff->renderFalloff(45, 0);
     bola = tpowerball::crea(CargaMalla("media/bola2.3ds"), tex_bola, tex_rampa_circulo,
                             falloff.get(), tex_sphere);

@@ -32,16 +32,16 @@ std::unique_ptr<tcamara> tcamara::crea() {
     CameraFogColor(c->cam, 255, 255, 255);
     CameraFogRange(c->cam, 1, 20);
 
-    c->glow_tex = CreateTexture(GLOW, GLOW, 1, 1);
-    TextureBlend(c->glow_tex, 2);
+    c->glow_tex = CreateTexture(GLOW, GLOW, TEX_COLOR, 1);
+    TextureBlend(c->glow_tex, TEXBLEND_MODULATE);
 
     c->glow_mesh = createplain(c->cam);
     PositionEntity(c->glow_mesh, 0, 0, c->glow_offset);
     EntityTexture(c->glow_mesh, c->glow_tex, 0, 0);
     EntityOrder(c->glow_mesh, -10000);
     EntityAlpha(c->glow_mesh, c->glow_size);
-    EntityFX(c->glow_mesh, 41);
-    EntityBlend(c->glow_mesh, 3);
+    EntityFX(c->glow_mesh, FX_FULLBRIGHT | FX_NO_FOG | FX_FORCE_TRANSPARENT);
+    EntityBlend(c->glow_mesh, BLEND_ADD);
     ScaleMesh(c->glow_mesh, 1, -1, 1);
     EntityColor(c->glow_mesh, 255, 255, 255);
     FlipMesh(c->glow_mesh);

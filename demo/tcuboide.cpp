@@ -13,12 +13,12 @@ std::unique_ptr<tcuboide> tcuboide::crea(const std::shared_ptr<TMesh>& mesh,
     cube->sombra = programa::CargaMalla("media/shadow.3ds");
     ScaleMesh(cube->sombra, 2, 1, 1);
     EntityTexture(cube->sombra, cube->texsombra, 0, 0);
-    EntityFX(cube->sombra, 9);
-    EntityBlend(cube->sombra, 1);
+    EntityFX(cube->sombra, FX_FULLBRIGHT | FX_NO_FOG);
+    EntityBlend(cube->sombra, BLEND_ALPHA);
     EntityColor(cube->sombra, 255, 255, 255);
     EntityAlpha(cube->sombra, 0.5f);
     MoveEntity(cube->sombra, 0, 0, -1.5f);
-    EntityFX(cube->obj, 5);
+    EntityFX(cube->obj, FX_FULLBRIGHT | FX_FLAT_SHADED);
     cube->pinta_capas();
     HideEntity(cube->pivot);
     HideEntity(cube->sombra);

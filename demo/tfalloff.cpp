@@ -22,13 +22,13 @@ std::unique_ptr<tfalloff> tfalloff::CreateFalloff(const std::shared_ptr<TTexture
     FlipMesh(f->sphere);
     ScaleMesh(f->sphere, 50, 50, 50);
     RotateMesh(f->sphere, -90, 0, 0);
-    EntityFX(f->sphere, 9);
+    EntityFX(f->sphere, FX_FULLBRIGHT | FX_NO_FOG);
     EntityTexture(f->sphere, gradient, 0, 0);
     PositionEntity(f->sphere, LEJOS, LEJOS, LEJOS);
 
     f->size = size;
-    f->falloff = CreateTexture(size, size, 129, 1);
-    SetCubeMode(f->falloff, 2);
+    f->falloff = CreateTexture(size, size, TEX_COLOR | TEX_CUBE_MAP, 1);
+    SetCubeMode(f->falloff, CUBEMODE_NORMAL);
     TextureBlend(f->falloff, blend);
 
     f->camera = CreateCamera();
@@ -47,7 +47,7 @@ void tfalloff::renderFalloff(float pitch, float yaw) {
     ShowEntity(sphere);
     ShowEntity(camera);
     RenderWorld();
-    for (int face = 0; face < 6; ++face) {
+    for (int face = CUBE_LEFT; face <= CUBE_DOWN; ++face) {
         SetCubeFace(falloff, face);
         RotateEntity(camera, CARAS[face].pitch, CARAS[face].yaw, CARAS[face].roll);
         RenderWorld();
