@@ -27,7 +27,7 @@ std::unique_ptr<tcamara> tcamara::crea() {
     CameraRange(c->cam, 0.1f, 1000);
     CameraClsColor(c->cam, 0, 20, 40);
     CameraClsMode(c->cam, 1, 1);
-    CameraViewport(c->cam, 0, programa::offset_pantalla, 800, 400);
+    CameraViewport(c->cam, 0, programa::estado.offset_pantalla, 800, 400);
     CameraFogMode(c->cam, 0);
     CameraFogColor(c->cam, 255, 255, 255);
     CameraFogRange(c->cam, 1, 20);
@@ -54,6 +54,6 @@ void tcamara::renderglow() {
     CameraViewport(cam, 0, 0, GLOW, GLOW);
     RenderWorld();
     BackBufferToTex(glow_tex, 0, 0);
-    int y = static_cast<int>(programa::offset_pantalla + programa::powoffset);
+    int y = static_cast<int>(programa::estado.offset_pantalla + programa::estado.powoffset);
     CameraViewport(cam, 0, y, 800, 400);
 }

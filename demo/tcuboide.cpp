@@ -10,7 +10,7 @@ std::unique_ptr<tcuboide> tcuboide::crea(const std::shared_ptr<TMesh>& mesh,
     auto cube = std::make_unique<tcuboide>();
     cube->envuelve(mesh, color, rampa, caida, esfera);
     cube->texsombra = textura_sombra;
-    cube->sombra = programa::CargaMalla("media/shadow.3ds");
+    cube->sombra = programa::LoadRequiredMesh("media/shadow.3ds");
     ScaleMesh(cube->sombra, 2, 1, 1);
     EntityTexture(cube->sombra, cube->texsombra, 0, 0);
     EntityFX(cube->sombra, FX_FULLBRIGHT | FX_NO_FOG);

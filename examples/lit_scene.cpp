@@ -73,8 +73,7 @@ int main() {
     EntityShininess(ball, 0.8f);
 
     auto glow = LoadSprite(GlowImage(), TEX_COLOR);
-    EntityFX(glow,
-             FX_FULLBRIGHT | FX_NO_FOG); // full-bright, and no fog: fog would tint its black rim
+    EntityFX(glow, FX_FULLBRIGHT | FX_NO_FOG); // no fog: fog would tint its black rim
     PositionEntity(glow, 0, 2, 0);
     ScaleSprite(glow, 1.5f, 1.5f);
 
