@@ -2,23 +2,12 @@
 // a turning cube and a shiny ball under a turning light. Both textures are painted
 // into pixmaps at start-up and loaded like image files. Escape ends it.
 #include <cmath>
-#include <filesystem>
 #include <string>
 
+#include "painted_image.h"
 #include "vantor.h"
 
 namespace {
-
-// Paints w x h RGBA pixels with paint(x, y, rgba) and saves them as a PNG file.
-template <class Paint> std::string PaintImage(const std::string& name, int w, int h, Paint paint) {
-    auto pixmap = CreatePixmap(w, h, PixelFormat::RGBA8888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            paint(x, y, pixmap->PixelPtr(x, y));
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    SavePixmapPNG(pixmap, path);
-    return path;
-}
 
 std::string CheckerImage() {
     return PaintImage("vantor_lit_scene_checker.png", 64, 64, [](int x, int y, uint8_t* p) {
