@@ -421,7 +421,8 @@ std::string CurrentDir();
 bool ChangeDir(const std::string& path);
 void EnterProgramDir();              // makes the running program's folder the working directory
 void Print(const std::string& line); // one line on standard output
-void EnableDebugLog(bool on);        // DebugLog lines to standard error
+void PrintError(const std::string& line); // one line on standard error
+void EnableDebugLog(bool on);             // DebugLog lines to standard error
 void DebugLog(const std::string& line);
 
 // ---- Random numbers ---------------------------------------------------------------

@@ -16,6 +16,8 @@ void WriteLine(std::FILE* out, const std::string& line) {
 
 void Print(const std::string& line) { WriteLine(stdout, line); }
 
+void PrintError(const std::string& line) { WriteLine(stderr, line); }
+
 void EnableDebugLog(bool on) { debug_log_enabled = on; }
 
 bool DebugLogEnabled() { return debug_log_enabled; }

@@ -2,7 +2,8 @@
 #pragma once
 #include <string>
 
-void Print(const std::string& line); // one line on standard output
+void Print(const std::string& line);      // one line on standard output
+void PrintError(const std::string& line); // one line on standard error
 void EnableDebugLog(bool on);
 bool DebugLogEnabled();
 void DebugLog(const std::string& line); // one line on standard error when enabled

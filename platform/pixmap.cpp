@@ -9,11 +9,13 @@
 #include <new>
 
 #include "filesystem.h"
+#include "log.h"
 #include "pixmap_codecs.h"
 
 namespace {
-// Refuses sizes no real image reaches, so a forged header cannot exhaust memory.
-constexpr uint64_t kMaxPixmapBytes = uint64_t{1} << 30;
+// Refuses sizes no real image reaches (256 MiB: 8192 x 8192 RGBA), so a forged
+// header cannot exhaust memory, even with the copies a texture load makes.
+constexpr uint64_t kMaxPixmapBytes = uint64_t{1} << 28;
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -222,5 +224,8 @@ PixmapPtr LoadPixmap(const std::string& path) {
     const std::vector<uint8_t> file = ReadWholeFile(path);
     if (PixmapPtr pixmap = DecodePng(file)) return pixmap;
     if (PixmapPtr pixmap = DecodeJpeg(file)) return pixmap;
-    return DecodeBmp(file);
+    if (PixmapPtr pixmap = DecodeBmp(file)) return pixmap;
+    PrintError("Cannot read image " + path +
+               ": not a PNG, JPEG or BMP file, damaged, or larger than 8192 x 8192");
+    return nullptr;
 }

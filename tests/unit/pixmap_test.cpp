@@ -413,6 +413,17 @@ Bytes WithU32(Bytes bytes, size_t at, uint32_t value) {
     return bytes;
 }
 
+// The frame size in a baseline JPEG's start-of-frame segment, which has no checksum.
+Bytes WithJpegSize(Bytes bytes, int width, int height) {
+    for (size_t i = 0; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] != 0xFF || bytes[i + 1] != 0xC0) continue;
+        bytes[i + 5] = height >> 8, bytes[i + 6] = height & 0xFF;
+        bytes[i + 7] = width >> 8, bytes[i + 8] = width & 0xFF;
+        break;
+    }
+    return bytes;
+}
+
 Bytes Flipped(Bytes bytes, size_t at) {
     bytes[at] ^= 0x5A;
     return bytes;
@@ -460,6 +471,8 @@ TEST_F(PixmapTest, DamagedFilesDecodeToNone) {
         {"bmp negative width", WithU32(bmp, 18, 0xFFFFFFFD)},
         {"bmp most negative height", WithU32(bmp, 22, 0x80000000)},
         {"bmp huge size", WithU32(WithU32(bmp, 18, 0x40000000), 22, 0x40000000)},
+        {"bmp claiming 60000 x 60000", WithU32(WithU32(bmp, 18, 60000), 22, 60000)},
+        {"jpeg claiming 60000 x 60000", WithJpegSize(jpeg, 60000, 60000)},
         {"bmp palette past the end", WithU32(bmp8, 46, 256)},
     };
     for (const auto& c : cases) {
@@ -468,6 +481,14 @@ TEST_F(PixmapTest, DamagedFilesDecodeToNone) {
     }
     EXPECT_FALSE(LoadPixmap((dir_ / "missing.png").string()));
     EXPECT_FALSE(LoadPixmap(dir_.string()));
+}
+
+TEST_F(PixmapTest, ADamagedFileIsReportedByName) {
+    const std::string path = (dir_ / "damaged.png").string();
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadPixmap(path));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged.png"), std::string::npos);
 }
 
 // ---- Pixel operations ----
