@@ -1,0 +1,115 @@
+#include "collision/mesh_collider.h"
+
+#include <algorithm>
+
+namespace collision {
+
+namespace {
+
+constexpr std::size_t max_leaf_triangles = 16;
+
+// The axis along which box is longest: 1 (y) when its height is the largest
+// extent, else 2 (z) when its depth is, else 0 (x).
+int LongestAxis(const Box& box) {
+    const Vector size = box.b - box.a;
+    const float largest = std::max({size.x, size.y, size.z});
+    if (largest == size.y) return 1;
+    if (largest == size.z) return 2;
+    return 0;
+}
+
+float Coordinate(const Vector& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+} // namespace
+
+MeshCollider::MeshCollider(std::vector<Vertex> vertices, std::vector<Triangle> triangles)
+    : vertices(std::move(vertices)), triangles(std::move(triangles)) {
+    std::vector<Vector> centres;
+    centres.reserve(this->triangles.size());
+    triangle_boxes.reserve(this->triangles.size());
+    for (const Triangle& tri : this->triangles) {
+        const Vector& p0 = this->vertices[tri.verts[0]];
+        const Vector& p1 = this->vertices[tri.verts[1]];
+        const Vector& p2 = this->vertices[tri.verts[2]];
+        centres.push_back((p0 + p1 + p2) / 3.0f);
+        Box box;
+        box.Update(p0), box.Update(p1), box.Update(p2);
+        triangle_boxes.push_back(box);
+    }
+    std::vector<int> all(this->triangles.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    root = CreateNode(std::move(all), centres);
+}
+
+Box MeshCollider::NodeBox(const std::vector<int>& list) const {
+    Box box;
+    for (int tri : list)
+        for (int v : triangles[tri].verts)
+            box.Update(vertices[v]);
+    return box;
+}
+
+std::unique_ptr<MeshCollider::Node> MeshCollider::CreateNode(std::vector<int> list,
+                                                             const std::vector<Vector>& centres) {
+    auto node = std::make_unique<Node>();
+    node->box = NodeBox(list);
+    if (list.size() <= max_leaf_triangles) {
+        node->triangles = std::move(list);
+        return node;
+    }
+    const int axis = LongestAxis(node->box);
+    std::stable_sort(list.begin(), list.end(), [&](int l, int r) {
+        return Coordinate(centres[l], axis) < Coordinate(centres[r], axis);
+    });
+    const auto half = list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2);
+    node->children[0] = CreateNode(std::vector<int>(list.begin(), half), centres);
+    node->children[1] = CreateNode(std::vector<int>(half, list.end()), centres);
+    return node;
+}
+
+bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
+                           Collision& record) const {
+    if (!root) return false;
+    Box query = Box::Of(line);
+    query.Expand(radius);
+    return Collide(*root, query.Transformed(t.Inverse()), line, radius, t, record);
+}
+
+bool MeshCollider::Collide(const Node& node, const Box& query, const Line& line, float radius,
+                           const Transform& t, Collision& record) const {
+    if (!node.box.Overlaps(query)) return false;
+    bool hit = false;
+    for (int n : node.triangles) {
+        if (!triangle_boxes[n].Overlaps(query)) continue;
+        const Triangle& tri = triangles[n];
+        if (!record.TriangleCollide(line, radius, t * vertices[tri.verts[0]],
+                                    t * vertices[tri.verts[1]], t * vertices[tri.verts[2]]))
+            continue;
+        record.surface = tri.surface;
+        record.index = tri.index;
+        hit = true;
+    }
+    for (const auto& child : node.children)
+        if (child) hit = Collide(*child, query, line, radius, t, record) || hit;
+    return hit;
+}
+
+void MeshInfo::AddSurface(std::span<const int> indices, std::span<const float> coords,
+                          int surface) {
+    const int offset = static_cast<int>(vertices.size());
+    const int vertex_count = static_cast<int>(coords.size() / 3);
+    const int triangle_count = static_cast<int>(indices.size() / 3);
+    for (int t = 0; t < triangle_count; ++t) {
+        const int* corners = &indices[3 * static_cast<std::size_t>(t)];
+        const bool in_range =
+            std::all_of(corners, corners + 3, [&](int v) { return v >= 0 && v < vertex_count; });
+        if (!in_range) continue;
+        triangles.push_back(
+            {surface, {corners[0] + offset, corners[1] + offset, corners[2] + offset}, t});
+    }
+    for (int v = 0; v < vertex_count; ++v)
+        vertices.push_back({coords[3 * v], coords[3 * v + 1], coords[3 * v + 2]});
+}
+
+} // namespace collision
