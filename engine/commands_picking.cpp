@@ -1,7 +1,9 @@
 // Picking commands: picks and their results forward to TPick, pick modes and
-// EntityPick to TEntity. A missing entity or camera picks nothing.
+// EntityPick to TEntity, MeshesIntersect to TColTree. A missing entity or camera
+// picks nothing.
 #include "vantor.h"
 
+#include "collision/col_tree.h"
 #include "collision/pick.h"
 
 int EntityPickMode(const EntityPtr& ent, int mode, int obscurer) {
@@ -29,3 +31,6 @@ float PickedTime() { return TPick::PickedTime(); }
 EntityPtr PickedEntity() { return TPick::PickedEntity(); }
 SurfacePtr PickedSurface() { return TPick::PickedSurface(); }
 int PickedTriangle() { return TPick::PickedTriangle(); }
+int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2) {
+    return mesh1 && mesh2 ? TColTree::MeshesIntersect(*mesh1, *mesh2) : 0;
+}

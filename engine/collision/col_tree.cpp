@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "collision/destination.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 
@@ -27,8 +28,17 @@ void AddUserSpaceSurface(collision::MeshInfo& info, const TSurface& surf, int s)
 
 } // namespace
 
+bool TColTree::SurfacesEditedSince(const TMesh& mesh) const {
+    if (built_from.size() != mesh.surf_list->size()) return true;
+    for (std::size_t s = 0; s < built_from.size(); ++s) {
+        const TSurface& surf = *(*mesh.surf_list)[s];
+        if (built_from[s] != std::pair{&surf, surf.shape_edits}) return true;
+    }
+    return false;
+}
+
 int TColTree::TreeCheck(const TMesh& mesh) {
-    if (reset_col_tree == 1) {
+    if (reset_col_tree == 1 || (c_col_tree && SurfacesEditedSince(mesh))) {
         c_col_tree.reset();
         reset_col_tree = 0;
     }
@@ -37,11 +47,23 @@ int TColTree::TreeCheck(const TMesh& mesh) {
     // Surfaces without triangles or vertices add nothing but keep their number,
     // so that the tree's surface numbers match GetSurface.
     collision::MeshInfo info;
+    built_from.clear();
     for (int s = 1; s <= mesh.CountSurfaces(); ++s) {
         const auto surf = mesh.GetSurface(s);
+        built_from.emplace_back(surf.get(), surf->shape_edits);
         if (surf->no_tris != 0 && surf->no_verts != 0) AddUserSpaceSurface(info, *surf, s);
     }
     c_col_tree = std::make_unique<collision::MeshCollider>(std::move(info.vertices),
                                                            std::move(info.triangles));
     return 0;
+}
+
+int TColTree::MeshesIntersect(const TMesh& mesh1, const TMesh& mesh2) {
+    mesh1.col_tree->TreeCheck(mesh1);
+    mesh2.col_tree->TreeCheck(mesh2);
+    const auto place = collision::Destination::WorldTransform;
+    return mesh1.col_tree->c_col_tree->Intersects(place(mesh1), *mesh2.col_tree->c_col_tree,
+                                                  place(mesh2))
+               ? 1
+               : 0;
 }

@@ -1,6 +1,7 @@
 #include "collision/mesh_collider.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace collision {
 
@@ -19,6 +20,32 @@ int LongestAxis(const Box& box) {
 }
 
 float Coordinate(const Vector& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Whether the segment a..b passes through the triangle q (Moller and Trumbore's
+// test, with the segment's parameter kept within 0..1). A segment in the
+// triangle's plane does not.
+bool SegmentCrosses(const Vector& a, const Vector& b, const Vector (&q)[3]) {
+    const Vector e1 = q[1] - q[0], e2 = q[2] - q[0], dir = b - a;
+    const Vector p = dir.Cross(e2);
+    const float det = e1.Dot(p);
+    if (std::abs(det) < 1e-12f) return false;
+    const Vector from = a - q[0];
+    const float u = from.Dot(p) / det;
+    if (u < 0.0f || u > 1.0f) return false;
+    const Vector s = from.Cross(e1);
+    const float v = dir.Dot(s) / det;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    const float t = e2.Dot(s) / det;
+    return t >= 0.0f && t <= 1.0f;
+}
+
+bool TrianglesCross(const Vector (&p)[3], const Vector (&q)[3]) {
+    for (int e = 0; e < 3; ++e) {
+        if (SegmentCrosses(p[e], p[(e + 1) % 3], q)) return true;
+        if (SegmentCrosses(q[e], q[(e + 1) % 3], p)) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -93,6 +120,36 @@ bool MeshCollider::Collide(const Node& node, const Box& query, const Line& line,
     for (const auto& child : node.children)
         if (child) hit = Collide(*child, query, line, radius, t, record) || hit;
     return hit;
+}
+
+bool MeshCollider::Intersects(const Transform& mine, const MeshCollider& other,
+                              const Transform& theirs) const {
+    if (!other.root) return false;
+    const Transform into_other = theirs.Inverse() * mine;
+    for (const Triangle& tri : triangles) {
+        Vector corners[3];
+        Box box;
+        for (int c = 0; c < 3; ++c) {
+            corners[c] = into_other * vertices[tri.verts[c]];
+            box.Update(corners[c]);
+        }
+        if (other.Crosses(*other.root, box, corners)) return true;
+    }
+    return false;
+}
+
+bool MeshCollider::Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const {
+    if (!node.box.Overlaps(box)) return false;
+    for (int n : node.triangles) {
+        if (!triangle_boxes[n].Overlaps(box)) continue;
+        const Triangle& tri = triangles[n];
+        const Vector mine[3] = {vertices[tri.verts[0]], vertices[tri.verts[1]],
+                                vertices[tri.verts[2]]};
+        if (TrianglesCross(corners, mine)) return true;
+    }
+    for (const auto& child : node.children)
+        if (child && Crosses(*child, box, corners)) return true;
+    return false;
 }
 
 void MeshInfo::AddSurface(std::span<const int> indices, std::span<const float> coords,

@@ -31,6 +31,11 @@ class MeshCollider {
     // mesh's frame into the line's space); a triangle that improves the record
     // writes its surface and index into it.
     bool Collide(const Line& line, float radius, const Transform& t, Collision& record) const;
+    // Whether a triangle of this tree placed by mine crosses one of other's placed
+    // by theirs (an edge of one passes through the other). Triangles that only
+    // touch within one plane do not count.
+    bool Intersects(const Transform& mine, const MeshCollider& other,
+                    const Transform& theirs) const;
 
   private:
     std::vector<Vertex> vertices;
@@ -42,6 +47,8 @@ class MeshCollider {
     std::unique_ptr<Node> CreateNode(std::vector<int> list, const std::vector<Vector>& centres);
     bool Collide(const Node& node, const Box& query, const Line& line, float radius,
                  const Transform& t, Collision& record) const;
+    // Whether the triangle (corners in this tree's frame) crosses one below node.
+    bool Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const;
 };
 
 // The triangles and vertices of one mesh, gathered surface by surface before its

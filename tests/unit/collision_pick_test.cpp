@@ -160,6 +160,25 @@ TEST_F(PickTest, TreeFollowsShapeEditsButNotEntityMoves) {
     EXPECT_EQ(LinePick(0, 0, -10, 0, 0, 20), nullptr);
 }
 
+TEST_F(PickTest, TreeFollowsVertexAndTriangleEdits) {
+    MeshPtr floor = Floor();
+    SurfacePtr surf = GetSurface(floor, 1);
+    ASSERT_EQ(LinePick(-20, 10, 5, 0, -20, 0), floor); // the tree is built here
+    VertexCoords(surf, 1, -50, 4, 50);                 // lifts a corner of triangle 0
+    ASSERT_EQ(LinePick(-20, 10, 5, 0, -20, 0), floor);
+    EXPECT_GT(PickedY(), 0.5f);
+
+    const int v = AddVertex(surf, 100, 0, 100);
+    AddVertex(surf, 100, 0, 200);
+    AddVertex(surf, 200, 0, 200);
+    AddTriangle(surf, v, v + 1, v + 2);
+    ASSERT_EQ(LinePick(120, 10, 180, 0, -20, 0), floor);
+    EXPECT_EQ(PickedTriangle(), 2);
+
+    ClearSurface(surf, 0, 1);
+    EXPECT_EQ(LinePick(120, 10, 180, 0, -20, 0), nullptr);
+}
+
 TEST_F(PickTest, MeshWithMoreVerticesThanSixteenBitsCanNumber) {
     // Two surfaces of 30,000 vertices: the second's are numbered past 32,767 in
     // the mesh, and its last triangle uses its last vertices.
@@ -190,3 +209,20 @@ TEST_F(PickTest, CameraThatNeverRenderedPicksNothing) {
 }
 
 } // namespace
+
+TEST_F(PickTest, MeshesIntersectWhereTheirTrianglesCross) {
+    MeshPtr a = CreateCube();
+    MeshPtr b = CreateCube();
+    struct Case {
+        float bx, scale;
+        int expected;
+    };
+    for (const Case& c : {Case{1.5f, 1, 1}, Case{3, 1, 0}, Case{0, 0.5f, 0}, Case{1, 0.25f, 1}}) {
+        SCOPED_TRACE(c.bx);
+        PositionEntity(b, c.bx, 0.3f, 0.2f);
+        ScaleEntity(b, c.scale, c.scale, c.scale);
+        EXPECT_EQ(MeshesIntersect(a, b), c.expected);
+        EXPECT_EQ(MeshesIntersect(b, a), c.expected);
+    }
+    EXPECT_EQ(MeshesIntersect(a, nullptr), 0);
+}
