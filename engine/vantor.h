@@ -295,7 +295,6 @@ float MeshWidth(const MeshPtr& mesh);   // bounding-box sizes
 float MeshHeight(const MeshPtr& mesh);
 float MeshDepth(const MeshPtr& mesh);
 int CreatePlane(int segments = 1, const EntityPtr& parent = nullptr); // accepted, does nothing
-int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);      // always 0
 // Accepted, does nothing.
 int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range = 0, float x = 0,
               float y = 0, float z = 0);
@@ -406,6 +405,8 @@ float PickedTime(); // 0 at the line's start, 1 at its end
 EntityPtr PickedEntity();
 SurfacePtr PickedSurface(); // PICK_POLYGONS hits only
 int PickedTriangle();       // from 0 within the surface
+// 1 when a triangle of one passes through a triangle of the other, where they stand.
+int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);
 
 // ==== Platform calls ================================================================
 // Implemented by the platform layer (platform/), declared again here so that this
@@ -433,11 +434,14 @@ void StopTimer(const TimerPtr& timer); // ticks freeze at their count
 void Delay(int millis);                // sleeps; nothing on the virtual clock
 void UseVirtualClock(bool on);
 
-// ---- Keyboard ---------------------------------------------------------------------
-// Key codes: KEY_ESCAPE 27, 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F12 112-123.
+// ---- Keyboard and mouse -----------------------------------------------------------
+// Key codes: KEY_ESCAPE 27, arrows KEY_LEFT 37, KEY_UP 38, KEY_RIGHT 39, KEY_DOWN 40,
+// 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F12 112-123.
 int KeyHit(int key);  // presses since the last query for that key
 int KeyDown(int key); // 1 while held
 void FlushKeys();
+int MouseX(); // pointer position in window pixels from the top left
+int MouseY();
 
 // ---- 2D images --------------------------------------------------------------------
 // Window pixels from the top left. Flags: MASKEDIMAGE, FILTEREDIMAGE, MIPMAPPEDIMAGE;
