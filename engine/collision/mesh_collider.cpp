@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace collision {
 
@@ -37,6 +38,30 @@ bool SegmentCrosses(const Vector& a, const Vector& b, const Vector (&q)[3]) {
     if (v < 0.0f || u + v > 1.0f) return false;
     const float t = e2.Dot(s) / det;
     return t >= 0.0f && t <= 1.0f;
+}
+
+// Where the infinite line enters box widened by r on every side; false when it
+// passes the box. A sphere of radius r swept along the line can touch nothing in
+// the box before that parameter.
+bool EntersAt(const Box& box, const Line& line, float r, float& entry) {
+    float near = -std::numeric_limits<float>::infinity();
+    float far = std::numeric_limits<float>::infinity();
+    const float o[3] = {line.o.x, line.o.y, line.o.z}, d[3] = {line.d.x, line.d.y, line.d.z};
+    const float a[3] = {box.a.x - r, box.a.y - r, box.a.z - r};
+    const float b[3] = {box.b.x + r, box.b.y + r, box.b.z + r};
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0.0f) {
+            if (o[k] < a[k] || o[k] > b[k]) return false;
+            continue;
+        }
+        float t0 = (a[k] - o[k]) / d[k], t1 = (b[k] - o[k]) / d[k];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return false;
+    }
+    entry = near;
+    return true;
 }
 
 bool TrianglesCross(const Vector (&p)[3], const Vector (&q)[3]) {
@@ -98,17 +123,30 @@ std::unique_ptr<MeshCollider::Node> MeshCollider::CreateNode(std::vector<int> li
 bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
                            Collision& record) const {
     if (!root) return false;
+    const Transform to_local = t.Inverse();
     Box query = Box::Of(line);
     query.Expand(radius);
-    return Collide(*root, query.Transformed(t.Inverse()), line, radius, t, record);
+    // The line in the mesh's frame, and a radius there that no scaling of t makes
+    // too small (the Frobenius norm bounds how far the inverse stretches), with a
+    // margin so that rounding never drops a contact that would tie the best.
+    const Matrix& m = to_local.m;
+    const float stretch = std::sqrt(m.i.Dot(m.i) + m.j.Dot(m.j) + m.k.Dot(m.k));
+    const Sweep sweep{query.Transformed(to_local), to_local * line, radius * stretch + 1e-3f};
+    return Collide(*root, sweep, line, radius, t, record);
 }
 
-bool MeshCollider::Collide(const Node& node, const Box& query, const Line& line, float radius,
+bool MeshCollider::Reaches(const Box& box, const Sweep& sweep, const Collision& record) {
+    if (!box.Overlaps(sweep.query)) return false;
+    float entry;
+    return EntersAt(box, sweep.local_line, sweep.local_radius, entry) && entry <= record.time;
+}
+
+bool MeshCollider::Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
                            const Transform& t, Collision& record) const {
-    if (!node.box.Overlaps(query)) return false;
+    if (!Reaches(node.box, sweep, record)) return false;
     bool hit = false;
     for (int n : node.triangles) {
-        if (!triangle_boxes[n].Overlaps(query)) continue;
+        if (!Reaches(triangle_boxes[n], sweep, record)) continue;
         const Triangle& tri = triangles[n];
         if (!record.TriangleCollide(line, radius, t * vertices[tri.verts[0]],
                                     t * vertices[tri.verts[1]], t * vertices[tri.verts[2]]))
@@ -118,7 +156,7 @@ bool MeshCollider::Collide(const Node& node, const Box& query, const Line& line,
         hit = true;
     }
     for (const auto& child : node.children)
-        if (child) hit = Collide(*child, query, line, radius, t, record) || hit;
+        if (child) hit = Collide(*child, sweep, line, radius, t, record) || hit;
     return hit;
 }
 

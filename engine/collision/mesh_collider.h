@@ -43,9 +43,19 @@ class MeshCollider {
     std::vector<Box> triangle_boxes; // each triangle's own box, in the mesh's frame
     std::unique_ptr<Node> root;
 
+    // One sweep seen from the mesh's frame: the box around it, and the line with a
+    // radius that covers the swept sphere however t scales.
+    struct Sweep {
+        Box query;
+        Line local_line;
+        float local_radius;
+    };
+
     Box NodeBox(const std::vector<int>& list) const;
     std::unique_ptr<Node> CreateNode(std::vector<int> list, const std::vector<Vector>& centres);
-    bool Collide(const Node& node, const Box& query, const Line& line, float radius,
+    // Whether the sweep can touch something in box before the record's contact.
+    static bool Reaches(const Box& box, const Sweep& sweep, const Collision& record);
+    bool Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
                  const Transform& t, Collision& record) const;
     // Whether the triangle (corners in this tree's frame) crosses one below node.
     bool Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const;
