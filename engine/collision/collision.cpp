@@ -82,13 +82,17 @@ Collision::Face Collision::FaceCollide(const Line& line, float radius, const Vec
     const float t = plane.T(line);
     if (t > time) return Face::beyond;
 
+    // A point on an edge shared by two faces must count as inside one of them, or
+    // a ray through the edge would slip between both; rounding in the edge planes
+    // is of the order of the coordinates' size, so a little outside is inside.
     Plane edges[4];
     bool inside = true;
     const Vector point = line.At(t);
+    const float slack = -1e-6f * (1.0f + std::abs(point.x) + std::abs(point.y) + std::abs(point.z));
     for (int e = 0; e < count; ++e) {
         const Vector& from = corners[e];
         edges[e] = Plane::Through(from + plane.n, corners[(e + 1) % count], from);
-        inside = inside && edges[e].Distance(point) >= 0.0f;
+        inside = inside && edges[e].Distance(point) >= slack;
     }
     if (inside) {
         hit = Update(line, t, plane.n);

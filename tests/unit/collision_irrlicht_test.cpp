@@ -134,4 +134,13 @@ TEST_F(IrrlichtCrossCheck, RaysIntoATerrainMeetItAtTheSamePoints) {
     EXPECT_GT(hits, 150);
 }
 
+TEST_F(IrrlichtCrossCheck, RayThroughASharedEdgeMeetsTheTerrain) {
+    // This ray crosses the terrain exactly on the diagonal two triangles share;
+    // rounding once let it slip between both, where Irrlicht met one of them.
+    MeshPtr terrain = scenes::MeshOf(scenes::Terrain(158));
+    EntityPickMode(terrain, PICK_POLYGONS);
+    ASSERT_EQ(LinePick(52.4732666f, 20, -45.5173645f, -90.9993973f, -40, 26.9197578f), terrain);
+    ExpectAgree({PickedX(), PickedY(), PickedZ()}, {9.26473f, 1.00711f, -32.7353f});
+}
+
 } // namespace
