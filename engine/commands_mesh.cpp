@@ -76,8 +76,6 @@ float MeshDepth(const MeshPtr& mesh) { return mesh ? mesh->MeshDepth() : 0; }
 
 int CreatePlane(int, const EntityPtr&) { return 0; }
 
-int MeshesIntersect(const MeshPtr&, const MeshPtr&) { return 0; }
-
 int LightMesh(const MeshPtr&, float, float, float, float, float, float, float) { return 0; }
 
 MeshPtr CreateCube(const EntityPtr& parent) { return TMesh::CreateCube(parent); }

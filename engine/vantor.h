@@ -104,6 +104,27 @@ enum CubeMode : int {
     CUBEMODE_NORMAL = 2,     // normal vectors: lit by the surroundings
 };
 
+// Collision methods (Collisions): what the destination entities are to a mover.
+// The pick modes (EntityPickMode) use the same numbers; 0 is not pickable.
+enum CollisionMethod : int {
+    COLLIDE_SPHERE = 1,   // the sphere of EntityRadius's rx
+    COLLIDE_POLYGONS = 2, // a mesh's triangles, front faces only; never hits other entities
+    COLLIDE_BOX = 3,      // the box of EntityBox, in the entity's unscaled frame
+};
+enum PickMode : int {
+    PICK_NONE = 0,
+    PICK_SPHERE = 1,
+    PICK_POLYGONS = 2,
+    PICK_BOX = 3,
+};
+
+// Collision responses (Collisions): what a mover does at a contact.
+enum CollisionResponse : int {
+    RESPONSE_STOP = 1,     // stays at the contact
+    RESPONSE_SLIDE = 2,    // slides along the surface for the rest of its movement's length
+    RESPONSE_SLIDE_XZ = 3, // slides, the rest measured in x and z only, so slopes are climbed
+};
+
 // ---- World ------------------------------------------------------------------------
 // Set-up, rendering, the 2D overlay bracket and hardware information.
 // mode 0 or 1 opens the whole screen (depth 0: 16 bits), any other mode a window.
@@ -275,7 +296,6 @@ float MeshWidth(const MeshPtr& mesh);   // bounding-box sizes
 float MeshHeight(const MeshPtr& mesh);
 float MeshDepth(const MeshPtr& mesh);
 int CreatePlane(int segments = 1, const EntityPtr& parent = nullptr); // accepted, does nothing
-int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);      // always 0
 // Accepted, does nothing.
 int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range = 0, float x = 0,
               float y = 0, float z = 0);
@@ -338,6 +358,57 @@ int CountMipmaps(const TexturePtr& texture); // number of the last mipmap level
 int MipmapWidth(const TexturePtr& texture, int level);
 int MipmapHeight(const TexturePtr& texture, int level);
 
+// ---- Collisions -------------------------------------------------------------------
+// Types 1..99 (0 none; others are refused). Each world update sweeps every shown
+// entity of a source type from where it stood at the last update to where it
+// stands, against the entities of the rule's destination type, and puts it where
+// the response leaves it. Impacts are those of the last update and count from 1;
+// out of range they read 0 or none.
+int Collisions(int src_type, int des_type, int method, int response); // COLLIDE_, RESPONSE_
+int ClearCollisions();                                                // removes every rule
+int EntityType(const EntityPtr& ent, int type, int recursive = 0);    // moves it to type's list
+int GetEntityType(const EntityPtr& ent);
+int EntityRadius(const EntityPtr& ent, float rx, float ry = 0); // ellipsoid; ry 0 takes rx
+// Corner and size in the entity's own space.
+int EntityBox(const EntityPtr& ent, float x, float y, float z, float w, float h, float d);
+int ResetEntity(const EntityPtr& ent); // forgets impacts; the next sweep starts here
+int CountCollisions(const EntityPtr& ent);
+EntityPtr EntityCollided(const EntityPtr& ent, int type); // ran into, or was run into by, type
+float CollisionX(const EntityPtr& ent, int index);        // contact point, world space
+float CollisionY(const EntityPtr& ent, int index);
+float CollisionZ(const EntityPtr& ent, int index);
+float CollisionNX(const EntityPtr& ent, int index); // unit normal
+float CollisionNY(const EntityPtr& ent, int index);
+float CollisionNZ(const EntityPtr& ent, int index);
+float CollisionTime(const EntityPtr& ent, int index); // 0..1 along the movement
+EntityPtr CollisionEntity(const EntityPtr& ent, int index);
+SurfacePtr CollisionSurface(const EntityPtr& ent, int index); // COLLIDE_POLYGONS hits only
+int CollisionTriangle(const EntityPtr& ent, int index);       // from 0 within the surface
+
+// ---- Picking ----------------------------------------------------------------------
+// A pick finds the nearest shown pickable entity along a line, front faces only,
+// and keeps the contact for the Picked commands; finding none sets PickedTime 1
+// and leaves the other results as they were.
+int EntityPickMode(const EntityPtr& ent, int mode, int obscurer = 0); // PICK_...
+// Through a window pixel (y down) of the camera's last view; none before a render.
+EntityPtr CameraPick(const CameraPtr& cam, float x, float y);
+EntityPtr EntityPick(const EntityPtr& ent, float range); // along the entity's +z
+// From (x, y, z) along (dx, dy, dz); radius sweeps a sphere.
+EntityPtr LinePick(float x, float y, float z, float dx, float dy, float dz, float radius = 0);
+int EntityVisible(const EntityPtr& src, const EntityPtr& dest); // 1 when nothing pickable between
+float PickedX(); // contact point on the entity's surface, world space
+float PickedY();
+float PickedZ();
+float PickedNX(); // unit normal
+float PickedNY();
+float PickedNZ();
+float PickedTime(); // 0 at the line's start, 1 at its end
+EntityPtr PickedEntity();
+SurfacePtr PickedSurface(); // PICK_POLYGONS hits only
+int PickedTriangle();       // from 0 within the surface
+// 1 when a triangle of one passes through a triangle of the other, where they stand.
+int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);
+
 // ==== Platform calls ================================================================
 // Implemented by the platform layer (platform/), declared again here so that this
 // page lists everything a program calls; the compiler checks both agree.
@@ -364,11 +435,14 @@ void StopTimer(const TimerPtr& timer); // ticks freeze at their count
 void Delay(int millis);                // sleeps; nothing on the virtual clock
 void UseVirtualClock(bool on);
 
-// ---- Keyboard ---------------------------------------------------------------------
-// Key codes: KEY_ESCAPE 27, 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F12 112-123.
+// ---- Keyboard and mouse -----------------------------------------------------------
+// Key codes: KEY_ESCAPE 27, arrows KEY_LEFT 37, KEY_UP 38, KEY_RIGHT 39, KEY_DOWN 40,
+// 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F12 112-123.
 int KeyHit(int key);  // presses since the last query for that key
 int KeyDown(int key); // 1 while held
 void FlushKeys();
+int MouseX(); // pointer position in window pixels from the top left
+int MouseY();
 
 // ---- 2D images --------------------------------------------------------------------
 // Window pixels from the top left. Flags: MASKEDIMAGE, FILTEREDIMAGE, MIPMAPPEDIMAGE;

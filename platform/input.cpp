@@ -1,5 +1,6 @@
-// Keyboard state from SDL events, translated to virtual-key codes. Closing the
-// window counts as a press of Escape, so the program ends the way it always does.
+// Keyboard state from SDL events, translated to virtual-key codes, and the mouse
+// pointer's position. Closing the window counts as a press of Escape, so the
+// program ends the way it always does.
 #include "platform/input.h"
 
 #include <SDL.h>
@@ -67,6 +68,13 @@ int KeyCodeOf(SDL_Keycode sym) {
 
 bool ValidKey(int key) { return key > 0 && key < KEY_COUNT; }
 
+// The pointer's window position after the pending events; (0, 0) without a window.
+void MousePosition(int& x, int& y) {
+    x = 0, y = 0;
+    PollSystem();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetMouseState(&x, &y);
+}
+
 } // namespace
 
 void PollSystem() {
@@ -111,4 +119,16 @@ void FlushKeys() {
     PollSystem();
     hits.fill(0);
     down.fill(false);
+}
+
+int MouseX() {
+    int x, y;
+    MousePosition(x, y);
+    return x;
+}
+
+int MouseY() {
+    int x, y;
+    MousePosition(x, y);
+    return y;
 }

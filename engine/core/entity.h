@@ -15,6 +15,7 @@
 #include "geometry/brush.h"
 
 class TCollisionImpact;
+class TSurface;
 
 // Commands take and return user space (left-handed, +z forward, degrees); fields
 // and matrices are in internal space, OpenGL's right-handed one: z is negated and
@@ -109,6 +110,34 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     // Sets order. entity_list keeps the place EntityListAdd gave the entity.
     virtual int EntityOrder(int order);
     // ---- End of appearance and ordering ----
+    // ---- Collisions and picking (engine/collision/entity_collision.cpp) ----
+    // Collision types are 0..99 (0: none); others are refused. A change of type
+    // moves the entity (and, with recursive 1, its subtree) to the new type's list.
+    virtual int EntityType(int type, int recursive = 0);
+    virtual int GetEntityType() const;
+    virtual int EntityRadius(float rx, float ry = 0.0f); // ry 0 takes rx
+    virtual int EntityBox(float x, float y, float z, float w, float h, float d);
+    // Forgets the impacts and starts the next sweep from where the entity stands.
+    virtual int ResetEntity();
+    virtual int CountCollisions() const;
+    // An entity of type that this one ran into, or that ran into this one, at the
+    // last update.
+    virtual std::shared_ptr<TEntity> EntityCollided(int type) const;
+    // Impacts count from 1; out of range gives 0 or none.
+    virtual float CollisionX(int index) const;
+    virtual float CollisionY(int index) const;
+    virtual float CollisionZ(int index) const;
+    virtual float CollisionNX(int index) const;
+    virtual float CollisionNY(int index) const;
+    virtual float CollisionNZ(int index) const;
+    virtual float CollisionTime(int index) const;
+    virtual std::shared_ptr<TEntity> CollisionEntity(int index) const;
+    virtual std::shared_ptr<TSurface> CollisionSurface(int index) const;
+    virtual int CollisionTriangle(int index) const;
+    // 0 not pickable, 1 sphere, 2 polygons, 3 box; obscurer is only stored.
+    virtual int EntityPickMode(int mode, int obscurer = 0);
+    virtual std::shared_ptr<TEntity> EntityPick(float range); // along the entity's +z
+    // ---- End of collisions and picking ----
     virtual int ShowEntity();
     virtual int HideEntity();
     virtual int Hidden() const; // 1 when this entity or any ancestor is hidden

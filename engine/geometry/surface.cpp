@@ -111,6 +111,7 @@ int TSurface::ClearSurface(int clear_verts, int clear_tris) {
         max_corner = -1;
     }
     reset_vbo = RESET_ALL;
+    ++shape_edits;
     return 0;
 }
 
@@ -142,6 +143,7 @@ int TSurface::AddVertex(float x, float y, float z, float u, float v, float) {
     Write(vert_tex_coords0, vid, tex_size, 1, v);
     for (int k = 0; k < col_size; ++k)
         Write(vert_col, vid, col_size, k, 1.0f);
+    ++shape_edits;
     return vid;
 }
 
@@ -155,6 +157,7 @@ int TSurface::AddTriangle(int a, int b, int c) {
     for (std::size_t k = at; k < at + 3; ++k)
         max_corner = std::max<int>(max_corner, tris[k]);
     reset_vbo |= RESET_COORDS | RESET_TEX_COORDS | RESET_TRIS;
+    ++shape_edits;
     return no_tris;
 }
 
@@ -167,6 +170,7 @@ int TSurface::VertexCoords(int vid, float x, float y, float z) {
     Write(vert_coords, vid, coord_size, 1, y);
     Write(vert_coords, vid, coord_size, 2, -z);
     reset_vbo |= RESET_COORDS;
+    ++shape_edits;
     return 0;
 }
 

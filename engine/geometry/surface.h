@@ -58,6 +58,9 @@ class TSurface {
     int vmin = 1000000, vmax = 0; // vertex range the triangles use (model loader)
     int reset_vbo = RESET_ALL;
     int alpha_enable = 0; // drawn with the transparent surfaces this frame
+    // Counts the vertex and triangle edits (adding, moving, clearing), so that a
+    // collision tree built from the surface can tell it has changed since.
+    int shape_edits = 0;
 
     TSurface(); // vbo_enabled from the engine-wide setting
     TSurface(const TSurface&) = delete;

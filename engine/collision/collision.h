@@ -1,0 +1,40 @@
+// Collision: the record of the nearest contact found so far in one sweep, and the
+// swept-sphere tests that improve it: against a sphere, a triangle (face, edges
+// and corners) and a box. A test reports whether it improved the record.
+#pragma once
+#include "collision/kernel_math.h"
+
+namespace collision {
+
+class Collision {
+  public:
+    float time = 1.0f; // fraction of the swept line at contact
+    Vector normal;
+    int surface = 0; // set by collision-tree hits only
+    int index = 0;   // triangle number within that surface
+
+    // The only way the record changes: accepts a contact no later than the best so
+    // far, against which the line moves, and whose plane the line's origin is not
+    // more than COLLISION_EPSILON behind. Equal times are accepted (last wins).
+    bool Update(const Line& line, float t, const Vector& n);
+
+    bool SphereCollide(const Line& line, float radius, const Vector& centre, float centre_radius);
+    // Only the front face (corners p0, p1, p2 counter-clockwise seen from the
+    // front) is hit; radius 0 skips the edges and corners.
+    bool TriangleCollide(const Line& line, float radius, const Vector& p0, const Vector& p1,
+                         const Vector& p2);
+    bool BoxCollide(const Line& line, float radius, const Box& box);
+
+  private:
+    // The cylinder of radius r around the edge e..f and the sphere at e; pn is the
+    // face normal, en the normal of the edge's plane (pointing into the polygon).
+    bool EdgeTest(const Vector& e, const Vector& f, const Vector& pn, const Vector& en,
+                  const Line& line, float radius);
+    enum class Face { away, beyond, tested };
+    // A convex polygon: its face, then, when the line meets the plane outside the
+    // polygon, its edges. Says whether the line moves against the face (away when
+    // not), whether the face's plane lies beyond the record, and sets hit.
+    Face FaceCollide(const Line& line, float radius, const Vector* corners, int count, bool& hit);
+};
+
+} // namespace collision

@@ -1,0 +1,69 @@
+// CollisionInfo: the state of one sweep of a moving ellipsoid, squashed into a
+// sphere. It finds the nearest contact against each destination, answers it with
+// a stop or a slide, and gives the final position; picks reuse one state.
+#pragma once
+#include "collision/collision.h"
+#include "collision/kernel_math.h"
+
+namespace collision {
+
+class MeshCollider;
+
+// Destination methods and responses, by number.
+enum Method : int { METHOD_SPHERE = 1, METHOD_POLYGONS = 2, METHOD_BOX = 3 };
+enum Response : int { RESPONSE_STOP = 1, RESPONSE_SLIDE = 2, RESPONSE_SLIDE_XZ = 3 };
+
+constexpr int max_contacts = 10; // answered contacts per sweep before giving up
+
+class CollisionInfo {
+  public:
+    Vector target;   // where the mover wants to end up (squashed)
+    Vector position; // where it is now (squashed)
+    Vector radii;
+    Vector start; // where it was at creation, not squashed
+    Transform squash;
+    float radius;
+    float unsquash = 1.0f;
+    float squash_factor = 1.0f; // radii.x / radii.y
+    int plane_count = 0;
+    Plane planes[2]; // the contact planes the slide is kept on
+    Line path;       // the current movement segment
+    Vector direction;
+    float path_length;
+    float path_length_xz;
+    int hits = 0;
+    float dest_radius = 1.0f;
+    Box dest_box{{1, 1, 1}, {1, 1, 1}};
+
+    // Results of the last detect, response, final or pick, shared by all states.
+    static Vector col_pos, col_coords, col_normal;
+    static float col_time;
+    static int col_surface, col_index;
+
+    CollisionInfo(const Vector& target, const Vector& position, const Vector& radii);
+
+    // The sphere radius and box of the next destination tested.
+    void SetDestination(float radius, const Box& box);
+    // Sweeps the current path against one destination placed by t; tree serves
+    // METHOD_POLYGONS. Returns whether the record improved.
+    bool Detect(Collision& record, const Transform& t, const MeshCollider* tree, int method);
+    // Answers the record's contact; returns whether the sweep goes on.
+    bool Respond(Collision& record, int response);
+    // Whether the mover must be moved; the place is left in col_pos.
+    bool Final();
+    // Sweeps line (not squashed) with radius against one destination.
+    bool Pick(const Line& line, float radius, Collision& record, const Transform& t,
+              const MeshCollider* tree, int method);
+
+  private:
+    bool HitTest(const Line& line, float radius, const Transform& t, const MeshCollider* tree,
+                 int method, Collision& record) const;
+    static void KeepContact(const Collision& record);
+    // Where the slide goes within the contact plane c and the remembered planes;
+    // false when the sweep must end.
+    bool SlideTarget(const Plane& c);
+    // Limits the slide dd to the length left; false when the mover must stop.
+    bool LimitSlide(Vector& dd, int response) const;
+};
+
+} // namespace collision

@@ -1,0 +1,31 @@
+#include "collision/destination.h"
+
+#include "collision/col_tree.h"
+#include "core/entity.h"
+#include "geometry/mesh.h"
+
+namespace collision {
+
+Transform Destination::WorldTransform(const TEntity& ent) {
+    const auto& g = ent.mat.grid;
+    return {
+        {{g[0][0], g[0][1], -g[0][2]}, {g[1][0], g[1][1], -g[1][2]}, {-g[2][0], -g[2][1], g[2][2]}},
+        {g[3][0], g[3][1], -g[3][2]}};
+}
+
+Destination Destination::Prepare(TEntity& ent, int method, CollisionInfo& state) {
+    Destination dest{WorldTransform(ent)};
+    if (method != METHOD_POLYGONS) {
+        const Box box{{ent.box_x, ent.box_y, ent.box_z},
+                      {ent.box_x + ent.box_w, ent.box_y + ent.box_h, ent.box_z + ent.box_d}};
+        state.SetDestination(ent.radius_x, box);
+        return dest;
+    }
+    if (auto* mesh = dynamic_cast<TMesh*>(&ent)) {
+        mesh->col_tree->TreeCheck(*mesh);
+        dest.tree = mesh->col_tree->c_col_tree.get();
+    }
+    return dest;
+}
+
+} // namespace collision

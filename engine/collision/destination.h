@@ -1,0 +1,25 @@
+// Destination: how the collision kernel sees an entity that movers and picks are
+// swept against: its world matrix carried into user space, its sphere and box,
+// and, for a mesh tested by its polygons, the mesh's collision tree.
+#pragma once
+#include "collision/collision_info.h"
+#include "collision/kernel_math.h"
+
+class TEntity;
+
+namespace collision {
+
+class MeshCollider;
+
+struct Destination {
+    Transform transform;
+    const MeshCollider* tree = nullptr; // none but for meshes tested by polygons
+
+    // Readies ent for a test by method: unless the method is polygons, state takes
+    // ent's sphere radius and box; a mesh's tree is brought up to date.
+    static Destination Prepare(TEntity& ent, int method, CollisionInfo& state);
+    // ent's world matrix (internal space, z negated) as a user-space transform.
+    static Transform WorldTransform(const TEntity& ent);
+};
+
+} // namespace collision

@@ -1,0 +1,210 @@
+#include "collision/mesh_collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace collision {
+
+namespace {
+
+constexpr std::size_t max_leaf_triangles = 16;
+
+// The axis along which box is longest: 1 (y) when its height is the largest
+// extent, else 2 (z) when its depth is, else 0 (x).
+int LongestAxis(const Box& box) {
+    const Vector size = box.b - box.a;
+    const float largest = std::max({size.x, size.y, size.z});
+    if (largest == size.y) return 1;
+    if (largest == size.z) return 2;
+    return 0;
+}
+
+float Coordinate(const Vector& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Whether the segment a..b passes through the triangle q (Moller and Trumbore's
+// test, with the segment's parameter kept within 0..1). A segment in the
+// triangle's plane does not.
+bool SegmentCrosses(const Vector& a, const Vector& b, const Vector (&q)[3]) {
+    const Vector e1 = q[1] - q[0], e2 = q[2] - q[0], dir = b - a;
+    const Vector p = dir.Cross(e2);
+    const float det = e1.Dot(p);
+    if (std::abs(det) < 1e-12f) return false;
+    const Vector from = a - q[0];
+    const float u = from.Dot(p) / det;
+    if (u < 0.0f || u > 1.0f) return false;
+    const Vector s = from.Cross(e1);
+    const float v = dir.Dot(s) / det;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    const float t = e2.Dot(s) / det;
+    return t >= 0.0f && t <= 1.0f;
+}
+
+// Where the infinite line enters box widened by r on every side; false when it
+// passes the box. A sphere of radius r swept along the line can touch nothing in
+// the box before that parameter.
+bool EntersAt(const Box& box, const Line& line, float r, float& entry) {
+    float near = -std::numeric_limits<float>::infinity();
+    float far = std::numeric_limits<float>::infinity();
+    const float o[3] = {line.o.x, line.o.y, line.o.z}, d[3] = {line.d.x, line.d.y, line.d.z};
+    const float a[3] = {box.a.x - r, box.a.y - r, box.a.z - r};
+    const float b[3] = {box.b.x + r, box.b.y + r, box.b.z + r};
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0.0f) {
+            if (o[k] < a[k] || o[k] > b[k]) return false;
+            continue;
+        }
+        float t0 = (a[k] - o[k]) / d[k], t1 = (b[k] - o[k]) / d[k];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return false;
+    }
+    entry = near;
+    return true;
+}
+
+bool TrianglesCross(const Vector (&p)[3], const Vector (&q)[3]) {
+    for (int e = 0; e < 3; ++e) {
+        if (SegmentCrosses(p[e], p[(e + 1) % 3], q)) return true;
+        if (SegmentCrosses(q[e], q[(e + 1) % 3], p)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MeshCollider::MeshCollider(std::vector<Vertex> vertices, std::vector<Triangle> triangles)
+    : vertices(std::move(vertices)), triangles(std::move(triangles)) {
+    std::vector<Vector> centres;
+    centres.reserve(this->triangles.size());
+    triangle_boxes.reserve(this->triangles.size());
+    for (const Triangle& tri : this->triangles) {
+        const Vector& p0 = this->vertices[tri.verts[0]];
+        const Vector& p1 = this->vertices[tri.verts[1]];
+        const Vector& p2 = this->vertices[tri.verts[2]];
+        centres.push_back((p0 + p1 + p2) / 3.0f);
+        Box box;
+        box.Update(p0), box.Update(p1), box.Update(p2);
+        triangle_boxes.push_back(box);
+    }
+    std::vector<int> all(this->triangles.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    root = CreateNode(std::move(all), centres);
+}
+
+Box MeshCollider::NodeBox(const std::vector<int>& list) const {
+    Box box;
+    for (int tri : list)
+        for (int v : triangles[tri].verts)
+            box.Update(vertices[v]);
+    return box;
+}
+
+std::unique_ptr<MeshCollider::Node> MeshCollider::CreateNode(std::vector<int> list,
+                                                             const std::vector<Vector>& centres) {
+    auto node = std::make_unique<Node>();
+    node->box = NodeBox(list);
+    if (list.size() <= max_leaf_triangles) {
+        node->triangles = std::move(list);
+        return node;
+    }
+    const int axis = LongestAxis(node->box);
+    std::stable_sort(list.begin(), list.end(), [&](int l, int r) {
+        return Coordinate(centres[l], axis) < Coordinate(centres[r], axis);
+    });
+    const auto half = list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2);
+    node->children[0] = CreateNode(std::vector<int>(list.begin(), half), centres);
+    node->children[1] = CreateNode(std::vector<int>(half, list.end()), centres);
+    return node;
+}
+
+bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
+                           Collision& record) const {
+    if (!root) return false;
+    const Transform to_local = t.Inverse();
+    Box query = Box::Of(line);
+    query.Expand(radius);
+    // The line in the mesh's frame, and a radius there that no scaling of t makes
+    // too small (the Frobenius norm bounds how far the inverse stretches), with a
+    // margin so that rounding never drops a contact that would tie the best.
+    const Matrix& m = to_local.m;
+    const float stretch = std::sqrt(m.i.Dot(m.i) + m.j.Dot(m.j) + m.k.Dot(m.k));
+    const Sweep sweep{query.Transformed(to_local), to_local * line, radius * stretch + 1e-3f};
+    return Collide(*root, sweep, line, radius, t, record);
+}
+
+bool MeshCollider::Reaches(const Box& box, const Sweep& sweep, const Collision& record) {
+    if (!box.Overlaps(sweep.query)) return false;
+    float entry;
+    return EntersAt(box, sweep.local_line, sweep.local_radius, entry) && entry <= record.time;
+}
+
+bool MeshCollider::Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
+                           const Transform& t, Collision& record) const {
+    if (!Reaches(node.box, sweep, record)) return false;
+    bool hit = false;
+    for (int n : node.triangles) {
+        if (!Reaches(triangle_boxes[n], sweep, record)) continue;
+        const Triangle& tri = triangles[n];
+        if (!record.TriangleCollide(line, radius, t * vertices[tri.verts[0]],
+                                    t * vertices[tri.verts[1]], t * vertices[tri.verts[2]]))
+            continue;
+        record.surface = tri.surface;
+        record.index = tri.index;
+        hit = true;
+    }
+    for (const auto& child : node.children)
+        if (child) hit = Collide(*child, sweep, line, radius, t, record) || hit;
+    return hit;
+}
+
+bool MeshCollider::Intersects(const Transform& mine, const MeshCollider& other,
+                              const Transform& theirs) const {
+    if (!other.root) return false;
+    const Transform into_other = theirs.Inverse() * mine;
+    for (const Triangle& tri : triangles) {
+        Vector corners[3];
+        Box box;
+        for (int c = 0; c < 3; ++c) {
+            corners[c] = into_other * vertices[tri.verts[c]];
+            box.Update(corners[c]);
+        }
+        if (other.Crosses(*other.root, box, corners)) return true;
+    }
+    return false;
+}
+
+bool MeshCollider::Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const {
+    if (!node.box.Overlaps(box)) return false;
+    for (int n : node.triangles) {
+        if (!triangle_boxes[n].Overlaps(box)) continue;
+        const Triangle& tri = triangles[n];
+        const Vector mine[3] = {vertices[tri.verts[0]], vertices[tri.verts[1]],
+                                vertices[tri.verts[2]]};
+        if (TrianglesCross(corners, mine)) return true;
+    }
+    for (const auto& child : node.children)
+        if (child && Crosses(*child, box, corners)) return true;
+    return false;
+}
+
+void MeshInfo::AddSurface(std::span<const int> indices, std::span<const float> coords,
+                          int surface) {
+    const int offset = static_cast<int>(vertices.size());
+    const int vertex_count = static_cast<int>(coords.size() / 3);
+    const int triangle_count = static_cast<int>(indices.size() / 3);
+    for (int t = 0; t < triangle_count; ++t) {
+        const int* corners = &indices[3 * static_cast<std::size_t>(t)];
+        const bool in_range =
+            std::all_of(corners, corners + 3, [&](int v) { return v >= 0 && v < vertex_count; });
+        if (!in_range) continue;
+        triangles.push_back(
+            {surface, {corners[0] + offset, corners[1] + offset, corners[2] + offset}, t});
+    }
+    for (int v = 0; v < vertex_count; ++v)
+        vertices.push_back({coords[3 * v], coords[3 * v + 1], coords[3 * v + 2]});
+}
+
+} // namespace collision

@@ -1,0 +1,77 @@
+// MeshCollider: the collision tree of one mesh, a box tree over copies of its
+// triangles (leaves of at most 16, split at the median of the longest axis), and
+// the sweep of a sphere through it. MeshInfo gathers the triangles first.
+#pragma once
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "collision/collision.h"
+#include "collision/kernel_math.h"
+
+namespace collision {
+
+class MeshCollider {
+  public:
+    using Vertex = Vector;
+    struct Triangle {
+        int surface; // the mesh's surface number, from 1
+        int verts[3];
+        int index; // the triangle's number within its surface
+    };
+    struct Node {
+        Box box;
+        std::unique_ptr<Node> children[2]; // either may be absent
+        std::vector<int> triangles;        // in a leaf: triangle numbers
+    };
+
+    MeshCollider(std::vector<Vertex> vertices, std::vector<Triangle> triangles);
+
+    // Sweeps a sphere of radius along line against the triangles placed by t (the
+    // mesh's frame into the line's space); a triangle that improves the record
+    // writes its surface and index into it.
+    bool Collide(const Line& line, float radius, const Transform& t, Collision& record) const;
+    // Whether a triangle of this tree placed by mine crosses one of other's placed
+    // by theirs (an edge of one passes through the other). Triangles that only
+    // touch within one plane do not count.
+    bool Intersects(const Transform& mine, const MeshCollider& other,
+                    const Transform& theirs) const;
+
+  private:
+    std::vector<Vertex> vertices;
+    std::vector<Triangle> triangles;
+    std::vector<Box> triangle_boxes; // each triangle's own box, in the mesh's frame
+    std::unique_ptr<Node> root;
+
+    // One sweep seen from the mesh's frame: the box around it, and the line with a
+    // radius that covers the swept sphere however t scales.
+    struct Sweep {
+        Box query;
+        Line local_line;
+        float local_radius;
+    };
+
+    Box NodeBox(const std::vector<int>& list) const;
+    std::unique_ptr<Node> CreateNode(std::vector<int> list, const std::vector<Vector>& centres);
+    // Whether the sweep can touch something in box before the record's contact.
+    static bool Reaches(const Box& box, const Sweep& sweep, const Collision& record);
+    bool Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
+                 const Transform& t, Collision& record) const;
+    // Whether the triangle (corners in this tree's frame) crosses one below node.
+    bool Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const;
+};
+
+// The triangles and vertices of one mesh, gathered surface by surface before its
+// tree is built. Vertex numbers are ints, so a mesh may hold any number of them.
+class MeshInfo {
+  public:
+    std::vector<MeshCollider::Vertex> vertices;
+    std::vector<MeshCollider::Triangle> triangles;
+
+    // indices: three per triangle, numbering this surface's vertices from 0;
+    // coords: x, y, z per vertex. A triangle naming a vertex the surface does not
+    // have is left out (its number is still counted).
+    void AddSurface(std::span<const int> indices, std::span<const float> coords, int surface);
+};
+
+} // namespace collision

@@ -1,0 +1,99 @@
+// Walking a sphere through a small level with collisions: the arrow keys turn it
+// and roll it forwards and back over a floor, up stairs and a ramp and along
+// walls, sliding wherever it meets them, while gravity pulls it down. The piece
+// of the level under the mouse pointer, found by CameraPick, lights up yellow.
+// Escape ends it.
+#include <vector>
+
+#include "vantor.h"
+
+namespace {
+
+constexpr int PLAYER = 1, LEVEL = 2; // collision types
+
+struct Piece {
+    MeshPtr mesh;
+    float red, green, blue;
+};
+
+// A box of the given size, its base centred at (x, y, z), collided with and
+// picked by its polygons.
+Piece Block(float x, float y, float z, float width, float height, float depth, float shade) {
+    MeshPtr mesh = CreateCube();
+    ScaleMesh(mesh, width / 2, height / 2, depth / 2);
+    PositionEntity(mesh, x, y + height / 2, z);
+    EntityType(mesh, LEVEL);
+    EntityPickMode(mesh, PICK_POLYGONS);
+    const Piece piece{mesh, 90 + shade, 110 + shade, 140 + shade};
+    EntityColor(mesh, piece.red, piece.green, piece.blue);
+    return piece;
+}
+
+// Floor, four walls, a flight of stairs and a ramp.
+std::vector<Piece> BuildLevel() {
+    std::vector<Piece> level;
+    level.push_back(Block(0, -1, 0, 40, 1, 40, 0));
+    level.push_back(Block(0, 0, 20, 40, 3, 1, 30));
+    level.push_back(Block(0, 0, -20, 40, 3, 1, 30));
+    level.push_back(Block(20, 0, 0, 1, 3, 40, 30));
+    level.push_back(Block(-20, 0, 0, 1, 3, 40, 30));
+    for (int step = 0; step < 6; ++step)
+        level.push_back(Block(8 + step * 1.5f, 0, 8, 1.5f, 0.3f * (step + 1), 6, 10 * step));
+    Piece ramp = Block(-8, -0.5f, 6, 4, 0.5f, 12, 60);
+    RotateEntity(ramp.mesh, -15, 0, 0); // rises towards +z
+    level.push_back(ramp);
+    return level;
+}
+
+// Lights up the piece under the pointer and gives the others their own colour.
+void Highlight(const std::vector<Piece>& level, const EntityPtr& picked) {
+    for (const Piece& piece : level) {
+        if (piece.mesh == picked) {
+            EntityColor(piece.mesh, 255, 230, 60);
+        } else {
+            EntityColor(piece.mesh, piece.red, piece.green, piece.blue);
+        }
+    }
+}
+
+} // namespace
+
+int main() {
+    AppTitle("Vantor: collision walk");
+    Graphics3D(800, 600, 0, 2, 60);
+    AmbientLight(90, 90, 100);
+    auto sun = CreateLight(1);
+    RotateEntity(sun, 50, 30, 0);
+
+    const std::vector<Piece> level = BuildLevel();
+
+    MeshPtr player = CreateSphere(16);
+    ScaleMesh(player, 0.5f, 0.5f, 0.5f);
+    EntityColor(player, 220, 70, 50);
+    PositionEntity(player, 0, 2, -10);
+    EntityRadius(player, 0.5f);
+    EntityType(player, PLAYER);
+    // Slides measured in x and z only: the sphere walks up the ramp and does not
+    // slide back down it when it stops.
+    Collisions(PLAYER, LEVEL, COLLIDE_POLYGONS, RESPONSE_SLIDE_XZ);
+
+    CameraPtr cam = CreateCamera(player);
+    PositionEntity(cam, 0, 4, -9);
+    RotateEntity(cam, 18, 0, 0);
+    CameraClsColor(cam, 40, 50, 70);
+
+    while (!KeyHit(KEY_ESCAPE)) {
+        TurnEntity(player, 0, (KeyDown(KEY_LEFT) - KeyDown(KEY_RIGHT)) * 3.0f, 0);
+        MoveEntity(player, 0, 0, (KeyDown(KEY_UP) - KeyDown(KEY_DOWN)) * 0.15f);
+        TranslateEntity(player, 0, -0.1f, 0); // gravity
+        UpdateWorld();
+        Highlight(level,
+                  CameraPick(cam, static_cast<float>(MouseX()), static_cast<float>(MouseY())));
+        RenderWorld();
+        BeginLumo2D();
+        Text(10, 10, "Arrows walk, the mouse points, Escape ends");
+        EndLumo2D();
+        Flip(-1);
+    }
+    return 0;
+}
