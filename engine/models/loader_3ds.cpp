@@ -8,6 +8,7 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "models/model_reader.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
 #include "platform/stream.h"
@@ -49,7 +50,10 @@ std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {
 
 std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
     Stream = ReadFile(url);
-    if (!Stream) return nullptr;
+    if (!Stream) {
+        TModelReader::ReportProblem(url, "cannot be opened");
+        return nullptr;
+    }
     if (!ReadHeader(url)) return nullptr;
     FindEditorData();
 
@@ -61,7 +65,7 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
     }
     Mesh->UpdateNormals();
     PrintCounts();
-    if (damaged) DebugLog("WARNING: Damaged 3DS file, loaded what could be read: " + url);
+    if (damaged) TModelReader::ReportProblem(url, "damaged 3DS file, loaded what could be read");
     return Mesh;
 }
 
@@ -71,7 +75,7 @@ bool T3DSLoader::ReadHeader(const std::string& url) {
     if (ChunkID == MAIN3DS && ChunkSize == size) return true;
     Stream->Close();
     Print("No 3DS File");
-    DebugLog("ERROR: Not a 3DS file: " + url);
+    TModelReader::ReportProblem(url, "not a 3DS file");
     return false;
 }
 
