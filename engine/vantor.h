@@ -7,6 +7,7 @@
 // colours are 0..255 and alpha 0..1.
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 // The platform layer's types and named constants: images, pixmaps, audio
@@ -44,6 +45,20 @@ using SpritePtr = std::shared_ptr<TSprite>;
 using SurfacePtr = std::shared_ptr<TSurface>;
 using BrushPtr = std::shared_ptr<TBrush>;
 using TexturePtr = std::shared_ptr<TTexture>;
+
+// ---- Errors -----------------------------------------------------------------------
+// The one exception the engine raises: a model file that cannot be read at all
+// (LoadMesh, LoadAnimMesh on a B3D file). what() is the message, ": " and the file.
+// Uncaught, it ends the program with that line on standard error and status 1.
+class VantorError : public std::runtime_error {
+  public:
+    VantorError(const std::string& message, const std::string& file)
+        : std::runtime_error(message + ": " + file), file_(file) {}
+    const std::string& File() const { return file_; }
+
+  private:
+    std::string file_;
+};
 
 // ---- Flags ------------------------------------------------------------------------
 // Framebuffer blend modes of brushes and entities (EntityBlend, BrushBlend); any

@@ -33,7 +33,11 @@ class TGlobal {
     static int jitter;     // index of the pass being drawn
     static float j[16][2]; // jitter offsets in pixels: [pass][0] x, [pass][1] y
 
+    // Also makes an uncaught VantorError end the program as EndOnUncaughtError does.
     static int Graphics3D(int width, int height, int depth, int mode, int rate);
+    // Terminate handler: an uncaught VantorError's line on standard error, then
+    // exit status 1; any other exception goes to the handler there was before.
+    [[noreturn]] static void EndOnUncaughtError();
     // Full screen (modes 0 and 1) needs a depth, 16 by default; any other mode is a window.
     static int RequestedDepth(int depth, int mode);
     static int AntiAlias(int samples);

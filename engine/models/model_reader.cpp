@@ -5,6 +5,7 @@
 #include "geometry/mesh.h"
 #include "models/chunks_3ds.h"
 #include "models/loader_3ds.h"
+#include "models/loader_b3d.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
 
@@ -35,10 +36,8 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
         return TMesh::CreateCube();
     }
     // The 3DS reader places its mesh at the root: the parent is not used.
-    (void)parent;
     if (ChooseFormat(file) == Format::ThreeDS) return T3DSLoader::Load(file);
-    ReportProblem(file, "no reader for B3D files yet, a cube stands in for it");
-    return TMesh::CreateCube();
+    return TModel::LoadAnimB3D(file, parent);
 }
 
 void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
