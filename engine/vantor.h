@@ -34,6 +34,7 @@
 #include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "models/bone.h"
 
 // ---- Object handles ---------------------------------------------------------------
 using EntityPtr = std::shared_ptr<TEntity>;
@@ -45,6 +46,7 @@ using SpritePtr = std::shared_ptr<TSprite>;
 using SurfacePtr = std::shared_ptr<TSurface>;
 using BrushPtr = std::shared_ptr<TBrush>;
 using TexturePtr = std::shared_ptr<TTexture>;
+using BonePtr = std::shared_ptr<TBone>;
 
 // ---- Errors -----------------------------------------------------------------------
 // The one exception the engine raises: a model file that cannot be read at all
@@ -351,6 +353,22 @@ int BackBufferToTex(const TexturePtr& texture, int mipmap_level = 0, int frame =
 int CountMipmaps(const TexturePtr& texture); // number of the last mipmap level
 int MipmapWidth(const TexturePtr& texture, int level);
 int MipmapHeight(const TexturePtr& texture, int level);
+
+// ---- Animation --------------------------------------------------------------------
+// Skinned meshes from B3D files (LoadAnimMesh). Frames are absolute numbers; sequence
+// 0 is the whole animation. UpdateWorld advances playing entities once per frame.
+// Modes: 0 stop, 1 loop, 2 ping-pong, 3 once; trans > 0 blends in over that many updates.
+int Animate(const EntityPtr& ent, int mode = 1, float speed = 1, int seq = 0, int trans = 0);
+int SetAnimTime(const EntityPtr& ent, float time, int seq = 0); // poses there, stopped
+// A new sequence counted from the start of seq; returns its number.
+int ExtractAnimSeq(const EntityPtr& ent, int first_frame, int last_frame, int seq = 0);
+int AnimSeq(const EntityPtr& ent);
+int AnimLength(const EntityPtr& ent); // last frame minus first of the current sequence
+float AnimTime(const EntityPtr& ent); // frames into the sequence; 0 while blending or stopped
+int Animating(const EntityPtr& ent);  // 1 while playing or blending
+int LoadAnimSeq(const EntityPtr& ent, const std::string& file); // does nothing
+int AddAnimSeq(const EntityPtr& ent, int length);               // does nothing
+int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int scale = 1); // nothing
 
 // ==== Platform calls ================================================================
 // Implemented by the platform layer (platform/), declared again here so that this

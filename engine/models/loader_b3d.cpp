@@ -494,6 +494,9 @@ class B3DLoad {
         bone.n_rx = node_.rx, bone.n_ry = node_.ry, bone.n_rz = node_.rz;
         bone.n_qw = node_.qw, bone.n_qx = node_.qx, bone.n_qy = node_.qy, bone.n_qz = node_.qz;
         bone.keys = std::make_shared<TAnimationKeys>(frames_);
+        // A transition before the first pose starts from the rest pose.
+        bone.kx = bone.n_px, bone.ky = bone.n_py, bone.kz = bone.n_pz;
+        bone.kqw = -bone.n_qw, bone.kqx = bone.n_qx, bone.kqy = bone.n_qy, bone.kqz = -bone.n_qz;
         if (!root_) root_ = bone_;
         if (level_ > 0) bone.AddParent(parent_);
         // The rest pose in skeleton space: on top of the parent bone's, if any.
