@@ -121,15 +121,18 @@ enum CubeMode : int {
 };
 
 // ---- World ------------------------------------------------------------------------
-// Set-up, rendering, the 2D overlay bracket and hardware information.
+// Set-up, rendering, update and clearing, the 2D overlay bracket and hardware information.
 // mode 0 or 1 opens the whole screen (depth 0: 16 bits), any other mode a window.
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
 int Wireframe(int enable);                            // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
 int RenderWorld(); // every visible camera's view (averaged passes while AntiAlias is on)
-int BeginLumo2D(); // switch to the 2D layer's OpenGL state
-int EndLumo2D();   // back to the engine's 3D state
+int UpdateWorld(float anim_speed = 1); // collisions, then animations step and pose
+// Frees entities and textures (1 = yes); brushes are in no list.
+int ClearWorld(int entities = 1, int brushes = 1, int textures = 1);
+int BeginLumo2D();                               // switch to the 2D layer's OpenGL state
+int EndLumo2D();                                 // back to the engine's 3D state
 int Text(int x, int y, const std::string& text); // white text at window pixels
 int DisplayInfo(int log_file = 0); // capability report: standard output, or "VantorLog.txt"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TCamera;
+class TEntity;
 class TMesh;
 
 class TGlobal {
@@ -43,6 +44,12 @@ class TGlobal {
     static int AntiAlias(int samples);
     static int Wireframe(int enable);
     static int AmbientLight(float red, float green, float blue);
+    // Once per frame: the collision step, then every playing animated entity's
+    // animation time steps by its speed times anim_speed and its mesh is posed.
+    static int UpdateWorld(float anim_speed);
+    // Frees every entity (entities non-zero) and every texture (textures non-zero);
+    // brushes are kept in no list, so that argument changes nothing.
+    static int ClearWorld(int entities, int brushes, int textures);
     // Draws every visible camera, through the accumulation buffer while aa is on.
     static int RenderWorld();
     static int RenderWorldAA();
@@ -65,4 +72,8 @@ class TGlobal {
     static void PushAllState();
     // Pops what PushAllState pushed, in reverse.
     static void PopAllState();
+
+  private:
+    static void UpdateCollisionsStep();
+    static void StepAnimation(const std::shared_ptr<TEntity>& ent, float anim_speed);
 };
