@@ -9,36 +9,37 @@
 
 namespace director {
 
-using namespace recursos;
-using programa::offset_pantalla;
-using programa::powoffset;
+using recursos::cargados;
+using tablas::listas;
 
 namespace {
 
-int lado = 1;
+int lado = 1; // the side of the last text: 0 left, 1 right (where the title stands)
 
-float Dt() { return programa::sync->dt; }
-int Tick() { return programa::sync->frsync; }
+float Dt() { return programa::estado.sync->dt; }
+int Tick() { return programa::estado.sync->frsync; }
 
 // Flash, and every standing text flies apart.
-void Choque() {
-    flash->activa(0.75f, 0.25f, 0.05f);
+void Crash() {
+    cargados.flash->activa(0.75f, 0.25f, 0.05f);
     ttexto::destruye();
-    escenas::choque = true;
+    escenas::estado.choque = true;
 }
 
 // A new text, alternating left and right.
-void NuevoTexto() {
+void NewText() {
     lado = lado > 0 ? lado - 1 : 1;
-    const ImagePtr* imagenes[] = {&img_code, &img_music, &img_party, &img_grupo, &img_amor};
+    const ImagePtr* imagenes[] = {&cargados.img_code, &cargados.img_music, &cargados.img_party,
+                                  &cargados.img_grupo, &cargados.img_amor};
     const ImagePtr& image = *imagenes[Rand(1, 5) - 1];
     ttexto::crea(image, static_cast<float>(lado * 400), 10, 16, 16, nullptr);
 }
 
-void Eventos() {
-    if (tablas::crash.dispara(Tick())) Choque();
-    if (tablas::boing.dispara(Tick())) NuevoTexto();
-    if (tablas::pow.dispara(Tick())) powoffset = 16;
+void FireEvents() {
+    if (listas.crash.dispara(Tick())) Crash();
+    if (listas.boing.dispara(Tick())) NewText();
+    double& powoffset = programa::estado.powoffset;
+    if (listas.pow.dispara(Tick())) powoffset = 16;
     if (powoffset <= 0) {
         powoffset = 0;
     } else {
@@ -46,60 +47,60 @@ void Eventos() {
     }
 }
 
-void Renderiza() {
+void Render() {
     {
-        perfil::tmedida medida(perfil::GLOW);
-        camara->renderglow();
+        perfil::PhaseTimer timer(perfil::GLOW);
+        cargados.camara->renderglow();
     }
-    perfil::tmedida medida(perfil::RENDER);
+    perfil::PhaseTimer timer(perfil::RENDER);
     RenderWorld();
 }
 
 } // namespace
 
-void IniciaLado() { lado = 1; }
-
-void PreparaInicio() {
-    programa::musica->Play(0, 0);
-    ShowEntity(nave->pivot);
-    ShowEntity(tunel->pivot);
-    ttexto::crea(img_title, 400, 10, 16, 16, nullptr);
+void PrepareStart() {
+    escenas::estado = {};
+    lado = 1; // the first text goes on the left
+    programa::estado.musica->Play(0, 0);
+    ShowEntity(cargados.nave->pivot);
+    ShowEntity(cargados.tunel->pivot);
+    ttexto::crea(cargados.img_title, 400, 10, 16, 16, nullptr);
 }
 
-void EmpiezaMusica() { ResumeChannel(programa::musica->canal); }
+void StartMusic() { ResumeChannel(programa::estado.musica->canal); }
 
 void FramePreroll() {
-    PositionEntity(nave->pivot, 0, 0, 2.5f);
-    RotateEntity(nave->obj, 20, 115, 0);
-    PositionEntity(tunel->pivot, 0, 0, 4);
-    RotateEntity(tunel->pivot, 0, 45, 45);
-    Renderiza();
+    PositionEntity(cargados.nave->pivot, 0, 0, 2.5f);
+    RotateEntity(cargados.nave->obj, 20, 115, 0);
+    PositionEntity(cargados.tunel->pivot, 0, 0, 4);
+    RotateEntity(cargados.tunel->pivot, 0, 45, 45);
+    Render();
     BeginLumo2D();
     SetColor(255, 255, 255);
     SetRotation(0);
     SetBlend(ALPHABLEND);
     SetScale(1, 1);
-    DrawImage(programa::loading, 0, static_cast<float>(offset_pantalla), 0);
+    DrawImage(programa::estado.loading, 0, static_cast<float>(programa::estado.offset_pantalla), 0);
     barras();
     EndLumo2D();
-    programa::sync->sync(-1);
+    programa::estado.sync->sync(-1);
 }
 
 void FrameTimeline() {
-    perfil::EmpiezaFrame(programa::escena);
-    Eventos();
-    escenas::Actualiza();
-    Renderiza();
+    perfil::BeginFrame(escenas::estado.escena);
+    FireEvents();
+    escenas::Update();
+    Render();
     {
-        perfil::tmedida medida(perfil::CAPA_2D);
+        perfil::PhaseTimer timer(perfil::LAYER_2D);
         BeginLumo2D();
         ttexto::actualiza(Dt());
-        flash->actualiza(Dt());
+        cargados.flash->actualiza(Dt());
         barras();
         EndLumo2D();
     }
-    programa::sync->sync(-1);
-    perfil::TerminaFrame();
+    programa::estado.sync->sync(-1);
+    perfil::EndFrame();
 }
 
 } // namespace director

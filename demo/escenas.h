@@ -4,6 +4,8 @@
 #pragma once
 #include <array>
 
+#include "tablas.h"
+
 namespace escenas {
 
 constexpr int TICK_ESCENA_1 = 448;
@@ -11,15 +13,23 @@ constexpr int TICK_ESCENA_2 = 1100;
 constexpr int TICK_ESCENA_3 = 1304;
 constexpr int TICK_FINAL = 1400;
 
-extern bool choque;                   // set by a crash, consumed by the intro
-extern float giro;                    // extra yaw speed of the ship after a crash
-extern float fase;                    // phase of the scroller's wobble
-extern std::array<float, 4> scroll_y; // vertical offsets of the scroller's columns
+// What the scenes carry from frame to frame. The defaults are the start of the
+// sequence: the director resets it to them before the loop.
+struct tescenas {
+    int escena = 0;      // the scene playing, 0 to 3
+    bool choque = false; // set by a crash, consumed by the intro
+    float giro = 0;      // extra yaw speed of the ship after a crash
+    float fase = 0;      // phase of the scroller's wobble
+    // The scroller's column offsets; the last column starts one pixel further on.
+    std::array<float, 4> scroll_y = {0, 512, 1024, 1537};
+    // The camera track's current record; its cam_yaw turns as scene 1 runs.
+    tablas::tcamara_registro registro_camara{};
+};
 
-void IniciaScroller();
-void IniciaCamara();
+extern tescenas estado;
+
 // The current scene's update, or the hand-over to the next scene on the frame
 // that reaches its tick; ends the program at the last tick.
-void Actualiza();
+void Update();
 
 } // namespace escenas

@@ -13,17 +13,15 @@
 #include "tablas.h"
 #include "vantor.h"
 
-using namespace programa;
-
 namespace {
 
 constexpr int TICK_MUSICA = 200;
 
 // Capture runs: the virtual clock, and frames and audio into an absolute folder
 // (the working directory changes to the program's folder at start).
-void PreparaCaptura(DemoOptions& options) {
+void SetUpCapture(DemoOptions& options) {
     if (!options.profile.empty()) {
-        perfil::Activa(std::filesystem::absolute(options.profile).string());
+        perfil::Enable(std::filesystem::absolute(options.profile).string());
         UseVirtualClock(true);
     }
     if (options.capture_dir.empty()) return;
@@ -40,13 +38,13 @@ void PreparaCaptura(DemoOptions& options) {
     CaptureAudio(options.capture_dir + "/audio.wav");
 }
 
-void AbrePantalla() {
-    AppTitle(TITULO);
+void OpenDisplay() {
+    AppTitle(programa::TITULO);
     if (GraphicsModeExists(800, 500, 32, 0)) {
-        offset_pantalla = 50;
+        programa::estado.offset_pantalla = 50;
         Graphics3D(800, 500, 32, 1, 120);
     } else {
-        offset_pantalla = 100;
+        programa::estado.offset_pantalla = 100;
         Graphics3D(800, 600, 32, 1, 120);
     }
     ClearTextureFilters();
@@ -55,23 +53,25 @@ void AbrePantalla() {
 }
 
 // Both buffers show the loading picture while the media load.
-void MuestraCarga() {
-    loading = CargaImagen("media/loading.png", 0);
+void ShowLoadingPicture() {
+    ImagePtr& loading = programa::estado.loading;
+    loading = programa::LoadRequiredImage("media/loading.png", 0);
+    const float y = static_cast<float>(programa::estado.offset_pantalla);
     BeginLumo2D();
     SetColor(255, 255, 255);
     SetRotation(0);
     SetBlend(SOLIDBLEND);
     SetScale(1, 1);
-    DrawImage(loading, 0, static_cast<float>(offset_pantalla), 0);
+    DrawImage(loading, 0, y, 0);
     Flip(-1);
-    DrawImage(loading, 0, static_cast<float>(offset_pantalla), 0);
+    DrawImage(loading, 0, y, 0);
     Flip(-1);
     EndLumo2D();
 }
 
-bool DebeTerminar(const DemoOptions& options) {
+bool ShouldEnd(const DemoOptions& options, bool empezado, int frsync) {
     if (KeyHit(KEY_ESCAPE)) return true;
-    return options.until >= 0 && empezado && programa::sync->frsync >= options.until;
+    return options.until >= 0 && empezado && frsync >= options.until;
 }
 
 } // namespace
@@ -79,33 +79,33 @@ bool DebeTerminar(const DemoOptions& options) {
 int main(int argc, char** argv) {
     DemoOptions options;
     if (!ParseOptions(argc, argv, options)) return 2;
-    PreparaCaptura(options);
+    SetUpCapture(options);
     ForceWindowedDisplay(options.window);
     EnterProgramDir();
 
-    AbrePantalla();
-    MuestraCarga();
-    programa::sync = tSync::crea(60.0f);
-    musica = tmusic::Load("media/telvar.ogg");
-    recursos::CargaRecursos();
-    tablas::LeeTablas();
-    escena = 0;
-    empezado = false;
-    director::PreparaInicio();
+    OpenDisplay();
+    ShowLoadingPicture();
+    programa::estado.sync = tSync::crea(60.0f);
+    programa::estado.musica = tmusic::Load("media/telvar.ogg");
+    recursos::LoadAll();
+    tablas::ReadTables();
+    director::PrepareStart();
 
-    while (!DebeTerminar(options)) {
+    tSync& clock = *programa::estado.sync;
+    bool empezado = false; // the music has started
+    while (!ShouldEnd(options, empezado, clock.frsync)) {
         if (empezado) {
             director::FrameTimeline();
-        } else if (programa::sync->frsync > TICK_MUSICA) {
+        } else if (clock.frsync > TICK_MUSICA) {
             empezado = true;
-            director::EmpiezaMusica();
-            programa::sync->reset(0);
-            programa::sync->inicia();
+            director::StartMusic();
+            clock.reset(0);
+            clock.inicia();
         } else {
             director::FramePreroll();
         }
     }
-    Print("Segundos: " + std::to_string(programa::sync->seg));
-    Print("Frames: " + std::to_string(programa::sync->frsync));
+    Print("Segundos: " + std::to_string(clock.seg));
+    Print("Frames: " + std::to_string(clock.frsync));
     return 0;
 }

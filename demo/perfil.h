@@ -7,25 +7,25 @@
 
 namespace perfil {
 
-enum Fase { GLOW, RENDER, CAPA_2D, SCROLLER, FASES };
+enum Phase { GLOW, RENDER, LAYER_2D, SCROLLER, PHASES };
 
-void Activa(const std::string& path); // profile this run; the summary goes to path
-bool Activo();
-void EmpiezaFrame(int escena);
-void EmpiezaFase(Fase fase);
-void TerminaFase(Fase fase);
-void TerminaFrame();
+void Enable(const std::string& path); // profile this run; the summary goes to path
+bool Enabled();
+void BeginFrame(int escena);
+void BeginPhase(Phase phase);
+void EndPhase(Phase phase);
+void EndFrame();
 
 // Times one phase for the length of a scope.
-class tmedida {
+class PhaseTimer {
   public:
-    explicit tmedida(Fase fase) : fase_(fase) { EmpiezaFase(fase_); }
-    ~tmedida() { TerminaFase(fase_); }
-    tmedida(const tmedida&) = delete;
-    tmedida& operator=(const tmedida&) = delete;
+    explicit PhaseTimer(Phase phase) : phase_(phase) { BeginPhase(phase_); }
+    ~PhaseTimer() { EndPhase(phase_); }
+    PhaseTimer(const PhaseTimer&) = delete;
+    PhaseTimer& operator=(const PhaseTimer&) = delete;
 
   private:
-    Fase fase_;
+    Phase phase_;
 };
 
 } // namespace perfil

@@ -1,5 +1,5 @@
-// The demo's program-wide state, shared by the entry, asset loading and the
-// scene director, and the loaders for media the demo cannot run without.
+// The demo's program-wide state, shared by the entry, the scene director and the
+// 2D effects, and the loaders for media the demo cannot run without.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,19 +12,23 @@ namespace programa {
 
 inline const std::string TITULO = "Zandro Studios 2008";
 
-extern int offset_pantalla;            // height of each letterbox bar: 50 or 100
-extern ImagePtr loading;               // the loading picture
-extern std::unique_ptr<tSync> sync;    // the frame clock
-extern std::unique_ptr<tmusic> musica; // the soundtrack
-extern bool empezado;                  // the music has started
-extern int escena;                     // the scene playing, 0 to 3
-extern double powoffset;               // picture bump in pixels, added to every picture y
+// Set up by the entry before the loop, except powoffset, which the director's
+// bump events move and every 2D effect and the camera add to the picture's y.
+struct tprograma {
+    int offset_pantalla = 0;        // height of each letterbox bar: 50 or 100
+    double powoffset = 0;           // picture bump in pixels
+    ImagePtr loading;               // the loading picture
+    std::unique_ptr<tSync> sync;    // the frame clock
+    std::unique_ptr<tmusic> musica; // the soundtrack
+};
+
+extern tprograma estado;
 
 // Each loads a media file or stops the program with a message naming it.
-ImagePtr CargaImagen(const std::string& path, int flags);
-ImagePtr CargaImagen(const std::string& path, int flags, int cell_width, int cell_height,
-                     int cells);
-std::shared_ptr<TTexture> CargaTextura(const std::string& path, int flags);
-std::shared_ptr<TMesh> CargaMalla(const std::string& path);
+ImagePtr LoadRequiredImage(const std::string& path, int flags);
+ImagePtr LoadRequiredImage(const std::string& path, int flags, int cell_width, int cell_height,
+                           int cells);
+std::shared_ptr<TTexture> LoadRequiredTexture(const std::string& path, int flags);
+std::shared_ptr<TMesh> LoadRequiredMesh(const std::string& path);
 
 } // namespace programa

@@ -4,8 +4,11 @@
 
 namespace tablas {
 
-tlista crash, boing, pow, poum, powcubo;
+tlistas listas;
 
+namespace {
+
+constexpr int REGISTROS_CAMARA = 7;
 const tcamara_registro tabla_camara[REGISTROS_CAMARA] = {
     {448, 2, 0, -5, 35.0f, 0.0f, 0.25f},     {557, 2, 0, -5, 35.0f, 0.0f, 0.25f},
     {665, 2, 0, -7, 45.0f, 180.0f, -0.25f},  {778, 2, 0, -10, 30.0f, 90.0f, 0.25f},
@@ -13,9 +16,8 @@ const tcamara_registro tabla_camara[REGISTROS_CAMARA] = {
     {1110, 1, 1, -20, 10.0f, 0.0f, -0.25f},
 };
 
+constexpr int BOTES = 5;
 const float tabla_bote[BOTES] = {0.25f, 0.3f, 0.27f, 0.5f, 0.4f};
-
-namespace {
 
 const std::vector<int> TICKS_CRASH = {129, 155, 184, 212,  240,  268,  295, 323, 351, 378,
                                       406, 426, 440, 461,  489,  517,  544, 572, 601, 627,
@@ -37,7 +39,7 @@ const std::vector<int> TICKS_POUM = {1110, 1165, 1219, 1276};
 int lectura_camara = 0;
 int lectura_bote = 0;
 
-void Construye(tlista& lista, std::vector<int> ticks) {
+void Build(tlista& lista, std::vector<int> ticks) {
     ticks.push_back(MARCA_FINAL);
     lista.ticks = std::move(ticks);
     lista.pos = 0;
@@ -53,24 +55,24 @@ bool tlista::dispara(int frsync, int adelanto) {
     return true;
 }
 
-void LeeTablas() {
-    Construye(crash, TICKS_CRASH);
-    Construye(boing, TICKS_BOING);
-    Construye(pow, TICKS_POW);
-    Construye(poum, TICKS_POUM);
+void ReadTables() {
+    Build(listas.crash, TICKS_CRASH);
+    Build(listas.boing, TICKS_BOING);
+    Build(listas.pow, TICKS_POW);
+    Build(listas.poum, TICKS_POUM);
     std::vector<int> cubo = TICKS_POW;
     cubo.push_back(1127);
-    Construye(powcubo, cubo);
+    Build(listas.powcubo, cubo);
 }
 
-void ReiniciaCamara() { lectura_camara = 0; }
+void RestartCameraTrack() { lectura_camara = 0; }
 
-tcamara_registro LeeCamara() {
+tcamara_registro NextCameraRecord() {
     return tabla_camara[std::min(lectura_camara++, REGISTROS_CAMARA - 1)];
 }
 
-void ReiniciaBote() { lectura_bote = 0; }
+void RestartBounces() { lectura_bote = 0; }
 
-float LeeBote() { return tabla_bote[std::min(lectura_bote++, BOTES - 1)]; }
+float NextBounce() { return tabla_bote[std::min(lectura_bote++, BOTES - 1)]; }
 
 } // namespace tablas

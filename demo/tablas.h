@@ -18,7 +18,12 @@ struct tlista {
     bool dispara(int frsync, int adelanto = 0);
 };
 
-extern tlista crash, boing, pow, poum, powcubo;
+// The event lists; the director and the scenes advance their cursors.
+struct tlistas {
+    tlista crash, boing, pow, poum, powcubo;
+};
+
+extern tlistas listas;
 
 // One record of the camera track.
 struct tcamara_registro {
@@ -28,20 +33,15 @@ struct tcamara_registro {
     float cam_pitch, cam_yaw, cam_vel; // rotation, and yaw added every frame
 };
 
-constexpr int REGISTROS_CAMARA = 7;
-extern const tcamara_registro tabla_camara[REGISTROS_CAMARA];
-constexpr int BOTES = 5;
-extern const float tabla_bote[BOTES];
-
 // Builds the event lists, in the order crash, boing, pow, poum, powcubo, with
 // every cursor at the start.
-void LeeTablas();
+void ReadTables();
 
 // Sequential reads, each from its own start: the camera track from scene 1 on,
 // the bounce speeds from scene 2 on.
-void ReiniciaCamara();
-tcamara_registro LeeCamara();
-void ReiniciaBote();
-float LeeBote();
+void RestartCameraTrack();
+tcamara_registro NextCameraRecord();
+void RestartBounces();
+float NextBounce();
 
 } // namespace tablas

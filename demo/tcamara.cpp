@@ -27,21 +27,21 @@ std::unique_ptr<tcamara> tcamara::crea() {
     CameraRange(c->cam, 0.1f, 1000);
     CameraClsColor(c->cam, 0, 20, 40);
     CameraClsMode(c->cam, 1, 1);
-    CameraViewport(c->cam, 0, programa::offset_pantalla, 800, 400);
+    CameraViewport(c->cam, 0, programa::estado.offset_pantalla, 800, 400);
     CameraFogMode(c->cam, 0);
     CameraFogColor(c->cam, 255, 255, 255);
     CameraFogRange(c->cam, 1, 20);
 
-    c->glow_tex = CreateTexture(GLOW, GLOW, 1, 1);
-    TextureBlend(c->glow_tex, 2);
+    c->glow_tex = CreateTexture(GLOW, GLOW, TEX_COLOR, 1);
+    TextureBlend(c->glow_tex, TEXBLEND_MODULATE);
 
     c->glow_mesh = createplain(c->cam);
     PositionEntity(c->glow_mesh, 0, 0, c->glow_offset);
     EntityTexture(c->glow_mesh, c->glow_tex, 0, 0);
     EntityOrder(c->glow_mesh, -10000);
     EntityAlpha(c->glow_mesh, c->glow_size);
-    EntityFX(c->glow_mesh, 41);
-    EntityBlend(c->glow_mesh, 3);
+    EntityFX(c->glow_mesh, FX_FULLBRIGHT | FX_NO_FOG | FX_FORCE_TRANSPARENT);
+    EntityBlend(c->glow_mesh, BLEND_ADD);
     ScaleMesh(c->glow_mesh, 1, -1, 1);
     EntityColor(c->glow_mesh, 255, 255, 255);
     FlipMesh(c->glow_mesh);
@@ -54,6 +54,6 @@ void tcamara::renderglow() {
     CameraViewport(cam, 0, 0, GLOW, GLOW);
     RenderWorld();
     BackBufferToTex(glow_tex, 0, 0);
-    int y = static_cast<int>(programa::offset_pantalla + programa::powoffset);
+    int y = static_cast<int>(programa::estado.offset_pantalla + programa::estado.powoffset);
     CameraViewport(cam, 0, y, 800, 400);
 }

@@ -3,15 +3,15 @@
 namespace {
 
 // Where the sphere and its camera sit, out of reach of every other camera.
-constexpr float LEJOS = 1000000;
+constexpr float FAR_AWAY = 1000000;
 
-struct tcara {
+struct FaceTurn {
     float pitch, yaw, roll;
 };
 
 // The camera's turn for each cube face: left, forward, right, back, up, down.
-constexpr tcara CARAS[6] = {{0, 90, 0},  {0, 0, 0},   {0, -90, 0},
-                            {0, 180, 0}, {-90, 0, 0}, {90, 0, 0}};
+constexpr FaceTurn FACE_TURNS[6] = {{0, 90, 0},  {0, 0, 0},   {0, -90, 0},
+                                    {0, 180, 0}, {-90, 0, 0}, {90, 0, 0}};
 
 } // namespace
 
@@ -22,19 +22,19 @@ std::unique_ptr<tfalloff> tfalloff::CreateFalloff(const std::shared_ptr<TTexture
     FlipMesh(f->sphere);
     ScaleMesh(f->sphere, 50, 50, 50);
     RotateMesh(f->sphere, -90, 0, 0);
-    EntityFX(f->sphere, 9);
+    EntityFX(f->sphere, FX_FULLBRIGHT | FX_NO_FOG);
     EntityTexture(f->sphere, gradient, 0, 0);
-    PositionEntity(f->sphere, LEJOS, LEJOS, LEJOS);
+    PositionEntity(f->sphere, FAR_AWAY, FAR_AWAY, FAR_AWAY);
 
     f->size = size;
-    f->falloff = CreateTexture(size, size, 129, 1);
-    SetCubeMode(f->falloff, 2);
+    f->falloff = CreateTexture(size, size, TEX_COLOR | TEX_CUBE_MAP, 1);
+    SetCubeMode(f->falloff, CUBEMODE_NORMAL);
     TextureBlend(f->falloff, blend);
 
     f->camera = CreateCamera();
     CameraViewport(f->camera, 0, 0, size, size);
     CameraRange(f->camera, 1, 100);
-    PositionEntity(f->camera, LEJOS, LEJOS, LEJOS);
+    PositionEntity(f->camera, FAR_AWAY, FAR_AWAY, FAR_AWAY);
 
     HideEntity(f->sphere);
     HideEntity(f->camera);
@@ -47,9 +47,9 @@ void tfalloff::renderFalloff(float pitch, float yaw) {
     ShowEntity(sphere);
     ShowEntity(camera);
     RenderWorld();
-    for (int face = 0; face < 6; ++face) {
+    for (int face = CUBE_LEFT; face <= CUBE_DOWN; ++face) {
         SetCubeFace(falloff, face);
-        RotateEntity(camera, CARAS[face].pitch, CARAS[face].yaw, CARAS[face].roll);
+        RotateEntity(camera, FACE_TURNS[face].pitch, FACE_TURNS[face].yaw, FACE_TURNS[face].roll);
         RenderWorld();
         BackBufferToTex(falloff, 0, 0);
     }

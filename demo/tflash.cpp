@@ -38,5 +38,6 @@ void tflash::pinta() {
     SetRotation(0);
     SetAlpha(alfa);
     SetColor(255, 255, 255);
-    DrawRect(0, static_cast<float>(programa::offset_pantalla + programa::powoffset), 800, 400);
+    DrawRect(0, static_cast<float>(programa::estado.offset_pantalla + programa::estado.powoffset),
+             800, 400);
 }

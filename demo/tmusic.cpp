@@ -7,9 +7,9 @@
 namespace {
 
 // Milliseconds per tick of the 30 Hz clock, in single precision.
-constexpr float MS_POR_TICK = 33.33333f;
+constexpr float MS_PER_TICK = 33.33333f;
 
-int BytesPorFrame(int format) { return format == SF_MONO16LE ? 2 : 4; }
+int BytesPerFrame(int format) { return format == SF_MONO16LE ? 2 : 4; }
 
 } // namespace
 
@@ -27,8 +27,8 @@ void tmusic::stop() { StopChannel(canal); }
 
 void tmusic::Play(float start, float end) {
     in = start;
-    float start_ms = start * MS_POR_TICK;
-    float end_ms = end * MS_POR_TICK;
+    float start_ms = start * MS_PER_TICK;
+    float end_ms = end * MS_PER_TICK;
     float start_frame = start_ms / 1000.0f * static_cast<float>(sample->hertz);
     if (start_frame > static_cast<float>(sample->length)) std::exit(0);
     float end_frame = static_cast<float>(sample->length);
@@ -37,7 +37,7 @@ void tmusic::Play(float start, float end) {
                              static_cast<float>(sample->length));
     // The stretch starts on a whole frame, so the PCM stays aligned to its samples.
     int first_frame = static_cast<int>(start_frame);
-    size_t offset = static_cast<size_t>(first_frame) * BytesPorFrame(sample->format);
+    size_t offset = static_cast<size_t>(first_frame) * BytesPerFrame(sample->format);
     int frames = static_cast<int>(end_frame - start_frame);
     const auto* pcm = reinterpret_cast<const unsigned char*>(sample->samples) + offset;
     auto stretch = CreateStaticAudioSample(pcm, frames, sample->hertz, sample->format);

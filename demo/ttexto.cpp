@@ -62,7 +62,7 @@ void ttexto::actualiza(float dt) {
 }
 
 void ttexto::dibuja() {
-    float top = static_cast<float>(programa::offset_pantalla + programa::powoffset);
+    float top = static_cast<float>(programa::estado.offset_pantalla + programa::estado.powoffset);
     SetRotation(ang);
     SetBlend(ALPHABLEND);
     SetScale(1, 1);
@@ -80,8 +80,8 @@ void barras() {
     SetScale(1, 1);
     SetBlend(SOLIDBLEND);
     SetAlpha(1);
-    double offset = programa::offset_pantalla;
-    DrawRect(0, 0, 800, static_cast<float>(offset + programa::powoffset));
-    DrawRect(0, static_cast<float>(offset + 400 + programa::powoffset), 800,
-             static_cast<float>(offset - programa::powoffset));
+    double offset = programa::estado.offset_pantalla;
+    DrawRect(0, 0, 800, static_cast<float>(offset + programa::estado.powoffset));
+    DrawRect(0, static_cast<float>(offset + 400 + programa::estado.powoffset), 800,
+             static_cast<float>(offset - programa::estado.powoffset));
 }

@@ -2,12 +2,12 @@
 
 namespace {
 
-struct tcolor {
+struct Rgb {
     float r, g, b;
 };
 
-constexpr tcolor PALETA[8] = {{200, 0, 0},   {0, 200, 0},   {0, 0, 200},     {200, 200, 0},
-                              {200, 0, 200}, {0, 200, 200}, {200, 200, 200}, {50, 50, 50}};
+constexpr Rgb PALETTE[8] = {{200, 0, 0},   {0, 200, 0},   {0, 0, 200},     {200, 200, 0},
+                            {200, 0, 200}, {0, 200, 200}, {200, 200, 200}, {50, 50, 50}};
 
 } // namespace
 
@@ -22,7 +22,7 @@ std::unique_ptr<ttunel> ttunel::crea(const std::shared_ptr<TEntity>& tile) {
             tunnel->baldosa[k][r] = copy;
             RotateEntity(copy, 0, static_cast<float>(k * 45), 0);
             MoveEntity(copy, 0, 0, -10);
-            const tcolor& c = PALETA[Rand(0, 7)];
+            const Rgb& c = PALETTE[Rand(0, 7)];
             EntityColor(copy, c.r, c.g, c.b);
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/pixmap.h"
+#include "platform/program_dir.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 

@@ -2,23 +2,12 @@
 // a turning cube and a shiny ball under a turning light. Both textures are painted
 // into pixmaps at start-up and loaded like image files. Escape ends it.
 #include <cmath>
-#include <filesystem>
 #include <string>
 
+#include "painted_image.h"
 #include "vantor.h"
 
 namespace {
-
-// Paints w x h RGBA pixels with paint(x, y, rgba) and saves them as a PNG file.
-template <class Paint> std::string PaintImage(const std::string& name, int w, int h, Paint paint) {
-    auto pixmap = CreatePixmap(w, h, PixelFormat::RGBA8888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            paint(x, y, pixmap->PixelPtr(x, y));
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    SavePixmapPNG(pixmap, path);
-    return path;
-}
 
 std::string CheckerImage() {
     return PaintImage("vantor_lit_scene_checker.png", 64, 64, [](int x, int y, uint8_t* p) {
@@ -56,7 +45,7 @@ int main() {
     auto sun = CreateLight(1);
     RotateEntity(sun, 40, 30, 0);
 
-    auto checker = LoadTexture(CheckerImage(), 1 | 8);
+    auto checker = LoadTexture(CheckerImage(), TEX_COLOR | TEX_MIPMAPPED);
     ScaleTexture(checker, 0.25f, 0.25f);
     auto floor = CreateCube();
     ScaleEntity(floor, 20, 0.1f, 20);
@@ -65,15 +54,15 @@ int main() {
 
     auto cube = CreateCube();
     PositionEntity(cube, -1.8f, 0, 0);
-    EntityTexture(cube, LoadTexture(CheckerImage(), 1 | 8));
+    EntityTexture(cube, LoadTexture(CheckerImage(), TEX_COLOR | TEX_MIPMAPPED));
 
     auto ball = CreateSphere(24);
     PositionEntity(ball, 1.8f, 0, 0);
     EntityColor(ball, 220, 80, 60);
     EntityShininess(ball, 0.8f);
 
-    auto glow = LoadSprite(GlowImage(), 1);
-    EntityFX(glow, 1 | 8); // full-bright, and no fog: fog would tint its black rim
+    auto glow = LoadSprite(GlowImage(), TEX_COLOR);
+    EntityFX(glow, FX_FULLBRIGHT | FX_NO_FOG); // no fog: fog would tint its black rim
     PositionEntity(glow, 0, 2, 0);
     ScaleSprite(glow, 1.5f, 1.5f);
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/clock.h"
@@ -34,9 +35,31 @@ bool glew_ready = false;
 std::string capture_dir;
 int capture_every = 1;
 int64_t flip_count = 0;
+int64_t scripted_flips = 0; // Escape is pressed at this flip; 0 when the run is not scripted
+
+// A scripted run, for tests of whole programs: VANTOR_RUN_FRAMES=N runs the program
+// on the virtual clock and presses Escape at its Nth flip; VANTOR_CAPTURE_DIR=DIR
+// also writes every frame into DIR.
+void ReadScriptedRun() {
+    const char* frames = std::getenv("VANTOR_RUN_FRAMES");
+    if (!frames || std::atoi(frames) <= 0) return;
+    scripted_flips = std::atoi(frames);
+    UseVirtualClock(true);
+    if (const char* dir = std::getenv("VANTOR_CAPTURE_DIR")) CaptureFrames(dir, 1);
+}
+
+// A capture needs no window system: where there is none, SDL's off-screen driver
+// gives an OpenGL context through EGL, so a capture runs without an X server.
+void ChooseOffscreenDriverForCapture() {
+    if (capture_dir.empty() || std::getenv("SDL_VIDEODRIVER")) return;
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    ReadScriptedRun();
+    ChooseOffscreenDriverForCapture();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
     return false;
@@ -180,6 +203,7 @@ void Flip(int sync) {
     ++flip_count;
     AdvanceVirtualClock();
     PollSystem();
+    if (flip_count == scripted_flips) PressKey(KEY_ESCAPE);
 }
 
 void FinishDrawing() {

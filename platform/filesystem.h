@@ -5,5 +5,3 @@
 bool FileExists(const std::string& path); // a regular file
 std::string CurrentDir();                 // absolute, with forward slashes
 bool ChangeDir(const std::string& path);
-std::string ProgramDir(); // folder that holds the running executable
-void EnterProgramDir();   // makes ProgramDir() the working directory

@@ -12,8 +12,8 @@ namespace {
 class DemoEffectsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        programa::offset_pantalla = 100;
-        programa::powoffset = 0;
+        programa::estado.offset_pantalla = 100;
+        programa::estado.powoffset = 0;
         ttexto::lista_textos.clear();
         BeginLumo2D();
     }

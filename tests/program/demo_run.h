@@ -10,9 +10,10 @@ struct DemoRun {
 };
 
 // Runs the demo with arguments (a shell-quoted string), capturing standard output.
-inline DemoRun RunDemo(const std::string& arguments) {
+// A command prefix such as "env -u DISPLAY" changes the demo's environment.
+inline DemoRun RunDemo(const std::string& arguments, const std::string& prefix = "") {
     DemoRun run;
-    std::string command = std::string("'") + VANTOR_DEMO + "' " + arguments;
+    std::string command = prefix + " '" + VANTOR_DEMO + "' " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];

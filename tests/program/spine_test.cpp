@@ -2,7 +2,9 @@
 // the Escape exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "demo_run.h"
 #include "platform/pixmap.h"
@@ -63,6 +65,23 @@ TEST(SpineTest, CaptureEveryKeepsEveryNthFrameAndAudioCoversEveryFrame) {
     EXPECT_FALSE(std::filesystem::exists(FramePath(dir, 500)));
     // Two loading flips and 403 pre-roll frames, 735 stereo 16-bit frames each.
     EXPECT_EQ(std::filesystem::file_size(dir / "audio.wav"), 44u + 405u * 735u * 4u);
+}
+
+TEST(SpineTest, CaptureWithoutAWindowSystemDrawsTheSameFrames) {
+    auto shown = FreshDir("capture-display"), offscreen = FreshDir("capture-offscreen");
+    const std::string options = " --capture-every 100 --until 0";
+    ASSERT_EQ(RunDemo("--window --capture '" + shown.string() + "'" + options).status, 0);
+    DemoRun run = RunDemo("--window --capture '" + offscreen.string() + "'" + options,
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int frame : {0, 400}) {
+        std::ifstream a(FramePath(shown, frame), std::ios::binary);
+        std::ifstream b(FramePath(offscreen, frame), std::ios::binary);
+        ASSERT_TRUE(a && b) << frame;
+        EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {},
+                               std::istreambuf_iterator<char>(b), {}))
+            << "frame " << frame << " differs";
+    }
 }
 
 TEST(SpineTest, BadOptionsPrintUsageAndExitWithTwo) {

@@ -12,17 +12,17 @@ namespace {
 using tablas::tlista;
 
 TEST(TimelineTest, ListsHoldTheirEventsAndTheMarker) {
-    tablas::LeeTablas();
+    tablas::ReadTables();
     struct Case {
         const tlista& lista;
         size_t events;
         int first, last;
     };
-    const Case cases[] = {{tablas::crash, 37, 129, 1098},
-                          {tablas::boing, 50, 119, 1090},
-                          {tablas::pow, 49, 448, 1113},
-                          {tablas::poum, 4, 1110, 1276},
-                          {tablas::powcubo, 50, 448, 1127}};
+    const Case cases[] = {{tablas::listas.crash, 37, 129, 1098},
+                          {tablas::listas.boing, 50, 119, 1090},
+                          {tablas::listas.pow, 49, 448, 1113},
+                          {tablas::listas.poum, 4, 1110, 1276},
+                          {tablas::listas.powcubo, 50, 448, 1127}};
     for (const Case& c : cases) {
         ASSERT_EQ(c.lista.ticks.size(), c.events + 1);
         EXPECT_EQ(c.lista.ticks.front(), c.first);
@@ -45,23 +45,23 @@ TEST(TimelineTest, ALateFrameFiresOneEventAndTheRestFollowOnePerFrame) {
 }
 
 TEST(TimelineTest, CubeStepsFireFortyFiveTicksEarlyAsFourQuickSteps) {
-    tablas::LeeTablas();
+    tablas::ReadTables();
     int steps = 0;
     for (int frame = 0; frame < 4; ++frame)
-        steps += tablas::powcubo.dispara(448, 45) ? 1 : 0;
-    EXPECT_EQ(steps, 4);                            // 448, 461, 474 and 488 are all due at tick 448
-    EXPECT_FALSE(tablas::powcubo.dispara(448, 45)); // 503 - 45 = 458 is not
+        steps += tablas::listas.powcubo.dispara(448, 45) ? 1 : 0;
+    EXPECT_EQ(steps, 4); // 448, 461, 474 and 488 are all due at tick 448
+    EXPECT_FALSE(tablas::listas.powcubo.dispara(448, 45)); // 503 - 45 = 458 is not
 }
 
 TEST(TimelineTest, CameraTrackAndBouncesReadInOrderFromTheirStart) {
-    tablas::ReiniciaCamara();
-    EXPECT_EQ(tablas::LeeCamara().cam_hasta, 448);
-    tablas::tcamara_registro second = tablas::LeeCamara();
+    tablas::RestartCameraTrack();
+    EXPECT_EQ(tablas::NextCameraRecord().cam_hasta, 448);
+    tablas::tcamara_registro second = tablas::NextCameraRecord();
     EXPECT_EQ(second.cam_hasta, 557);
     EXPECT_EQ(second.cam_dist, -5);
-    tablas::ReiniciaBote();
-    EXPECT_FLOAT_EQ(tablas::LeeBote(), 0.25f);
-    EXPECT_FLOAT_EQ(tablas::LeeBote(), 0.3f);
+    tablas::RestartBounces();
+    EXPECT_FLOAT_EQ(tablas::NextBounce(), 0.25f);
+    EXPECT_FLOAT_EQ(tablas::NextBounce(), 0.3f);
 }
 
 // A one-second stereo track at 44.1 kHz, built in memory.

@@ -1,7 +1,7 @@
 // The demo's models, each authored in the space the demo uses it in: +x
 // right, +y up, +z forward (left-handed), with no axis change on loading.
 #pragma once
-#include "writer_3ds.h"
+#include "writers/writer_3ds.h"
 
 Model3DS BuildShip();       // nave2.3ds: nose along +z, about its centre
 Model3DS BuildBall();       // bola2.3ds: a sphere of radius 1.5 about the origin

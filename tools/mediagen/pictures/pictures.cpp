@@ -3,8 +3,8 @@
 #include "media.h"
 #include "pictures.h"
 #include "platform/pixmap.h"
-#include "writer_bmp.h"
-#include "writer_jpeg.h"
+#include "writers/writer_bmp.h"
+#include "writers/writer_jpeg.h"
 
 namespace {
 

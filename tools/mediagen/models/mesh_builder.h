@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "writer_3ds.h"
+#include "writers/writer_3ds.h"
 
 inline Point3 operator+(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Point3 operator-(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

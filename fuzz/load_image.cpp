@@ -1,0 +1,14 @@
+// Fuzz target: an image file (PNG, JPEG or BMP, told apart by its first bytes)
+// decoded by the pixmap service.
+#include "fuzz_file.h"
+#include "vantor.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QuietStandardOutput();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadPixmap(WriteFuzzFile(data, size, ".img"));
+    return 0;
+}
