@@ -196,4 +196,30 @@ TEST_F(AnimationTest, FreeingAModelFreesItsBones) {
     EXPECT_TRUE(TEntity::entity_list.empty());
 }
 
+// The generated figure (the media folder): two brushes' surfaces, nine bones, and
+// every frame of its animation posing every vertex near the figure's own box.
+TEST_F(AnimationTest, GeneratedFigurePosesWithinItsReach) {
+    auto figure = std::dynamic_pointer_cast<TMesh>(
+        LoadAnimMesh((fs::path(VANTOR_MEDIA_DIR) / "figure.b3d").string()));
+    ASSERT_TRUE(figure);
+    ASSERT_EQ(figure->CountSurfaces(), 2);
+    EXPECT_EQ(figure->CountVertices(), 192); // as assimp counts them
+    EXPECT_EQ(figure->CountTriangles(), 96);
+    EXPECT_EQ(figure->bones.size(), 9u);
+    EXPECT_EQ(figure->anim_seqs_last[0], 92);
+    EXPECT_TRUE(figure->GetSurface(1)->brush.tex[0]);
+    for (int frame = 0; frame <= 92; ++frame) {
+        SetAnimTime(figure, static_cast<float>(frame));
+        for (const auto& anim : figure->anim_surf_list) {
+            for (int v = 0; v < anim->no_verts; ++v) {
+                const float* p = &anim->vert_coords[static_cast<std::size_t>(v) * 3];
+                ASSERT_LT(std::fabs(p[0]), 1.5f) << "frame " << frame;
+                ASSERT_LT(std::fabs(p[2]), 1.5f) << "frame " << frame;
+                ASSERT_GT(p[1], -0.5f) << "frame " << frame;
+                ASSERT_LT(p[1], 2.6f) << "frame " << frame;
+            }
+        }
+    }
+}
+
 } // namespace
