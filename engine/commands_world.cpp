@@ -1,5 +1,5 @@
-// World commands: set-up and rendering forward to TGlobal, the 2D overlay bracket
-// to TKorva2D, hardware information to THardwareInfo.
+// World commands: set-up, rendering, update and clearing forward to TGlobal, the
+// 2D overlay bracket to TKorva2D, hardware information to THardwareInfo.
 #include "vantor.h"
 
 #include "core/global.h"
@@ -15,6 +15,10 @@ int AmbientLight(float red, float green, float blue) {
     return TGlobal::AmbientLight(red, green, blue);
 }
 int RenderWorld() { return TGlobal::RenderWorld(); }
+int UpdateWorld(float anim_speed) { return TGlobal::UpdateWorld(anim_speed); }
+int ClearWorld(int entities, int brushes, int textures) {
+    return TGlobal::ClearWorld(entities, brushes, textures);
+}
 
 int BeginLumo2D() { return TKorva2D::BeginLumo2D(); }
 int EndLumo2D() { return TKorva2D::EndLumo2D(); }

@@ -7,6 +7,7 @@
 // colours are 0..255 and alpha 0..1.
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 // The platform layer's types and named constants: images, pixmaps, audio
@@ -34,6 +35,7 @@
 #include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "models/bone.h"
 
 // ---- Object handles ---------------------------------------------------------------
 using EntityPtr = std::shared_ptr<TEntity>;
@@ -45,6 +47,21 @@ using SpritePtr = std::shared_ptr<TSprite>;
 using SurfacePtr = std::shared_ptr<TSurface>;
 using BrushPtr = std::shared_ptr<TBrush>;
 using TexturePtr = std::shared_ptr<TTexture>;
+using BonePtr = std::shared_ptr<TBone>;
+
+// ---- Errors -----------------------------------------------------------------------
+// The one exception the engine raises: a model file that cannot be read at all
+// (LoadMesh, LoadAnimMesh on a B3D file). what() is the message, ": " and the file.
+// Uncaught, it ends the program with that line on standard error and status 1.
+class VantorError : public std::runtime_error {
+  public:
+    VantorError(const std::string& message, const std::string& file)
+        : std::runtime_error(message + ": " + file), file_(file) {}
+    const std::string& File() const { return file_; }
+
+  private:
+    std::string file_;
+};
 
 // ---- Flags ------------------------------------------------------------------------
 // Framebuffer blend modes of brushes and entities (EntityBlend, BrushBlend); any
@@ -126,15 +143,18 @@ enum CollisionResponse : int {
 };
 
 // ---- World ------------------------------------------------------------------------
-// Set-up, rendering, the 2D overlay bracket and hardware information.
+// Set-up, rendering, update and clearing, the 2D overlay bracket and hardware information.
 // mode 0 or 1 opens the whole screen (depth 0: 16 bits), any other mode a window.
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
 int Wireframe(int enable);                            // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
 int RenderWorld(); // every visible camera's view (averaged passes while AntiAlias is on)
-int BeginLumo2D(); // switch to the 2D layer's OpenGL state
-int EndLumo2D();   // back to the engine's 3D state
+int UpdateWorld(float anim_speed = 1); // collisions, then animations step and pose
+// Frees entities and textures (1 = yes); brushes are in no list.
+int ClearWorld(int entities = 1, int brushes = 1, int textures = 1);
+int BeginLumo2D();                               // switch to the 2D layer's OpenGL state
+int EndLumo2D();                                 // back to the engine's 3D state
 int Text(int x, int y, const std::string& text); // white text at window pixels
 int DisplayInfo(int log_file = 0); // capability report: standard output, or "VantorLog.txt"
 
@@ -357,6 +377,22 @@ int BackBufferToTex(const TexturePtr& texture, int mipmap_level = 0, int frame =
 int CountMipmaps(const TexturePtr& texture); // number of the last mipmap level
 int MipmapWidth(const TexturePtr& texture, int level);
 int MipmapHeight(const TexturePtr& texture, int level);
+
+// ---- Animation --------------------------------------------------------------------
+// Skinned meshes from B3D files (LoadAnimMesh). Frames are absolute numbers; sequence
+// 0 is the whole animation. UpdateWorld advances playing entities once per frame.
+// Modes: 0 stop, 1 loop, 2 ping-pong, 3 once; trans > 0 blends in over that many updates.
+int Animate(const EntityPtr& ent, int mode = 1, float speed = 1, int seq = 0, int trans = 0);
+int SetAnimTime(const EntityPtr& ent, float time, int seq = 0); // poses there, stopped
+// A new sequence counted from the start of seq; returns its number.
+int ExtractAnimSeq(const EntityPtr& ent, int first_frame, int last_frame, int seq = 0);
+int AnimSeq(const EntityPtr& ent);
+int AnimLength(const EntityPtr& ent); // last frame minus first of the current sequence
+float AnimTime(const EntityPtr& ent); // frames into the sequence; 0 while blending or stopped
+int Animating(const EntityPtr& ent);  // 1 while playing or blending
+int LoadAnimSeq(const EntityPtr& ent, const std::string& file); // does nothing
+int AddAnimSeq(const EntityPtr& ent, int length);               // does nothing
+int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int scale = 1); // nothing
 
 // ---- Collisions -------------------------------------------------------------------
 // Types 1..99 (0 none; others are refused). Each world update sweeps every shown

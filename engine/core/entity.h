@@ -92,6 +92,20 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     virtual int RotateEntity(float pitch, float yaw, float roll, int glob);
     virtual int TurnEntity(float pitch, float yaw, float roll, int glob); // glob is ignored
     virtual int PointEntity(const std::shared_ptr<TEntity>& target, float roll);
+    // ---- Animation (models/entity_animation.cpp) ----
+    // Frames are absolute frame numbers; sequence 0 is the whole animation. A
+    // sequence number that does not exist leaves everything as it was.
+    // A new sequence from first_frame to last_frame, counted from the start of seq.
+    virtual int ExtractAnimSeq(int first_frame, int last_frame, int seq);
+    // Mode 0 stop, 1 loop, 2 ping-pong, 3 once; trans > 0 blends into seq over
+    // that many updates.
+    virtual int Animate(int mode, float speed, int seq, int trans);
+    virtual int SetAnimTime(float time, int seq); // poses at time frames into seq, stopped
+    virtual int AnimSeq() const;
+    virtual int AnimLength() const;
+    virtual float AnimTime() const; // frames into the sequence; 0 while blending or stopped
+    virtual int Animating() const;
+    // ---- End of animation ----
     // ---- Appearance and ordering ----
     // All but EntityAutoFade and EntityOrder write into brush, which the mesh
     // renderer combines with each surface's brush. Colours are 0..255.

@@ -3,11 +3,15 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <iterator>
 
 #include "core/hardware_info.h"
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
+#include "vantor.h" // VantorError
 
 int TGlobal::width = 0;
 int TGlobal::height = 0;
@@ -113,7 +117,22 @@ constexpr GLbitfield ALL_SERVER_ATTRIB_BITS = 0x000FFFFF;
 
 const GLenum matrix_stacks[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE, GL_COLOR};
 
+std::terminate_handler default_terminate = nullptr;
+
 } // namespace
+
+void TGlobal::EndOnUncaughtError() {
+    try {
+        if (auto error = std::current_exception()) std::rethrow_exception(error);
+    } catch (const VantorError& error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", error.what());
+        std::_Exit(EXIT_FAILURE);
+    } catch (...) {
+    }
+    if (default_terminate) default_terminate();
+    std::abort();
+}
 
 int TGlobal::RequestedDepth(int depth, int mode) {
     if (mode != 0 && mode != 1) return 0;
@@ -126,6 +145,8 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     depth = RequestedDepth(depth_, mode_);
     mode = mode_;
     rate = rate_;
+    if (std::get_terminate() != EndOnUncaughtError)
+        default_terminate = std::set_terminate(EndOnUncaughtError);
     SetGraphicsDriverGL(GRAPHICS_BACKBUFFER);
     Graphics(width, height, depth, rate,
              GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER | GRAPHICS_ACCUMBUFFER);

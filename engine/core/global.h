@@ -6,6 +6,7 @@
 #include <vector>
 
 class TCamera;
+class TEntity;
 class TMesh;
 
 class TGlobal {
@@ -33,12 +34,22 @@ class TGlobal {
     static int jitter;     // index of the pass being drawn
     static float j[16][2]; // jitter offsets in pixels: [pass][0] x, [pass][1] y
 
+    // Also makes an uncaught VantorError end the program as EndOnUncaughtError does.
     static int Graphics3D(int width, int height, int depth, int mode, int rate);
+    // Terminate handler: an uncaught VantorError's line on standard error, then
+    // exit status 1; any other exception goes to the handler there was before.
+    [[noreturn]] static void EndOnUncaughtError();
     // Full screen (modes 0 and 1) needs a depth, 16 by default; any other mode is a window.
     static int RequestedDepth(int depth, int mode);
     static int AntiAlias(int samples);
     static int Wireframe(int enable);
     static int AmbientLight(float red, float green, float blue);
+    // Once per frame: the collision step, then every playing animated entity's
+    // animation time steps by its speed times anim_speed and its mesh is posed.
+    static int UpdateWorld(float anim_speed);
+    // Frees every entity (entities non-zero) and every texture (textures non-zero);
+    // brushes are kept in no list, so that argument changes nothing.
+    static int ClearWorld(int entities, int brushes, int textures);
     // Draws every visible camera, through the accumulation buffer while aa is on.
     static int RenderWorld();
     static int RenderWorldAA();
@@ -61,4 +72,7 @@ class TGlobal {
     static void PushAllState();
     // Pops what PushAllState pushed, in reverse.
     static void PopAllState();
+
+  private:
+    static void StepAnimation(const std::shared_ptr<TEntity>& ent, float anim_speed);
 };

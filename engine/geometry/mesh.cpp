@@ -5,14 +5,9 @@
 
 #include "collision/col_tree.h"
 #include "geometry/surface.h"
-#include "models/loader_3ds.h"
-#include "platform/filesystem.h"
+#include "models/model_reader.h"
 
 namespace {
-
-std::shared_ptr<TEntity> Load3DS(const std::string& file, const std::shared_ptr<TEntity>&) {
-    return T3DSLoader::Load(file);
-}
 
 // Appends every vertex and triangle of source to dest, the triangles' corners
 // shifted past the vertices dest had before. Counts are taken first, so a surface
@@ -35,9 +30,6 @@ void AppendSurface(const TSurface& source, TSurface& dest) {
 }
 
 } // namespace
-
-TMesh::Loader TMesh::load_3ds = Load3DS;
-TMesh::Loader TMesh::load_b3d = nullptr;
 
 TMesh::TMesh() : col_tree(std::make_shared<TColTree>()) {}
 
@@ -190,10 +182,7 @@ void TMesh::AddMesh(const std::shared_ptr<TMesh>& target) {
 
 std::shared_ptr<TEntity> TMesh::LoadAnimMesh(const std::string& file,
                                              const std::shared_ptr<TEntity>& parent) {
-    const bool is_3ds = file.size() >= 4 && file.compare(file.size() - 4, 4, ".3ds") == 0;
-    if (is_3ds) return load_3ds ? load_3ds(file, nullptr) : CreateCube();
-    if (!load_b3d || !FileExists(file)) return CreateCube();
-    return load_b3d(file, parent);
+    return TModelReader::LoadAnimMesh(file, parent);
 }
 
 std::shared_ptr<TMesh> TMesh::LoadMesh(const std::string& file,

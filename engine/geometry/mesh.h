@@ -14,10 +14,6 @@ class TColTree;
 class TMesh : public TEntity {
   public:
     using SurfaceList = std::vector<std::shared_ptr<TSurface>>;
-    // Reads a model file into an entity hierarchy; none when the file cannot be read.
-    // A plain function pointer, so that it is set before any reader registers itself.
-    using Loader = std::shared_ptr<TEntity> (*)(const std::string& file,
-                                                const std::shared_ptr<TEntity>& parent);
 
     // Bounding box of every surface vertex, public convention; valid while
     // reset_bounds is 0.
@@ -33,12 +29,6 @@ class TMesh : public TEntity {
     TMatrix mat_sp;                              // sprites' drawing matrix
     std::shared_ptr<TColTree> col_tree;          // shared with CopyEntity copies
     int reset_bounds = 1;
-
-    // The model readers LoadAnimMesh hands files to: T3DSLoader for ".3ds", and the
-    // B3D reader, once there is one, for the rest. Without a reader a file of that
-    // kind loads as the stand-in cube.
-    static Loader load_3ds;
-    static Loader load_b3d;
 
     TMesh();
 
@@ -56,8 +46,8 @@ class TMesh : public TEntity {
     // LoadAnimMesh collapsed into one new mesh with no children.
     static std::shared_ptr<TMesh> LoadMesh(const std::string& file,
                                            const std::shared_ptr<TEntity>& parent = nullptr);
-    // ".3ds" files go to the 3DS reader, other existing files to the B3D reader, and
-    // a missing file gives a cube in its place.
+    // The model readers choose the reader (TModelReader); a missing file gives a
+    // cube in its place.
     static std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file,
                                                  const std::shared_ptr<TEntity>& parent = nullptr);
     static std::shared_ptr<TMesh> CreateCube(const std::shared_ptr<TEntity>& parent = nullptr);

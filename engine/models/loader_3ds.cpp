@@ -8,6 +8,8 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "models/model_folder.h"
+#include "models/model_reader.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
 #include "platform/stream.h"
@@ -19,21 +21,7 @@ using namespace chunks_3ds;
 constexpr int header_size = 6;
 constexpr int masked = 4; // texture flag of every map
 
-// Texture maps name files relative to the model, so the load runs in the model's
-// folder; the folder the caller had is back on every way out.
-class DirectoryGuard {
-  public:
-    explicit DirectoryGuard(const std::string& folder) : saved_(CurrentDir()) {
-        if (!folder.empty()) ChangeDir(folder);
-    }
-    ~DirectoryGuard() { ChangeDir(saved_); }
-    DirectoryGuard(const DirectoryGuard&) = delete;
-    DirectoryGuard& operator=(const DirectoryGuard&) = delete;
-
-  private:
-    std::string saved_;
-};
-
+// Texture maps name files relative to the model: the load runs in its folder.
 std::string DirectoryPart(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     if (slash == std::string::npos) return {};
@@ -49,19 +37,22 @@ std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {
 
 std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
     Stream = ReadFile(url);
-    if (!Stream) return nullptr;
+    if (!Stream) {
+        TModelReader::ReportProblem(url, "cannot be opened");
+        return nullptr;
+    }
     if (!ReadHeader(url)) return nullptr;
     FindEditorData();
 
     {
-        const DirectoryGuard guard(DirectoryPart(url));
+        const TModelFolder folder(DirectoryPart(url));
         Mesh = TMesh::CreateMesh();
         WalkChunks();
         Stream->Close();
     }
     Mesh->UpdateNormals();
     PrintCounts();
-    if (damaged) DebugLog("WARNING: Damaged 3DS file, loaded what could be read: " + url);
+    if (damaged) TModelReader::ReportProblem(url, "damaged 3DS file, loaded what could be read");
     return Mesh;
 }
 
@@ -71,7 +62,7 @@ bool T3DSLoader::ReadHeader(const std::string& url) {
     if (ChunkID == MAIN3DS && ChunkSize == size) return true;
     Stream->Close();
     Print("No 3DS File");
-    DebugLog("ERROR: Not a 3DS file: " + url);
+    TModelReader::ReportProblem(url, "not a 3DS file");
     return false;
 }
 

@@ -1,11 +1,9 @@
 // Meshes and their shapes: surfaces by number and brush, shared versus copied
-// geometry, merging, whole-mesh edits, welded normals, bounds, loading dispatch
-// and the primitive shapes' counts, windings and normals. No GL context.
+// geometry, merging, whole-mesh edits, welded normals, bounds and the primitive
+// shapes' counts, windings and normals. No GL context.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "core/entity.h"
@@ -385,107 +383,6 @@ TEST_F(MeshTest, ShapesRefuseSegmentCountsOutOfRange) {
     EXPECT_TRUE(CreateSphere(100));
     EXPECT_TRUE(CreateCone(100));
     EXPECT_TRUE(TEntity::entity_list.size() == 2u); // refused shapes make no mesh
-}
-
-// ---- Loading ----
-
-// Stand-in readers record which one was asked and return a two-level hierarchy:
-// a cube at x = 10 with a child cube at local x = 3 under it.
-std::string asked;
-
-std::shared_ptr<TEntity> Hierarchy(const std::string& which,
-                                   const std::shared_ptr<TEntity>& parent) {
-    asked = which;
-    auto root = CreateCube(parent);
-    PositionEntity(root, 10, 0, 0);
-    auto child = CreateCube(root);
-    PositionEntity(child, 3, 0, 0);
-    return root;
-}
-
-class LoadTest : public MeshTest {
-  protected:
-    void SetUp() override {
-        MeshTest::SetUp();
-        saved_3ds = TMesh::load_3ds;
-        saved_b3d = TMesh::load_b3d;
-        TMesh::load_3ds = [](const std::string&, const std::shared_ptr<TEntity>& parent) {
-            return Hierarchy("3ds", parent);
-        };
-        TMesh::load_b3d = [](const std::string&, const std::shared_ptr<TEntity>& parent) {
-            return Hierarchy("b3d", parent);
-        };
-        asked.clear();
-        std::ofstream(existing) << "model";
-    }
-    void TearDown() override {
-        TMesh::load_3ds = saved_3ds;
-        TMesh::load_b3d = saved_b3d;
-        std::remove(existing.c_str());
-        MeshTest::TearDown();
-    }
-
-    const std::string existing = "mesh_test_model.3DS";
-    TMesh::Loader saved_3ds = nullptr, saved_b3d = nullptr;
-};
-
-TEST_F(LoadTest, ReaderIsChosenByExactExtensionAndAMissingFileIsACube) {
-    struct Case {
-        std::string file, reader;
-    };
-    const Case cases[] = {
-        {"whatever.3ds", "3ds"}, // the 3DS reader reports missing files itself
-        {existing, "b3d"},       // upper-case extension is not 3DS
-        {"missing.b3d", ""},     // no file: the stand-in cube
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        asked.clear();
-        auto loaded = LoadAnimMesh(c.file);
-        EXPECT_EQ(asked, c.reader);
-        auto mesh = std::dynamic_pointer_cast<TMesh>(loaded);
-        ASSERT_TRUE(mesh);
-        EXPECT_EQ(CountChildren(mesh), c.reader.empty() ? 0 : 1);
-        EXPECT_EQ(CountVertices(GetSurface(mesh, 1)), 24);
-    }
-}
-
-TEST_F(LoadTest, LoadMeshCollapsesTheHierarchyIntoOneMesh) {
-    auto parent = CreatePivot();
-    const auto before = TEntity::entity_list.size();
-    auto mesh = LoadMesh(existing, parent);
-    ASSERT_TRUE(mesh);
-    EXPECT_EQ(TEntity::entity_list.size(), before + 1); // the loaded hierarchy is freed
-    EXPECT_EQ(EntityClass(mesh), "Mesh");
-    EXPECT_EQ(GetParent(mesh), parent);
-    EXPECT_EQ(CountChildren(mesh), 0);
-    EXPECT_EQ(mesh->Hidden(), 0);
-    // Both cubes share a brush, so they merge into one surface, each moved by its
-    // own world matrix.
-    ASSERT_EQ(CountSurfaces(mesh), 1);
-    EXPECT_EQ(CountVertices(GetSurface(mesh, 1)), 48);
-    EXPECT_EQ(CountTriangles(GetSurface(mesh, 1)), 24);
-    EXPECT_FLOAT_EQ(MeshWidth(mesh), 5.0f);
-    EXPECT_FLOAT_EQ(mesh->min_x, 9.0f);
-    EXPECT_FLOAT_EQ(mesh->max_x, 14.0f);
-}
-
-TEST_F(LoadTest, MissingFileLoadsAsAStandInCube) {
-    TMesh::load_b3d = nullptr;
-    auto mesh = LoadMesh("no such file.b3d");
-    ASSERT_TRUE(mesh);
-    EXPECT_EQ(CountSurfaces(mesh), 1);
-    EXPECT_EQ(CountVertices(GetSurface(mesh, 1)), 24);
-    EXPECT_EQ(MeshWidth(mesh), 2.0f);
-    EXPECT_EQ(TEntity::entity_list.size(), 1u);
-}
-
-TEST_F(LoadTest, AReaderThatFailsGivesNone) {
-    TMesh::load_3ds = [](const std::string&, const std::shared_ptr<TEntity>&) {
-        return std::shared_ptr<TEntity>();
-    };
-    EXPECT_EQ(LoadMesh("broken.3ds"), nullptr);
-    EXPECT_TRUE(TEntity::entity_list.empty());
 }
 
 TEST_F(MeshTest, CommandsLeaveAMissingMeshAlone) {

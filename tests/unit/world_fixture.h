@@ -2,14 +2,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "core/entity.h"
+#include "vantor.h"
 
-// Frees every entity. A snapshot of the list is walked, as each free edits it.
-inline void FreeWorld() {
-    const TEntity::EntityList all = TEntity::entity_list;
-    for (const auto& e : all)
-        e->FreeEntity();
-}
+// Frees every entity; textures stay cached.
+inline void FreeWorld() { ClearWorld(1, 0, 0); }
 
 class WorldTest : public ::testing::Test {
   protected:

@@ -4,5 +4,5 @@
 #include <filesystem>
 
 void MakePictures(const std::filesystem::path& media); // every image the demo loads
-void MakeModels(const std::filesystem::path& media);   // the 3DS models and their textures
+void MakeModels(const std::filesystem::path& media);   // the 3DS models and the B3D figure
 void MakeMusic(const std::filesystem::path& media);    // telvar.ogg

@@ -100,4 +100,5 @@ void MakeModels(const std::filesystem::path& media) {
     Save3DS(BuildFloor(), media / "suelo.3ds");
     Save3DS(BuildTunnelTile(), media / "baldosa3.3ds");
     Save3DS(BuildShadow(), media / "shadow.3ds");
+    SaveB3D(BuildFigure(), media / "figure.b3d");
 }

@@ -1,0 +1,247 @@
+#include "models/animation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/quaternion.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
+#include "models/animation_keys.h"
+#include "models/bone.h"
+#include "models/chunks_b3d.h"
+
+namespace {
+
+using chunks_b3d::KEY_POSITION;
+using chunks_b3d::KEY_ROTATION;
+
+struct Pose {
+    float x, y, z;
+    float qw, qx, qy, qz;
+};
+
+// A key found by a search: its frame, or none.
+struct Found {
+    bool found = false;
+    int frame = 0;
+};
+
+// A bone without keys (freed) has none to find.
+Found PreviousKey(const TAnimationKeys* keys, int bit, int f, int first, int last) {
+    if (!keys) return {};
+    for (int k = f; k >= first; --k)
+        if (keys->HasKey(k, bit)) return {true, k};
+    for (int k = last; k >= first; --k)
+        if (keys->HasKey(k, bit)) return {true, k};
+    return {};
+}
+
+Found NextKey(const TAnimationKeys* keys, int bit, int f, int first, int last) {
+    if (!keys) return {};
+    for (int k = f + 1; k <= last; ++k)
+        if (keys->HasKey(k, bit)) return {true, k};
+    for (int k = first; k <= last; ++k)
+        if (keys->HasKey(k, bit)) return {true, k};
+    return {};
+}
+
+Found FirstKey(const TAnimationKeys* keys, int bit, int first, int last) {
+    return NextKey(keys, bit, first - 1, first, last);
+}
+
+// The rest pose in the keys' axes: the file's quaternion (w, x, y, z) becomes
+// (-w, x, y, -z), as every rotation key is stored.
+Pose RestPose(const TBone& bone) {
+    return {bone.n_px, bone.n_py, bone.n_pz, -bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz};
+}
+
+void SetPosition(Pose& pose, const TAnimationKeys& keys, int frame) {
+    const auto k = static_cast<std::size_t>(frame);
+    pose.x = keys.px[k], pose.y = keys.py[k], pose.z = keys.pz[k];
+}
+
+void SetRotation(Pose& pose, const TAnimationKeys& keys, int frame) {
+    const auto k = static_cast<std::size_t>(frame);
+    pose.qw = keys.qw[k], pose.qx = keys.qx[k], pose.qy = keys.qy[k], pose.qz = keys.qz[k];
+}
+
+// Between the keys before and after frame, f being its whole part.
+Pose InterpolatedPose(const TBone& bone, float frame, int f, int first, int last) {
+    const TAnimationKeys* keys = bone.keys.get();
+    Pose pose = RestPose(bone);
+    const Found prev_p = PreviousKey(keys, KEY_POSITION, f, first, last);
+    const Found next_p = NextKey(keys, KEY_POSITION, f, first, last);
+    if (prev_p.found && next_p.found) {
+        const float tp = frame - static_cast<float>(prev_p.frame);
+        const float tn = static_cast<float>(next_p.frame) - frame;
+        Pose a = pose, b = pose;
+        SetPosition(a, *keys, prev_p.frame);
+        SetPosition(b, *keys, next_p.frame);
+        pose.x = a.x, pose.y = a.y, pose.z = a.z;
+        if (tp + tn != 0.0f) {
+            pose.x = a.x + (b.x - a.x) / (tp + tn) * tp;
+            pose.y = a.y + (b.y - a.y) / (tp + tn) * tp;
+            pose.z = a.z + (b.z - a.z) / (tp + tn) * tp;
+        }
+    }
+    const Found prev_r = PreviousKey(keys, KEY_ROTATION, f, first, last);
+    const Found next_r = NextKey(keys, KEY_ROTATION, f, first, last);
+    if (prev_r.found && next_r.found) {
+        const float tp = frame - static_cast<float>(prev_r.frame);
+        const float tn = static_cast<float>(next_r.frame) - frame;
+        Pose a = pose, b = pose;
+        SetRotation(a, *keys, prev_r.frame);
+        SetRotation(b, *keys, next_r.frame);
+        pose.qw = a.qw, pose.qx = a.qx, pose.qy = a.qy, pose.qz = a.qz;
+        if (tp + tn != 0.0f)
+            TQuaternion::Slerp(a.qw, a.qx, a.qy, a.qz, b.qw, b.qx, b.qy, b.qz, pose.qw, pose.qx,
+                               pose.qy, pose.qz, tp * (1.0f / (tp + tn)));
+    }
+    return pose;
+}
+
+// From the last pose towards the first keys of first..last.
+Pose BlendedPose(const TBone& bone, float t, int first, int last) {
+    const TAnimationKeys* keys = bone.keys.get();
+    const float u = 1.0f - t;
+    Pose pose = RestPose(bone);
+    const Found p = FirstKey(keys, KEY_POSITION, first, last);
+    if (p.found) {
+        Pose target = pose;
+        SetPosition(target, *keys, p.frame);
+        pose.x = bone.kx, pose.y = bone.ky, pose.z = bone.kz;
+        if (t + u != 0.0f) {
+            pose.x = bone.kx + (target.x - bone.kx) / (t + u) * t;
+            pose.y = bone.ky + (target.y - bone.ky) / (t + u) * t;
+            pose.z = bone.kz + (target.z - bone.kz) / (t + u) * t;
+        }
+    }
+    const Found r = FirstKey(keys, KEY_ROTATION, first, last);
+    if (r.found) {
+        Pose target = pose;
+        SetRotation(target, *keys, r.frame);
+        pose.qw = bone.kqw, pose.qx = bone.kqx, pose.qy = bone.kqy, pose.qz = bone.kqz;
+        if (t + u != 0.0f)
+            TQuaternion::Slerp(bone.kqw, bone.kqx, bone.kqy, bone.kqz, target.qw, target.qx,
+                               target.qy, target.qz, pose.qw, pose.qx, pose.qy, pose.qz,
+                               (1.0f / (t + u)) * t);
+    }
+    return pose;
+}
+
+// Puts the bone in the pose: its fields, its world matrix and its skeleton-space
+// matrices, then the entities hanging from it.
+void ApplyPose(TBone& bone, const Pose& pose) {
+    TMatrix local;
+    local.LoadIdentity();
+    TQuaternion::QuatToMat(pose.qw, pose.qx, pose.qy, pose.qz, local);
+    local.grid[3][0] = pose.x, local.grid[3][1] = pose.y, local.grid[3][2] = pose.z;
+    float a1 = 0, a2 = 0, a3 = 0;
+    TQuaternion::QuatToEuler(pose.qw, pose.qx, pose.qy, pose.qz, a1, a2, a3);
+    bone.rx = -a1, bone.ry = a2, bone.rz = a3;
+    bone.px = pose.x, bone.py = pose.y, bone.pz = pose.z;
+
+    bone.mat = local;
+    bone.mat2 = local;
+    if (auto parent = bone.parent.lock()) {
+        bone.mat = parent->mat;
+        bone.mat.Multiply(local);
+        if (auto parent_bone = std::dynamic_pointer_cast<TBone>(parent)) {
+            bone.mat2 = parent_bone->mat2;
+            bone.mat2.Multiply(local);
+        }
+    }
+    bone.tform_mat = bone.mat2;
+    bone.tform_mat.Multiply(bone.inv_mat);
+    if (!bone.child_list.empty()) TEntity::UpdateChildren(bone);
+}
+
+TMesh* AnimatedMesh(const std::shared_ptr<TEntity>& ent) {
+    auto* mesh = dynamic_cast<TMesh*>(ent.get());
+    return mesh && mesh->anim != 0 ? mesh : nullptr;
+}
+
+template <class PoseOf> void PoseBones(TMesh& mesh, PoseOf pose_of) {
+    mesh.anim_render = 1;
+    for (const auto& ent : mesh.bones) {
+        auto* bone = dynamic_cast<TBone*>(ent.get());
+        if (bone) ApplyPose(*bone, pose_of(*bone));
+    }
+    TAnimation::VertexDeform(mesh);
+}
+
+} // namespace
+
+int TAnimation::AnimateMesh(const std::shared_ptr<TEntity>& ent, float frame, int first, int last) {
+    TMesh* mesh = AnimatedMesh(ent);
+    if (!mesh) return 0;
+    if (frame > static_cast<float>(last)) frame = static_cast<float>(last);
+    if (!(frame >= static_cast<float>(first))) frame = static_cast<float>(first); // NaN too
+    const int f = static_cast<int>(frame);
+    PoseBones(*mesh, [&](TBone& bone) {
+        const Pose pose = InterpolatedPose(bone, frame, f, first, last);
+        bone.kx = pose.x, bone.ky = pose.y, bone.kz = pose.z;
+        bone.kqw = pose.qw, bone.kqx = pose.qx, bone.kqy = pose.qy, bone.kqz = pose.qz;
+        return pose;
+    });
+    return 0;
+}
+
+int TAnimation::AnimateMesh2(const std::shared_ptr<TEntity>& ent, float blend, int first,
+                             int last) {
+    TMesh* mesh = AnimatedMesh(ent);
+    if (!mesh) return 0;
+    PoseBones(*mesh, [&](TBone& bone) { return BlendedPose(bone, blend, first, last); });
+    return 0;
+}
+
+int TAnimation::VertexDeform(TMesh& mesh) {
+    // Bone number k (from 1) carries vertices by tform of element k - 1; numbers
+    // with no bone behind them carry nothing.
+    std::vector<const TMatrix*> tform(mesh.bones.size() + 1, nullptr);
+    for (std::size_t k = 0; k < mesh.bones.size(); ++k)
+        if (auto* bone = dynamic_cast<TBone*>(mesh.bones[k].get())) tform[k + 1] = &bone->tform_mat;
+    auto matrix = [&](int number) -> const TMatrix* {
+        return number > 0 && number < static_cast<int>(tform.size())
+                   ? tform[static_cast<std::size_t>(number)]
+                   : nullptr;
+    };
+
+    const auto& surfaces = *mesh.surf_list;
+    const std::size_t count = std::min(surfaces.size(), mesh.anim_surf_list.size());
+    for (std::size_t s = 0; s < count; ++s) {
+        TSurface& anim = *mesh.anim_surf_list[s];
+        const TSurface& rest = *surfaces[s];
+        anim.reset_vbo |= TSurface::RESET_COORDS;
+        const std::array<const std::vector<int>*, 4> numbers = {
+            &anim.vert_bone1_no, &anim.vert_bone2_no, &anim.vert_bone3_no, &anim.vert_bone4_no};
+        const std::array<const std::vector<float>*, 4> weights = {
+            &anim.vert_weight1, &anim.vert_weight2, &anim.vert_weight3, &anim.vert_weight4};
+        int verts =
+            std::min({anim.no_verts, rest.no_verts, static_cast<int>(anim.vert_coords.size() / 3),
+                      static_cast<int>(rest.vert_coords.size() / 3)});
+        for (std::size_t b = 0; b < 4; ++b)
+            verts = std::min({verts, static_cast<int>(numbers[b]->size()),
+                              static_cast<int>(weights[b]->size())});
+        for (int v = 0; v < verts; ++v) {
+            const auto i = static_cast<std::size_t>(v);
+            if ((*numbers[0])[i] == 0) continue;
+            const float x = rest.vert_coords[3 * i], y = rest.vert_coords[3 * i + 1],
+                        z = rest.vert_coords[3 * i + 2];
+            float sum[3] = {0, 0, 0};
+            for (std::size_t b = 0; b < 4 && (*numbers[b])[i] != 0; ++b) {
+                const TMatrix* m = matrix((*numbers[b])[i]);
+                if (!m) continue;
+                const float w = (*weights[b])[i];
+                for (int j = 0; j < 3; ++j)
+                    sum[j] += (m->grid[0][j] * x + m->grid[1][j] * y + m->grid[2][j] * z +
+                               m->grid[3][j]) *
+                              w;
+            }
+            for (int j = 0; j < 3; ++j)
+                anim.vert_coords[3 * i + static_cast<std::size_t>(j)] = sum[j];
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "models/bone.h"
+
+#include "models/animation_keys.h"
+
+TBone::TBone() { mat.LoadIdentity(); }
+
+std::shared_ptr<TEntity> TBone::CopyEntity(const std::shared_ptr<TEntity>& parent) {
+    auto copy = std::make_shared<TBone>();
+    for (const auto& child : child_list)
+        child->CopyEntity(copy);
+    copy->AddParent(parent);
+    copy->EntityListAdd(entity_list);
+    copy->mat.Multiply(mat);
+
+    copy->px = px, copy->py = py, copy->pz = pz;
+    copy->sx = sx, copy->sy = sy, copy->sz = sz;
+    copy->rx = rx, copy->ry = ry, copy->rz = rz;
+    copy->qw = qw, copy->qx = qx, copy->qy = qy, copy->qz = qz;
+    copy->name = name;
+    copy->class_name = class_name;
+    copy->order = order;
+    copy->hide = 0;
+
+    copy->n_px = n_px, copy->n_py = n_py, copy->n_pz = n_pz;
+    copy->n_sx = n_sx, copy->n_sy = n_sy, copy->n_sz = n_sz;
+    copy->n_rx = n_rx, copy->n_ry = n_ry, copy->n_rz = n_rz;
+    copy->n_qw = n_qw, copy->n_qx = n_qx, copy->n_qy = n_qy, copy->n_qz = n_qz;
+    copy->keys = keys ? keys->Copy() : nullptr;
+    copy->kx = kx, copy->ky = ky, copy->kz = kz;
+    copy->kqw = kqw, copy->kqx = kqx, copy->kqy = kqy, copy->kqz = kqz;
+    copy->mat2 = mat2;
+    copy->inv_mat = inv_mat;
+    copy->tform_mat = tform_mat;
+    return copy;
+}
+
+int TBone::Update() { return 0; }
+
+int TBone::FreeEntity() {
+    keys.reset();
+    return TEntity::FreeEntity();
+}
+
+int TBone::UpdateBoneChildren() { return 0; }

@@ -1,0 +1,668 @@
+#include "models/loader_b3d.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/quaternion.h"
+#include "geometry/brush.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
+#include "geometry/texture.h"
+#include "models/animation_keys.h"
+#include "models/bone.h"
+#include "models/byte_reader.h"
+#include "models/chunks_b3d.h"
+#include "models/model_folder.h"
+#include "models/model_reader.h"
+#include "platform/stream.h"
+#include "vantor.h"
+
+namespace {
+
+using namespace chunks_b3d;
+
+constexpr int max_levels = 100;
+// Keys take 44 bytes per frame and bone, so a damaged frame count could ask for
+// more memory than exists; real animations stay far below this.
+constexpr int max_frames = 100000;
+// Triangles hold 16-bit vertex indices.
+constexpr int max_vertex_index = 65535;
+
+// The values of the last NODE read, already in the engine's axes.
+struct NodeValues {
+    std::string name;
+    float px = 0, py = 0, pz = 0;
+    float sx = 1, sy = 1, sz = 1;
+    float rx = 0, ry = 0, rz = 0;
+    float qw = 1, qx = 0, qy = 0, qz = 0; // as in the file
+};
+
+std::string FolderPart(const std::string& file) {
+    const auto slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& file) {
+    auto stream = ReadFile(file);
+    if (!stream) throw VantorError("File not found", file);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream->Size()));
+    bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), stream->Size())));
+    return bytes;
+}
+
+// Places a node's entity on its parent's matrix: rotation, then position, then
+// the node's scale, all on top of the parent's world matrix.
+void BuildNodeMatrix(TEntity& ent, const NodeValues& node) {
+    TMatrix& m = ent.mat;
+    TQuaternion::QuatToMat(-node.qw, node.qx, node.qy, -node.qz, m);
+    m.grid[3][0] = node.px, m.grid[3][1] = node.py, m.grid[3][2] = node.pz;
+    m.Scale(node.sx, node.sy, node.sz);
+    if (auto parent = ent.parent.lock()) {
+        TMatrix world = parent->mat;
+        world.Multiply(m);
+        m = world;
+    }
+}
+
+// Inserts (bone, weight) into a vertex's four pairs, kept heaviest first; a
+// weight equal to a stored one goes after it.
+void AddBoneWeight(TSurface& s, std::size_t k, int bone, float weight) {
+    std::array<std::vector<int>*, 4> bones = {&s.vert_bone1_no, &s.vert_bone2_no, &s.vert_bone3_no,
+                                              &s.vert_bone4_no};
+    std::array<std::vector<float>*, 4> weights = {&s.vert_weight1, &s.vert_weight2, &s.vert_weight3,
+                                                  &s.vert_weight4};
+    int slot = 0;
+    while (slot < 4 && !(weight > (*weights[slot])[k]))
+        ++slot;
+    if (slot == 4) return;
+    for (int i = 3; i > slot; --i) {
+        (*bones[i])[k] = (*bones[i - 1])[k];
+        (*weights[i])[k] = (*weights[i - 1])[k];
+    }
+    (*bones[slot])[k] = bone;
+    (*weights[slot])[k] = weight;
+}
+
+// The deformed copy of a surface that animation writes into: its positions, and
+// room for four bone weights per vertex.
+std::shared_ptr<TSurface> AnimationSurface(const TSurface& surf) {
+    auto anim = std::make_shared<TSurface>();
+    anim->no_verts = surf.no_verts;
+    anim->vert_coords = surf.vert_coords;
+    anim->vert_array_size = surf.vert_array_size;
+    const auto slots = static_cast<std::size_t>(surf.no_verts) + 1;
+    for (auto* bones :
+         {&anim->vert_bone1_no, &anim->vert_bone2_no, &anim->vert_bone3_no, &anim->vert_bone4_no})
+        bones->assign(slots, 0);
+    for (auto* weights :
+         {&anim->vert_weight1, &anim->vert_weight2, &anim->vert_weight3, &anim->vert_weight4})
+        weights->assign(slots, 0.0f);
+    anim->vmin = surf.vmin;
+    anim->vmax = surf.vmax;
+    return anim;
+}
+
+// One call of LoadAnimB3D: walks the chunks front to back. Entries of a chunk run
+// until the next known tag, the chunk's end or the file's end; bytes that start
+// no known tag are passed one at a time. The first fault found stops the walk,
+// keeping what was built before it.
+class B3DLoad {
+  public:
+    B3DLoad(const std::string& file, std::vector<std::uint8_t> bytes,
+            const std::shared_ptr<TEntity>& parent)
+        : file_(file), in_(std::move(bytes)), load_parent_(parent) {}
+
+    std::shared_ptr<TEntity> Run() {
+        ReadHeader();
+        while (!stopped_ && !in_.AtEnd())
+            Step();
+        Finish();
+        if (!problem_.empty())
+            TModelReader::ReportProblem(file_,
+                                        "damaged b3d file, loaded what could be read: " + problem_);
+        return root_;
+    }
+
+  private:
+    void ReadHeader() {
+        const std::string tag = TModel::ReadTag(in_);
+        in_.Skip(4);
+        const int length = in_.ReadInt();
+        const int version = in_.ReadInt();
+        if (tag != FILE_TAG) throw VantorError("Invalid b3d file", file_);
+        if (version / 100 > 0) throw VantorError("Invalid b3d file version", file_);
+        // A file cut at a chunk edge reads as whole chunks: only this length tells.
+        if (length < 0 || int64_t{8} + length > in_.Size())
+            Note("the file is shorter than its header says");
+    }
+
+    // A fault seen: the first is kept for the report and the walk stops.
+    void Damage(const std::string& what) {
+        if (problem_.empty()) problem_ = what + " at byte " + std::to_string(in_.Pos());
+        stopped_ = true;
+    }
+    void Note(const std::string& what) {
+        if (problem_.empty()) problem_ = what;
+    }
+
+    // Whether n more bytes of the chunk are there to read.
+    bool Need(int64_t n, const char* what) {
+        if (n <= chunk_end_ - in_.Pos()) return true;
+        Damage(what);
+        return false;
+    }
+    bool NeedEntry(int64_t n) { return Need(n, "an entry runs past the end of its chunk"); }
+    bool NeedFixedPart(int n) { return Need(n, "a chunk is too short for its fields"); }
+
+    // The next tag, or none once the walk has stopped.
+    std::string NextTag() const { return stopped_ ? std::string() : TModel::ReadTag(in_); }
+    bool MoreEntries() const {
+        return !stopped_ && in_.Pos() < chunk_end_ && !TModel::NewTag(TModel::ReadTag(in_));
+    }
+
+    void Step() {
+        const std::string tag = TModel::ReadTag(in_);
+        if (!TModel::NewTag(tag)) {
+            tag_.clear();
+            in_.Skip(1);
+            return;
+        }
+        prev_tag_ = tag_;
+        tag_ = tag;
+        if (!ReadChunkHeader()) return;
+        if (tag_ == NODE) EnterNode();
+        if (stopped_) return;
+        Dispatch();
+    }
+
+    // Reads tag and length and checks that the chunk lies within the chunk that
+    // holds it and within the file.
+    bool ReadChunkHeader() {
+        const int start = in_.Pos();
+        if (in_.Left() < 8) {
+            Damage("a chunk header is cut short");
+            return false;
+        }
+        in_.Skip(4);
+        const int64_t length = in_.ReadInt();
+        const int64_t end = in_.Pos() + length;
+        while (!open_ends_.empty() && open_ends_.back() <= start)
+            open_ends_.pop_back();
+        if (length < 0) {
+            Damage("a chunk has a negative length");
+        } else if (end > in_.Size()) {
+            Damage("a " + tag_ + " chunk runs past the end of the file");
+        } else if (!open_ends_.empty() && end > open_ends_.back()) {
+            Damage("a " + tag_ + " chunk runs past the chunk that holds it");
+        }
+        if (stopped_) return false;
+        chunk_end_ = static_cast<int>(end);
+        if (tag_ == NODE || tag_ == MESH) open_ends_.push_back(chunk_end_);
+        return true;
+    }
+
+    // A node inside the one before it (by position) is one level deeper; one that
+    // starts after the end of a node leaves that node's level.
+    void EnterNode() {
+        const int before = level_;
+        ++level_;
+        while (level_ > 0 && in_.Pos() - node_end_[level_ - 1] >= 8)
+            --level_;
+        if (level_ >= max_levels) {
+            Damage("nodes are nested deeper than 100 levels");
+            return;
+        }
+        node_end_[level_] = chunk_end_;
+        if (level_ > before) {
+            parent_ = level_ > 0 ? last_ : nullptr;
+        } else if (level_ < before) {
+            parent_ = EntityAtLevel(level_);
+        }
+    }
+
+    // The parent for a node at level: the root's last child, its last child, and
+    // so on; the walk stops at the deepest entity there is.
+    std::shared_ptr<TEntity> EntityAtLevel(int level) const {
+        if (level == 0) return nullptr;
+        auto ent = root_;
+        for (int step = 1; step < level && ent; ++step) {
+            auto child = ent->GetChild(ent->CountChildren());
+            if (!child) break;
+            ent = child;
+        }
+        return ent;
+    }
+
+    void Dispatch() {
+        if (tag_ == TEXS) return ReadTextures();
+        if (tag_ == BRUS) return ReadBrushes();
+        if (tag_ == NODE) return ReadNode();
+        if (tag_ == MESH) return ReadMesh();
+        if (tag_ == VRTS) return ReadVertices();
+        if (tag_ == TRIS) return ReadTriangles();
+        if (tag_ == ANIM) return ReadAnim();
+        if (tag_ == BONE) return ReadBone();
+        if (tag_ == KEYS) return ReadKeys();
+    }
+
+    bool ReadName(std::string& name) {
+        if (TModel::b3dReadString(in_, chunk_end_, name)) return true;
+        Damage("a name runs past the end of its chunk");
+        return false;
+    }
+
+    void ReadTextures() {
+        while (MoreEntries()) {
+            std::string name;
+            if (!ReadName(name) || !NeedEntry(28)) return;
+            int flags = in_.ReadInt();
+            auto tex = std::make_shared<TTexture>();
+            tex->blend = in_.ReadInt();
+            tex->u_pos = in_.ReadFloat();
+            tex->v_pos = in_.ReadFloat();
+            tex->u_scale = in_.ReadFloat();
+            tex->v_scale = in_.ReadFloat();
+            tex->angle = static_cast<float>(in_.ReadFloat() * 57.29577951308232);
+            tex->coords = (flags & TEXS_SECOND_COORDS) ? 1 : 0;
+            flags &= ~TEXS_SECOND_COORDS;
+            textures_.push_back(TTexture::LoadTexture(name, flags, tex));
+        }
+    }
+
+    // Layers past a brush's eight are read and dropped.
+    void ReadBrushes() {
+        if (!NeedFixedPart(4)) return;
+        const int layers = in_.ReadInt();
+        if (layers < 0) return Damage("a brush chunk has a negative texture count");
+        while (MoreEntries()) {
+            std::string name;
+            if (!ReadName(name) || !NeedEntry(28 + int64_t{4} * layers)) return;
+            auto brush = TBrush::CreateBrush(255, 255, 255);
+            brush->no_texs = std::min(layers, TBrush::max_layers);
+            brush->name = name;
+            brush->red = in_.ReadFloat();
+            brush->green = in_.ReadFloat();
+            brush->blue = in_.ReadFloat();
+            brush->alpha = in_.ReadFloat();
+            brush->shine = in_.ReadFloat();
+            brush->blend = in_.ReadInt();
+            brush->fx = in_.ReadInt();
+            for (int i = 0; i < layers; ++i) {
+                const int index = in_.ReadInt();
+                if (index >= static_cast<int>(textures_.size()))
+                    return Damage("a brush names a texture the file does not have");
+                if (i < TBrush::max_layers && index >= 0)
+                    brush->tex[static_cast<std::size_t>(i)] =
+                        textures_[static_cast<std::size_t>(index)];
+            }
+            brushes_.push_back(brush);
+        }
+    }
+
+    void ReadNode() {
+        if (!ReadName(node_.name) || !NeedFixedPart(40)) return;
+        node_.px = in_.ReadFloat(), node_.py = in_.ReadFloat(), node_.pz = -in_.ReadFloat();
+        node_.sx = in_.ReadFloat(), node_.sy = in_.ReadFloat(), node_.sz = in_.ReadFloat();
+        node_.qw = in_.ReadFloat(), node_.qx = in_.ReadFloat();
+        node_.qy = in_.ReadFloat(), node_.qz = in_.ReadFloat();
+        float a1 = 0, a2 = 0, a3 = 0;
+        TQuaternion::QuatToEuler(node_.qw, node_.qx, node_.qy, -node_.qz, a1, a2, a3);
+        node_.rx = -a1, node_.ry = a2, node_.rz = a3;
+        const std::string next = NextTag();
+        if (next == NODE || next == ANIM) MakeMeshEntity();
+    }
+
+    void SetNodeFields(TEntity& ent) const {
+        ent.name = node_.name;
+        ent.px = node_.px, ent.py = node_.py, ent.pz = node_.pz;
+        ent.sx = node_.sx, ent.sy = node_.sy, ent.sz = node_.sz;
+        ent.rx = node_.rx, ent.ry = node_.ry, ent.rz = node_.rz;
+        ent.qw = node_.qw, ent.qx = node_.qx, ent.qy = node_.qy, ent.qz = node_.qz;
+    }
+
+    // A grouping node's or a MESH chunk's entity. The root alone goes under the
+    // caller's parent; the others under the parent their level gives.
+    std::shared_ptr<TMesh> MakeMeshEntity() {
+        auto mesh = std::make_shared<TMesh>();
+        mesh->class_name = "Mesh";
+        SetNodeFields(*mesh);
+        mesh->EntityListAdd(TEntity::entity_list);
+        last_ = mesh;
+        if (!root_) {
+            root_ = mesh;
+            mesh->AddParent(load_parent_);
+        } else if (level_ > 0) {
+            mesh->AddParent(parent_);
+        }
+        BuildNodeMatrix(*mesh, node_);
+        return mesh;
+    }
+
+    void ReadMesh() {
+        if (!NeedFixedPart(4)) return;
+        mesh_brush_ = in_.ReadInt();
+        mesh_ = MakeMeshEntity();
+    }
+
+    void ReadVertices() {
+        if (!NeedFixedPart(12)) return;
+        vertex_flags_ = in_.ReadInt();
+        const int sets = in_.ReadInt();
+        const int per_set = in_.ReadInt();
+        if (sets < 0 || per_set < 0)
+            return Damage("a vertex chunk has a negative texture coordinate count");
+        const int64_t entry = 12 + ((vertex_flags_ & VRTS_NORMALS) ? 12 : 0) +
+                              ((vertex_flags_ & VRTS_COLORS) ? 16 : 0) +
+                              int64_t{4} * sets * per_set;
+        holder_ = std::make_shared<TSurface>();
+        while (MoreEntries() && NeedEntry(entry))
+            ReadVertex(sets, per_set);
+    }
+
+    // Normal, colour and texture coordinates a vertex does not give are the ones
+    // read last in this file.
+    void ReadVertex(int sets, int per_set) {
+        const float x = in_.ReadFloat(), y = in_.ReadFloat(), z = in_.ReadFloat();
+        if (vertex_flags_ & VRTS_NORMALS) {
+            nx_ = in_.ReadFloat(), ny_ = in_.ReadFloat(), nz_ = in_.ReadFloat();
+        }
+        if (vertex_flags_ & VRTS_COLORS) {
+            red_ = in_.ReadFloat() * 255, green_ = in_.ReadFloat() * 255;
+            blue_ = in_.ReadFloat() * 255, alpha_ = in_.ReadFloat();
+        }
+        const int v = holder_->AddVertex(x, y, z, 0, 0, 0);
+        holder_->VertexColor(v, red_, green_, blue_, alpha_);
+        holder_->VertexNormal(v, nx_, ny_, nz_);
+        for (int set = 0; set < sets; ++set) {
+            // Coordinates past the third (w) are read and dropped.
+            for (int k = 0; k < per_set; ++k) {
+                const float value = in_.ReadFloat();
+                if (k < 3) uvw_[static_cast<std::size_t>(k)] = value;
+            }
+            if (set < 2) holder_->VertexTexCoords(v, uvw_[0], uvw_[1], uvw_[2], set);
+        }
+    }
+
+    void ReadTriangles() {
+        if (!NeedFixedPart(4)) return;
+        const int brush = in_.ReadInt();
+        if (!mesh_ || !holder_) return Damage("triangles come before their mesh or vertices");
+        if (prev_tag_ != TRIS || brush != tri_brush_) StartSurface();
+        tri_brush_ = brush;
+        while (MoreEntries() && NeedEntry(12)) {
+            const int a = in_.ReadInt(), b = in_.ReadInt(), c = in_.ReadInt();
+            if (!IsVertex(a) || !IsVertex(b) || !IsVertex(c))
+                return Damage("a triangle names a vertex the vertex list does not have");
+            surf_->vmin = std::min({surf_->vmin, a, b, c});
+            surf_->vmax = std::max({surf_->vmax, a, b, c});
+            surf_->AddTriangle(a, b, c);
+        }
+        Paint();
+        if (NextTag() == TRIS) return;
+        TrimSurface();
+        if (!(vertex_flags_ & VRTS_NORMALS)) mesh_->UpdateNormals();
+    }
+
+    bool IsVertex(int index) const {
+        return index >= 0 && index < holder_->no_verts && index <= max_vertex_index;
+    }
+
+    // A new surface of the current mesh holding a copy of the whole vertex list;
+    // trimming cuts it down to the vertices its triangles use.
+    void StartSurface() {
+        if (prev_tag_ == TRIS) TrimSurface();
+        surf_ = mesh_->CreateSurface();
+        surf_->vert_coords = holder_->vert_coords;
+        surf_->vert_col = holder_->vert_col;
+        surf_->vert_norm = holder_->vert_norm;
+        surf_->vert_tex_coords0 = holder_->vert_tex_coords0;
+        surf_->vert_tex_coords1 = holder_->vert_tex_coords1;
+        surf_->no_verts = holder_->no_verts;
+        surf_->vert_array_size = holder_->vert_array_size;
+        surf_untrimmed_ = true;
+    }
+
+    void TrimSurface() {
+        if (!surf_untrimmed_) return;
+        TModel::TrimVerts(*surf_);
+        surf_untrimmed_ = false;
+    }
+
+    std::shared_ptr<TBrush> BrushAt(int index) {
+        if (index >= 0 && index < static_cast<int>(brushes_.size()))
+            return brushes_[static_cast<std::size_t>(index)];
+        Damage("a mesh or triangle list names a brush the file does not have");
+        return nullptr;
+    }
+
+    void Paint() {
+        if (mesh_brush_ != -1) {
+            if (auto brush = BrushAt(mesh_brush_)) mesh_->PaintEntity(*brush);
+        }
+        if (tri_brush_ != -1) {
+            if (auto brush = BrushAt(tri_brush_)) surf_->PaintSurface(*brush);
+        }
+    }
+
+    void ReadAnim() {
+        if (!NeedFixedPart(12)) return;
+        in_.ReadInt(); // flags
+        const int frames = in_.ReadInt();
+        in_.ReadFloat(); // frames per second
+        if (frames < 0 || frames > max_frames)
+            return Damage("an animation has a frame count below 0 or above 100000");
+        frames_ = frames;
+        if (!mesh_) return;
+        mesh_->anim = 1;
+        mesh_->anim_seqs_first[0] = 0;
+        mesh_->anim_seqs_last[0] = frames;
+        for (const auto& surf : *mesh_->surf_list)
+            mesh_->anim_surf_list.push_back(AnimationSurface(*surf));
+    }
+
+    void ReadBone() {
+        bone_ = std::make_shared<TBone>();
+        bone_registered_ = false;
+        ++bone_count_;
+        while (MoreEntries() && NeedEntry(8)) {
+            const int vertex = in_.ReadInt();
+            const float weight = in_.ReadFloat();
+            if (!holder_ || vertex < 0 || vertex >= holder_->no_verts)
+                return Damage("a bone weights a vertex the vertex list does not have");
+            WeighVertex(vertex, weight);
+        }
+        SetUpBone();
+        if (NextTag() != KEYS) RegisterBone();
+    }
+
+    void WeighVertex(int vertex, float weight) {
+        if (!mesh_) return;
+        for (const auto& anim : mesh_->anim_surf_list) {
+            if (vertex < anim->vmin || vertex > anim->vmax) continue;
+            AddBoneWeight(*anim, static_cast<std::size_t>(vertex - anim->vmin), bone_count_,
+                          weight);
+        }
+    }
+
+    void SetUpBone() {
+        TBone& bone = *bone_;
+        bone.class_name = "Bone";
+        SetNodeFields(bone);
+        bone.n_px = node_.px, bone.n_py = node_.py, bone.n_pz = node_.pz;
+        bone.n_sx = node_.sx, bone.n_sy = node_.sy, bone.n_sz = node_.sz;
+        bone.n_rx = node_.rx, bone.n_ry = node_.ry, bone.n_rz = node_.rz;
+        bone.n_qw = node_.qw, bone.n_qx = node_.qx, bone.n_qy = node_.qy, bone.n_qz = node_.qz;
+        bone.keys = std::make_shared<TAnimationKeys>(frames_);
+        // A transition before the first pose starts from the rest pose.
+        bone.kx = bone.n_px, bone.ky = bone.n_py, bone.kz = bone.n_pz;
+        bone.kqw = -bone.n_qw, bone.kqx = bone.n_qx, bone.kqy = bone.n_qy, bone.kqz = -bone.n_qz;
+        if (!root_) root_ = bone_;
+        if (level_ > 0) bone.AddParent(parent_);
+        // The rest pose in skeleton space: on top of the parent bone's, if any.
+        TMatrix& m = bone.mat;
+        TQuaternion::QuatToMat(-bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz, m);
+        m.grid[3][0] = bone.n_px, m.grid[3][1] = bone.n_py, m.grid[3][2] = bone.n_pz;
+        if (auto parent = std::dynamic_pointer_cast<TBone>(bone.parent.lock())) {
+            TMatrix skeleton = parent->mat;
+            skeleton.Multiply(m);
+            m = skeleton;
+        }
+        bone.inv_mat = m.Inverse();
+    }
+
+    // Keys go to the bone read last, whichever node they sit in.
+    void ReadKeys() {
+        if (!NeedFixedPart(4)) return;
+        const int flags = in_.ReadInt();
+        const int64_t entry = 4 + ((flags & KEY_POSITION) ? 12 : 0) +
+                              ((flags & KEY_SCALE) ? 12 : 0) + ((flags & KEY_ROTATION) ? 16 : 0);
+        while (MoreEntries() && NeedEntry(entry)) {
+            const int frame = in_.ReadInt();
+            std::array<float, 10> v{};
+            const int count = static_cast<int>((entry - 4) / 4);
+            for (int k = 0; k < count; ++k)
+                v[static_cast<std::size_t>(k)] = in_.ReadFloat();
+            if (bone_ && !StoreKey(flags, frame, v)) return;
+        }
+        if (bone_ && NextTag() != KEYS) RegisterBone();
+    }
+
+    bool StoreKey(int flags, int frame, const std::array<float, 10>& v) {
+        TAnimationKeys& keys = *bone_->keys;
+        if (frame < 0 || frame > keys.frames) {
+            Damage("a key names a frame outside the animation");
+            return false;
+        }
+        const auto f = static_cast<std::size_t>(frame);
+        keys.flags[f] += flags;
+        std::size_t k = 0;
+        if (flags & KEY_POSITION) {
+            keys.px[f] = v[k], keys.py[f] = v[k + 1], keys.pz[f] = -v[k + 2];
+            k += 3;
+        }
+        if (flags & KEY_SCALE) {
+            keys.sx[f] = v[k], keys.sy[f] = v[k + 1], keys.sz[f] = v[k + 2];
+            k += 3;
+        }
+        if (flags & KEY_ROTATION) {
+            keys.qw[f] = -v[k], keys.qx[f] = v[k + 1], keys.qy[f] = v[k + 2];
+            keys.qz[f] = -v[k + 3];
+        }
+        return true;
+    }
+
+    // Once per bone, even when later keys of a node without a bone name it again.
+    void RegisterBone() {
+        if (bone_registered_) return;
+        bone_registered_ = true;
+        bone_->EntityListAdd(TEntity::entity_list);
+        if (mesh_) {
+            auto& bones = mesh_->bones;
+            if (static_cast<int>(bones.size()) < bone_count_)
+                bones.resize(static_cast<std::size_t>(bone_count_));
+            bones[static_cast<std::size_t>(bone_count_ - 1)] = bone_;
+        }
+        last_ = bone_;
+    }
+
+    // After a fault, what was half done is finished as the end of its chunk would.
+    void Finish() {
+        if (!stopped_) return;
+        if (surf_untrimmed_) {
+            TrimSurface();
+            if (!(vertex_flags_ & VRTS_NORMALS)) mesh_->UpdateNormals();
+        }
+        if (bone_ && bone_->keys && !bone_registered_) RegisterBone();
+    }
+
+    const std::string& file_;
+    TByteReader in_;
+    std::shared_ptr<TEntity> load_parent_;
+    std::string problem_;
+    bool stopped_ = false;
+
+    std::string tag_, prev_tag_;
+    int chunk_end_ = 0;
+    std::vector<int> open_ends_; // ends of the NODE and MESH chunks around the position
+
+    std::vector<std::shared_ptr<TTexture>> textures_;
+    std::vector<std::shared_ptr<TBrush>> brushes_;
+
+    int level_ = -1;
+    std::array<int, max_levels> node_end_{};
+    std::shared_ptr<TEntity> root_, parent_, last_;
+    NodeValues node_;
+
+    std::shared_ptr<TMesh> mesh_;
+    int mesh_brush_ = -1;
+    std::shared_ptr<TSurface> holder_; // the last vertex list
+    int vertex_flags_ = 0;
+    std::shared_ptr<TSurface> surf_;
+    bool surf_untrimmed_ = false;
+    int tri_brush_ = 0;
+    float nx_ = 0, ny_ = 0, nz_ = 0;
+    float red_ = 0, green_ = 0, blue_ = 0, alpha_ = 0;
+    std::array<float, 3> uvw_{};
+
+    std::shared_ptr<TBone> bone_;
+    bool bone_registered_ = false;
+    int bone_count_ = 0;
+    int frames_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file,
+                                           const std::shared_ptr<TEntity>& parent) {
+    auto bytes = ReadWholeFile(file);
+    const TModelFolder folder(FolderPart(file));
+    B3DLoad load(file, std::move(bytes), parent);
+    return std::dynamic_pointer_cast<TMesh>(load.Run());
+}
+
+void TModel::TrimVerts(TSurface& surf) {
+    if (surf.no_tris < 1) return;
+    const int lo = surf.vmin, hi = surf.vmax;
+    auto keep = [lo, hi](std::vector<float>& values, int per_vertex) {
+        values.resize(std::max(values.size(), static_cast<std::size_t>(hi + 1) * per_vertex));
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(hi + 1) * per_vertex,
+                     values.end());
+        values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(lo) * per_vertex);
+    };
+    keep(surf.vert_coords, 3);
+    keep(surf.vert_norm, 3);
+    keep(surf.vert_col, 4);
+    keep(surf.vert_tex_coords0, 2);
+    keep(surf.vert_tex_coords1, 2);
+
+    std::vector<std::array<int, 3>> triangles;
+    for (int t = 0; t < surf.no_tris; ++t)
+        triangles.push_back({surf.TriangleVertex(t, 0) - lo, surf.TriangleVertex(t, 1) - lo,
+                             surf.TriangleVertex(t, 2) - lo});
+    surf.ClearSurface(0, 1);
+    for (const auto& t : triangles)
+        surf.AddTriangle(t[0], t[1], t[2]);
+    surf.no_verts = hi - lo + 1;
+    surf.vert_array_size = surf.no_verts;
+}
+
+bool TModel::b3dReadString(TByteReader& in, int end, std::string& text) {
+    text.clear();
+    const int limit = std::min(end, in.Size()) - in.Pos();
+    for (int i = 0; i < limit; ++i) {
+        const char byte = static_cast<char>(in.PeekByte(i));
+        if (byte == '\0') {
+            in.Skip(i + 1);
+            return true;
+        }
+        text.push_back(byte);
+    }
+    return false;
+}
+
+std::string TModel::ReadTag(const TByteReader& in) { return in.Peek(4); }
+
+int TModel::NewTag(const std::string& tag) {
+    return std::find(known.begin(), known.end(), tag) != known.end() ? 1 : 0;
+}

@@ -1,0 +1,45 @@
+#include "models/model_reader.h"
+
+#include <iostream>
+
+#include "geometry/mesh.h"
+#include "models/chunks_3ds.h"
+#include "models/loader_3ds.h"
+#include "models/loader_b3d.h"
+#include "platform/filesystem.h"
+#include "platform/stream.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+TModelReader::Format TModelReader::ChooseFormat(const std::string& file) {
+    std::string head;
+    if (auto stream = ReadFile(file)) head = stream->ReadString(4);
+    const int id = head.size() >= 2 ? static_cast<unsigned char>(head[0]) |
+                                          static_cast<unsigned char>(head[1]) << 8
+                                    : -1;
+    if (id == chunks_3ds::MAIN3DS) return Format::ThreeDS;
+    if (head == "BB3D") return Format::B3D;
+    return EndsWith(file, ".3ds") ? Format::ThreeDS : Format::B3D;
+}
+
+std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
+                                                    const std::shared_ptr<TEntity>& parent) {
+    if (!FileExists(file)) {
+        ReportProblem(file, "file not found, a cube stands in for it");
+        return TMesh::CreateCube();
+    }
+    // The 3DS reader places its mesh at the root: the parent is not used.
+    if (ChooseFormat(file) == Format::ThreeDS) return T3DSLoader::Load(file);
+    return TModel::LoadAnimB3D(file, parent);
+}
+
+void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
+    std::cerr << file << ": " << problem << std::endl;
+}

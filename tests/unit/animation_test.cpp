@@ -1,0 +1,225 @@
+// Bone animation on the skinned strip of fixtures_b3d.h: keys interpolated and
+// wrapped, rest poses, sequences, the vertex skinning, and copying and freeing
+// animated hierarchies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "fixtures_b3d.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
+#include "models/animation.h"
+#include "models/animation_keys.h"
+#include "models/bone.h"
+#include "vantor.h"
+#include "world_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace fixtureb3d;
+
+namespace {
+
+class AnimationTest : public WorldTest {
+  protected:
+    std::shared_ptr<TMesh> LoadBytes(const std::string& bytes) {
+        const fs::path path = fs::temp_directory_path() / "vantor_animation_test.b3d";
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+        auto mesh = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(path.string()));
+        fs::remove(path);
+        return mesh;
+    }
+};
+
+// The posed (public) position of a vertex of the first animation surface.
+std::array<float, 3> Posed(const TMesh& mesh, int v) {
+    const auto& c = mesh.anim_surf_list[0]->vert_coords;
+    const auto i = static_cast<std::size_t>(v) * 3;
+    return {c[i], c[i + 1], -c[i + 2]};
+}
+
+void ExpectAt(const TMesh& mesh, int v, std::array<float, 3> expected) {
+    const auto p = Posed(mesh, v);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(p[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)], 1e-5f)
+            << "vertex " << v << " axis " << k;
+}
+
+TEST_F(AnimationTest, PositionKeysInterpolateAndEveryRowFollows) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    struct Case {
+        float frame, rise;
+    };
+    // Keys at 0 (y 0) and 10 (y 2); outside the sequence the frame is clamped.
+    const Case cases[] = {{0, 0}, {2.5f, 0.5f}, {10, 2}, {12, 2}, {-3, 0}, {NAN, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        TAnimation::AnimateMesh(mesh, c.frame, 0, 10);
+        EXPECT_EQ(mesh->anim_render, 1);
+        ExpectAt(*mesh, 0, {-0.5f, c.rise, 0});
+        ExpectAt(*mesh, 3, {0.5f, 1 + c.rise, 0}); // half hip, half spine
+        ExpectAt(*mesh, 5, {0.5f, 2 + c.rise, 0}); // the spine rides on the hip
+    }
+    auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
+    EXPECT_FLOAT_EQ(hip->ky, 0);
+    EXPECT_FLOAT_EQ(hip->EntityY(1), 0);
+}
+
+TEST_F(AnimationTest, ASingleKeyIsFoundFromEitherSide) {
+    const std::string mesh =
+        Mesh(-1, Vrts(1, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}) + Tris(-1, {{0, 1, 2}}));
+    const std::string bone = Node("b", Bone({{0, 1}, {1, 1}, {2, 1}}) + Keys(1, {{5, {0, 3, 0}}}));
+    auto loaded = LoadBytes(File(Node("n", mesh + Anim(10) + bone)));
+    ASSERT_TRUE(loaded);
+    for (float frame : {2.0f, 5.0f, 8.5f}) {
+        TAnimation::AnimateMesh(loaded, frame, 0, 10);
+        ExpectAt(*loaded, 1, {1, 3, 0});
+    }
+}
+
+// A rest rotation with no rotation keys poses every vertex where the file put it.
+TEST_F(AnimationTest, BonesWithoutRotationKeysKeepTheirRestRotation) {
+    const std::string mesh =
+        Mesh(-1, Vrts(1, {{{0, 0, 0}}, {{1, 0, 2}}, {{0, 1, 3}}}) + Tris(-1, {{0, 1, 2}}));
+    Placement turned;
+    turned.position = {1, 2, 3};
+    turned.rotation = {0.8660254f, 0.1f, 0.4f, 0.2828427f}; // an arbitrary unit quaternion
+    const std::string bone =
+        Node("b", turned, Bone({{0, 1}, {1, 1}, {2, 1}}) + Keys(1, {{0, {1, 2, 3}}}));
+    auto loaded = LoadBytes(File(Node("n", mesh + Anim(4) + bone)));
+    ASSERT_TRUE(loaded);
+    TAnimation::AnimateMesh(loaded, 2, 0, 4);
+    ExpectAt(*loaded, 1, {1, 0, 2});
+    ExpectAt(*loaded, 2, {0, 1, 3});
+}
+
+TEST_F(AnimationTest, RotationKeysTurnTheVerticesAboutTheirBone) {
+    std::vector<Vertex> vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    const std::string mesh = Mesh(-1, Vrts(1, vertices) + Tris(-1, {{0, 1, 2}}));
+    const float s = std::sqrt(0.5f);
+    const std::string bone = Node("b", Bone({{0, 1}, {1, 1}, {2, 1}}) +
+                                           Keys(4, {{0, {1, 0, 0, 0}}, {10, {s, 0, 0, s}}}));
+    auto loaded = LoadBytes(File(Node("n", mesh + Anim(10) + bone)));
+    ASSERT_TRUE(loaded);
+    TAnimation::AnimateMesh(loaded, 10, 0, 10);
+    ExpectAt(*loaded, 1, {0, -1, 0}); // a quarter turn about z
+    TAnimation::AnimateMesh(loaded, 5, 0, 10);
+    const auto half = Posed(*loaded, 1);
+    EXPECT_NEAR(half[0], s, 1e-5f);
+    EXPECT_NEAR(half[1], -s, 1e-5f);
+}
+
+TEST_F(AnimationTest, SetAnimTimeWrapsRoundTheSequence) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    SetAnimTime(mesh, 12, 0);
+    EXPECT_FLOAT_EQ(mesh->anim_time, 2);
+    EXPECT_EQ(Animating(mesh), 0);
+    EXPECT_FLOAT_EQ(AnimTime(mesh), 2);
+    ExpectAt(*mesh, 0, {-0.5f, 0.4f, 0});
+    SetAnimTime(mesh, -13, 0);
+    EXPECT_FLOAT_EQ(mesh->anim_time, 7);
+    SetAnimTime(mesh, 20, 0); // a whole number of lengths past: the last frame
+    EXPECT_FLOAT_EQ(mesh->anim_time, 10);
+    SetAnimTime(mesh, 1e9f, 0); // wrapped at once, not by a billion steps
+    EXPECT_GE(mesh->anim_time, 0);
+    EXPECT_LE(mesh->anim_time, 10);
+}
+
+TEST_F(AnimationTest, SequencesCountFromTheStartOfTheirBase) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(ExtractAnimSeq(mesh, 20, 30), 1);
+    EXPECT_EQ(ExtractAnimSeq(mesh, 5, 9, 1), 2);
+    EXPECT_EQ(mesh->anim_seqs_first[2], 25);
+    EXPECT_EQ(mesh->anim_seqs_last[2], 29);
+    EXPECT_EQ(ExtractAnimSeq(mesh, 1, 2, 7), 0); // no sequence 7: nothing changes
+    EXPECT_EQ(mesh->no_seqs, 2);
+    Animate(mesh, 1, 1, 2);
+    EXPECT_EQ(AnimSeq(mesh), 2);
+    EXPECT_EQ(AnimLength(mesh), 4);
+    EXPECT_FLOAT_EQ(mesh->anim_time, 25);
+    EXPECT_EQ(Animating(mesh), 1);
+    Animate(mesh, 1, 1, 9); // no sequence 9
+    EXPECT_EQ(AnimSeq(mesh), 2);
+    Animate(mesh, 1, 1, 0, 4);
+    EXPECT_FLOAT_EQ(mesh->anim_time, 0);
+    EXPECT_EQ(AnimTime(mesh), 0);
+    EXPECT_EQ(LoadAnimSeq(mesh, "x"), 0);
+    EXPECT_EQ(AddAnimSeq(mesh, 3), 0);
+    EXPECT_EQ(SetAnimKey(mesh, 1), 0);
+}
+
+TEST_F(AnimationTest, NonAnimatedMeshesAreNeverPosed) {
+    auto cube = CreateCube();
+    TAnimation::AnimateMesh(cube, 3, 0, 10);
+    TAnimation::AnimateMesh2(cube, 0.5f, 0, 10);
+    EXPECT_EQ(cube->anim_render, 0);
+    auto pivot = CreatePivot();
+    SetAnimTime(pivot, 1, 0);
+    EXPECT_EQ(pivot->anim_render, 0);
+}
+
+TEST_F(AnimationTest, CopiesDeformTheirOwnVertices) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    auto copy = std::dynamic_pointer_cast<TMesh>(CopyEntity(mesh));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->bones.size(), 2u);
+    EXPECT_NE(copy->bones[0], mesh->bones[0]);
+    EXPECT_EQ(copy->bones[1]->GetParent(), copy->bones[0]);
+    auto copied_hip = std::dynamic_pointer_cast<TBone>(copy->bones[0]);
+    auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
+    EXPECT_NE(copied_hip->keys, hip->keys);
+    EXPECT_FLOAT_EQ(copied_hip->keys->py[10], 2);
+    EXPECT_EQ(TEntity::entity_list.size(), 6u);
+
+    TAnimation::AnimateMesh(copy, 10, 0, 10);
+    TAnimation::AnimateMesh(mesh, 0, 0, 10);
+    ExpectAt(*copy, 0, {-0.5f, 2, 0});
+    ExpectAt(*mesh, 0, {-0.5f, 0, 0});
+}
+
+TEST_F(AnimationTest, FreeingAModelFreesItsBones) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    auto spine = mesh->bones[1];
+    // A freed bone leaves the world; posing the mesh takes it at its rest pose.
+    FreeEntity(spine);
+    EXPECT_EQ(TEntity::entity_list.size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<TBone>(spine)->keys, nullptr);
+    TAnimation::AnimateMesh(mesh, 5, 0, 10);
+    ExpectAt(*mesh, 0, {-0.5f, 1, 0});
+    FreeEntity(mesh);
+    EXPECT_TRUE(TEntity::entity_list.empty());
+}
+
+// The generated figure (the media folder): two brushes' surfaces, nine bones, and
+// every frame of its animation posing every vertex near the figure's own box.
+TEST_F(AnimationTest, GeneratedFigurePosesWithinItsReach) {
+    auto figure = std::dynamic_pointer_cast<TMesh>(
+        LoadAnimMesh((fs::path(VANTOR_MEDIA_DIR) / "figure.b3d").string()));
+    ASSERT_TRUE(figure);
+    ASSERT_EQ(figure->CountSurfaces(), 2);
+    EXPECT_EQ(figure->CountVertices(), 192); // as assimp counts them
+    EXPECT_EQ(figure->CountTriangles(), 96);
+    EXPECT_EQ(figure->bones.size(), 9u);
+    EXPECT_EQ(figure->anim_seqs_last[0], 92);
+    EXPECT_TRUE(figure->GetSurface(1)->brush.tex[0]);
+    for (int frame = 0; frame <= 92; ++frame) {
+        SetAnimTime(figure, static_cast<float>(frame));
+        for (const auto& anim : figure->anim_surf_list) {
+            for (int v = 0; v < anim->no_verts; ++v) {
+                const float* p = &anim->vert_coords[static_cast<std::size_t>(v) * 3];
+                ASSERT_LT(std::fabs(p[0]), 1.5f) << "frame " << frame;
+                ASSERT_LT(std::fabs(p[2]), 1.5f) << "frame " << frame;
+                ASSERT_GT(p[1], -0.5f) << "frame " << frame;
+                ASSERT_LT(p[1], 2.6f) << "frame " << frame;
+            }
+        }
+    }
+}
+
+} // namespace
