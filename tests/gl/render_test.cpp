@@ -192,6 +192,8 @@ TEST_F(RenderTest, SecondLayerCombinesWithTheFirstByItsBlend) {
         {"dot3, parallel", {255, 128, 128}, {255, 128, 128}, 4, kWhite, 3},
         {"dot3, perpendicular", {255, 128, 128}, {128, 255, 128}, 4, kBlack, 10},
         {"modulate x2", {100, 50, 200}, {255, 255, 64}, 5, {200, 100, 100}, 3},
+        // Drawn on the unit the doubling layer used last: it must not be doubled too.
+        {"dot3 after modulate x2", {255, 128, 128}, {191, 128, 128}, 4, {127, 127, 127}, 6},
         {"add", {100, 50, 200}, {10, 20, 30}, 3, {110, 70, 230}, 3},
         {"replace", {100, 50, 200}, {10, 20, 30}, 1, {10, 20, 30}, 3},
     };
