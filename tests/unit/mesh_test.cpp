@@ -297,6 +297,21 @@ TEST_F(MeshTest, BoundsFollowEditsAndSetTheCullRadius) {
     EXPECT_EQ(cube->cull_radius, -0.5f); // set by hand: left alone
 }
 
+// Instances share their geometry, so an edit through any of them changes the
+// bounds and cull radius of all (each had its box computed before the edit).
+TEST_F(MeshTest, BoundsFollowEditsMadeThroughAnotherInstance) {
+    auto source = CreateCube();
+    auto instance = std::dynamic_pointer_cast<TMesh>(CopyEntity(source));
+    auto second = std::dynamic_pointer_cast<TMesh>(CopyEntity(instance));
+    for (const auto& mesh : {source, instance, second})
+        EXPECT_EQ(MeshWidth(mesh), 2.0f);
+    ScaleMesh(instance, 3, 1, 1);
+    for (const auto& mesh : {source, instance, second}) {
+        EXPECT_EQ(MeshWidth(mesh), 6.0f);
+        EXPECT_FLOAT_EQ(mesh->cull_radius, std::sqrt(27.0f));
+    }
+}
+
 TEST_F(MeshTest, PaintMeshPaintsEverySurface) {
     auto cylinder = CreateCylinder(5);
     PaintMesh(cylinder, CreateBrush(0, 255, 0));
