@@ -276,6 +276,19 @@ TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
     EXPECT_EQ(TGlobal::jitter, 0);
 }
 
+// The texels of one level of a square 2D texture, RGBA.
+std::vector<unsigned char> Texels(const TexturePtr& tex, int level) {
+    const auto side = static_cast<std::size_t>(MipmapWidth(tex, level));
+    std::vector<unsigned char> texels(side * side * 4);
+    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+// Every level of the copy shows the corner, mipmapped or not: smaller levels are
+// what a texture shows from afar.
 TEST_F(RenderTest, BackBufferToTexCopiesTheRenderedCorner) {
     // A green square over the top-left corner of the window, clear colour elsewhere.
     auto corner = Keep(CreateMesh());
@@ -283,17 +296,20 @@ TEST_F(RenderTest, BackBufferToTexCopiesTheRenderedCorner) {
     EntityColor(corner, 0, 200, 0);
     EntityFX(corner, 1);
     RenderWorld();
-    auto tex = CreateTexture(64, 64, 1);
-    textures.push_back(tex);
-    BackBufferToTex(tex);
-    std::vector<unsigned char> texels(64 * 64 * 4);
-    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    for (int i : {0, 64 * 32 + 32, 64 * 64 - 1})
-        EXPECT_TRUE(Near({texels[i * 4], texels[i * 4 + 1], texels[i * 4 + 2]}, {0, 200, 0}))
-            << "texel " << i;
+    for (int flags : {int{TEX_COLOR}, TEX_COLOR | TEX_MIPMAPPED}) {
+        auto tex = CreateTexture(64, 64, flags);
+        textures.push_back(tex);
+        BackBufferToTex(tex);
+        EXPECT_EQ(CountMipmaps(tex), flags & TEX_MIPMAPPED ? 6 : 0);
+        for (int level = 0; level <= CountMipmaps(tex); ++level) {
+            const auto texels = Texels(tex, level);
+            const std::size_t count = texels.size() / 4;
+            for (std::size_t i : {std::size_t{0}, count / 2, count - 1})
+                EXPECT_TRUE(
+                    Near({texels[i * 4], texels[i * 4 + 1], texels[i * 4 + 2]}, {0, 200, 0}))
+                    << "flags " << flags << ", level " << level << ", texel " << i;
+        }
+    }
 }
 
 TEST_F(RenderTest, HiddenOrInvisibleMeshesAndCamerasDrawNothing) {
