@@ -105,6 +105,13 @@ struct DrawSource {
     bool buffers;
 };
 
+// Leaves no buffer bound, where the driver has buffers at all.
+void UnbindBuffers() {
+    if (!glBindBufferARB) return;
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
 void SetVertexArrays(const DrawSource& src) {
     if (src.buffers) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, src.coords.vbo_id[TSurface::VBO_COORDS]);
@@ -118,15 +125,16 @@ void SetVertexArrays(const DrawSource& src) {
     }
     // Client arrays are read through buffer 0 only: a binding left by a surface
     // drawn from buffers would turn these pointers into offsets.
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    UnbindBuffers();
     glVertexPointer(3, GL_FLOAT, 0, src.coords.vert_coords.data());
     glColorPointer(4, GL_FLOAT, 0, src.surf.vert_col.data());
     glNormalPointer(GL_FLOAT, 0, src.surf.vert_norm.data());
 }
 
-// Texture units the fixed-function pipeline offers, at most a brush's eight layers.
+// Texture units the fixed-function pipeline offers, at most a brush's eight layers;
+// one without the multitexture entry points.
 int TextureUnits() {
+    if (!glActiveTextureARB || !glClientActiveTextureARB) return 1;
     static const int units = [] {
         GLint n = 0;
         glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &n);
@@ -136,6 +144,7 @@ int TextureUnits() {
 }
 
 void SelectUnit(int unit) {
+    if (!glActiveTextureARB || !glClientActiveTextureARB) return; // unit 0 is the only one
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
     glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
 }
@@ -311,7 +320,7 @@ void ResetTextureUnits(int layers) {
 
 // Fills the buffer objects a surface is about to be drawn from.
 void PrepareBuffers(TSurface& surf, TSurface* anim_surf) {
-    if (surf.vbo_enabled) {
+    if (surf.DrawsFromBuffers()) {
         if (surf.reset_vbo != 0) {
             surf.UpdateVBO();
         } else if (surf.vbo_id[TSurface::VBO_COORDS] == 0) {
@@ -368,7 +377,7 @@ int TMesh::Update() {
 
         PrepareBuffers(surf, anim != 0 ? anim_surf : nullptr);
         const bool deformed = anim_render != 0 && anim_surf && CoversSurface(*anim_surf, surf);
-        const DrawSource src{surf, deformed ? *anim_surf : surf, surf.vbo_enabled != 0};
+        const DrawSource src{surf, deformed ? *anim_surf : surf, surf.DrawsFromBuffers()};
 
         const DrawBrush b = CombineBrushes(brush, surf.brush, fade_alpha);
         SetTransparency(surf.alpha_enable);
@@ -393,8 +402,7 @@ int TMesh::Update() {
     }
 
     // Leave no buffer bound for code that draws from client memory.
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    UnbindBuffers();
     if (fog_was_on) glEnable(GL_FOG);
     return 0;
 }
