@@ -213,13 +213,31 @@ TEST_F(RenderTest, SecondLayerCombinesWithTheFirstByItsBlend) {
     }
 }
 
-TEST_F(RenderTest, SphereMappedTextureCoversASphere) {
-    auto ball = Keep(CreateSphere(16));
+// Sphere mapping puts the middle of the picture where the ball faces the camera
+// and its rim at the ball's outline, upright and unmirrored: the top-left quarter
+// of the picture on the ball's top left, and so on.
+TEST_F(RenderTest, SphereMapShowsThePictureUprightOnTheBall) {
+    auto ball = Keep(CreateSphere(32));
     PositionEntity(ball, 0, 0, 4);
     EntityFX(ball, 1);
-    EntityTexture(ball, Texture(2, 2, 1 | 64, [](int, int) { return Rgba{0, 255, 0, 255}; }));
+    // Quarters: top left red, top right green, bottom left blue, bottom right white.
+    const Rgb quarters[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    EntityTexture(ball, Texture(8, 8, TEX_COLOR | TEX_SPHERE_MAP, [&](int x, int y) {
+                      const Rgb& c = quarters[y / 4][x / 4];
+                      return Rgba{c[0], c[1], c[2], 255};
+                  }));
     RenderWorld();
-    EXPECT_TRUE(Near(Centre(), kGreen));
+    // Points on the ball whose normals lean half-way to each side.
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const float x = column == 0 ? -0.5f : 0.5f, y = row == 0 ? 0.5f : -0.5f;
+            const auto at = ScreenOf(x, y, 4 - 0.7071f);
+            const Rgb got = ReadPixel(at[0], at[1]);
+            EXPECT_TRUE(Near(got, quarters[row][column], 8))
+                << "row " << row << ", column " << column << ": " << got[0] << "," << got[1] << ","
+                << got[2];
+        }
+    }
     EXPECT_TRUE(Near(ReadPixel(2, 2), kClear));
 }
 
