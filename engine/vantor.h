@@ -445,6 +445,23 @@ int PickedTriangle();       // from 0 within the surface
 // 1 when a triangle of one passes through a triangle of the other, where they stand.
 int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);
 
+// ---- Debug ------------------------------------------------------------------------
+// An on-screen inspector, called each frame after RenderWorld. DebugEntity reads the
+// keypad: + and - step through ent's descendants (depth first, 0 is ent itself), /
+// and * through the selected mesh's surfaces, 0 shows or hides the debug meshes (a
+// red sphere round the selection and a red copy of its surface), 1 to 5 pick the
+// text page: 1 position, 2 surface, 3 brushes, 4 and 5 camera.
+int DebugWorld(); // entity counts by class, at the left edge
+EntityPtr DebugEntity(const EntityPtr& ent, const CameraPtr& cam = nullptr); // the selection
+int UpdateBoundingSphere(const EntityPtr& ent);                  // the sphere round a mesh's bounds
+int UpdateSurface(const EntityPtr& ent, const SurfacePtr& surf); // the red copy, world space
+int UpdateMarker(const EntityPtr& ent, const CameraPtr& cam);    // "X" bounds centre, "O" position
+int EntityInfo1(const EntityPtr& ent);                           // position page
+int EntityInfo2(const EntityPtr& ent, const SurfacePtr& surf);   // surface page
+int EntityInfo3(const EntityPtr& ent, const SurfacePtr& surf);   // brush page
+int EntityInfo4(const EntityPtr& ent, const CameraPtr& cam);     // camera page
+float UpdateValue(float current, float target, float rate); // current + (target - current) * rate
+
 // ==== Platform calls ================================================================
 // Implemented by the platform layer (platform/), declared again here so that this
 // page lists everything a program calls; the compiler checks both agree.

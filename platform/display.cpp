@@ -126,6 +126,22 @@ void CaptureFrame() {
         std::fprintf(stderr, "Cannot write capture frame %s%s\n", capture_dir.c_str(), name);
 }
 
+// An open display keeps its context (and with it every texture and buffer made in
+// it, and its buffer flags): the window takes the new size and screen mode.
+int ChangeDisplay(int width, int height, bool fullscreen, int rate) {
+    SDL_SetWindowFullscreen(display.window, 0);
+    SDL_SetWindowSize(display.window, width, height);
+    if (fullscreen && SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN) != 0)
+        std::fprintf(stderr, "Cannot show a %dx%d display full screen: %s\n", width, height,
+                     SDL_GetError());
+    display.width = width;
+    display.height = height;
+    display.rate = rate;
+    display.next_flip_ms = 0;
+    Init2DState(width, height);
+    return 1;
+}
+
 } // namespace
 
 void AppTitle(const std::string& title) {
@@ -154,8 +170,9 @@ void SetGraphicsDriverGL(int) {
 
 int Graphics(int width, int height, int depth, int rate, int flags) {
     if (!InitVideo()) return 0;
-    CloseDisplay();
     bool fullscreen = depth != 0 && !force_windowed;
+    if (display.window && display.context) return ChangeDisplay(width, height, fullscreen, rate);
+    CloseDisplay();
     bool want_accum = (flags & GRAPHICS_ACCUMBUFFER) != 0;
     SetBufferAttributes(flags, want_accum);
     display.window = CreateWindow(width, height, fullscreen);

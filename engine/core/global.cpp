@@ -139,7 +139,13 @@ int TGlobal::RequestedDepth(int depth, int mode) {
     return depth == 0 ? 16 : depth;
 }
 
+// A second call keeps the open display's OpenGL context, so the textures and
+// buffers of the world keep their names; only the window changes. The engine's
+// state is taken down to the 2D layer's first, which the display then updates for
+// the new size, and set up again over it.
 int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate_) {
+    const bool reopening = GraphicsOpen();
+    if (reopening) PopAllState();
     width = width_;
     height = height_;
     depth = RequestedDepth(depth_, mode_);
@@ -150,7 +156,10 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     SetGraphicsDriverGL(GRAPHICS_BACKBUFFER);
     Graphics(width, height, depth, rate,
              GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER | GRAPHICS_ACCUMBUFFER);
-    GraphicsInit();
+    if (reopening)
+        SetUpContext();
+    else
+        GraphicsInit();
     return 0;
 }
 
@@ -188,13 +197,17 @@ int TGlobal::AmbientLight(float red, float green, float blue) {
 
 int TGlobal::GraphicsInit() {
     TTextureFilter::TextureFilter("", 9);
+    SetUpContext();
+    return 0;
+}
+
+void TGlobal::SetUpContext() {
     InitGLExtensions();
     THardwareInfo::GetInfo();
     vbo_enabled = THardwareInfo::VBOSupport;
     PushAllState();
     EnableStates();
     SetFixedState();
-    return 0;
 }
 
 int TGlobal::EnableStates() {

@@ -56,7 +56,11 @@ class TGlobal {
     static int RenderCamera(const std::shared_ptr<TCamera>& cam);
     // Sets ent's fade_alpha from its distance to cam: 0 up to fade_near, 1 from fade_far.
     static int AutoFade(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TMesh>& ent);
+    // The start-up texture filter, then SetUpContext.
     static int GraphicsInit();
+    // Probes the driver and puts the current context into the engine's state, the
+    // 2D layer's state pushed beneath it.
+    static void SetUpContext();
     static int EnableStates();
     static int RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list);
     // Drawing order: positive orders, highest first (equal orders: later added

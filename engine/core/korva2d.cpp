@@ -6,8 +6,9 @@
 #include "platform/image2d.h"
 
 int TKorva2D::Text(int x, int y, const std::string& text) {
-    glActiveTextureARB(GL_TEXTURE0);
-    glClientActiveTextureARB(GL_TEXTURE0);
+    // Without the multitexture entry points (or a display) unit 0 is the only one.
+    if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0);
+    if (glClientActiveTextureARB) glClientActiveTextureARB(GL_TEXTURE0);
     glDisable(GL_LIGHTING);
     glColor3f(1, 1, 1);
     glEnable(GL_BLEND);

@@ -35,6 +35,7 @@ TMesh::TMesh() : col_tree(std::make_shared<TColTree>()) {}
 
 void TMesh::MarkShapeChanged() {
     reset_bounds = 1;
+    ++*shape_version;
     col_tree->reset_col_tree = 1;
 }
 
@@ -62,9 +63,11 @@ std::shared_ptr<TEntity> TMesh::CopyEntity(const std::shared_ptr<TEntity>& paren
     copy->max_x = max_x, copy->max_y = max_y, copy->max_z = max_z;
     copy->no_surfs = no_surfs;
     copy->reset_bounds = reset_bounds;
+    copy->bounds_version = bounds_version;
 
     copy->surf_list = surf_list;
     copy->col_tree = col_tree;
+    copy->shape_version = shape_version;
 
     // Each instance deforms its own positions; the bone weights are read-only.
     for (const auto& anim_surf : anim_surf_list) {
@@ -220,8 +223,9 @@ std::shared_ptr<TMesh> TMesh::CollapseChildren(const std::shared_ptr<TEntity>& e
 // ---- Bounds ----
 
 void TMesh::GetBounds() {
-    if (reset_bounds != 1) return;
+    if (reset_bounds != 1 && bounds_version == *shape_version) return;
     reset_bounds = 0;
+    bounds_version = *shape_version;
     min_x = min_y = min_z = 1000000000.0f;
     max_x = max_y = max_z = -1000000000.0f;
     for (const auto& surf : *surf_list) {

@@ -29,6 +29,11 @@ class TMesh : public TEntity {
     TMatrix mat_sp;                              // sprites' drawing matrix
     std::shared_ptr<TColTree> col_tree;          // shared with CopyEntity copies
     int reset_bounds = 1;
+    // Shape edits made to the geometry so far, counted once for all the copies that
+    // share it, so that an edit through one copy dates the bounds of every copy.
+    // The box is also stale while bounds_version differs from it.
+    std::shared_ptr<unsigned> shape_version = std::make_shared<unsigned>(0);
+    unsigned bounds_version = 0; // wraps harmlessly
 
     TMesh();
 
@@ -94,7 +99,9 @@ class TMesh : public TEntity {
     // Moves positions by the whole matrix and normals by its rotation part; marks
     // nothing (used on meshes about to be merged).
     virtual void TransformMesh(const TMatrix& matrix);
-    virtual void GetBounds(); // recomputes the box and cull radius when reset_bounds is 1
+    // Recomputes the box and cull radius when reset_bounds is 1 or the shared
+    // geometry was edited since.
+    virtual void GetBounds();
 
   private:
     // After a change of shape: bounds and collision tree are rebuilt on next need.

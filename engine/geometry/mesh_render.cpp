@@ -105,6 +105,13 @@ struct DrawSource {
     bool buffers;
 };
 
+// Leaves no buffer bound, where the driver has buffers at all.
+void UnbindBuffers() {
+    if (!glBindBufferARB) return;
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
 void SetVertexArrays(const DrawSource& src) {
     if (src.buffers) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, src.coords.vbo_id[TSurface::VBO_COORDS]);
@@ -118,15 +125,16 @@ void SetVertexArrays(const DrawSource& src) {
     }
     // Client arrays are read through buffer 0 only: a binding left by a surface
     // drawn from buffers would turn these pointers into offsets.
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    UnbindBuffers();
     glVertexPointer(3, GL_FLOAT, 0, src.coords.vert_coords.data());
     glColorPointer(4, GL_FLOAT, 0, src.surf.vert_col.data());
     glNormalPointer(GL_FLOAT, 0, src.surf.vert_norm.data());
 }
 
-// Texture units the fixed-function pipeline offers, at most a brush's eight layers.
+// Texture units the fixed-function pipeline offers, at most a brush's eight layers;
+// one without the multitexture entry points.
 int TextureUnits() {
+    if (!glActiveTextureARB || !glClientActiveTextureARB) return 1;
     static const int units = [] {
         GLint n = 0;
         glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &n);
@@ -136,8 +144,28 @@ int TextureUnits() {
 }
 
 void SelectUnit(int unit) {
+    if (!glActiveTextureARB || !glClientActiveTextureARB) return; // unit 0 is the only one
     glActiveTextureARB(GL_TEXTURE0_ARB + unit);
     glClientActiveTextureARB(GL_TEXTURE0_ARB + unit);
+}
+
+// A combine environment: function of this unit's texture (argument 0) and the
+// result of the units below (argument 1), scaled. Every combine setting is given,
+// since the unit keeps whatever a layer drawn earlier on it set.
+void SetCombine(GLint rgb_function, int rgb_scale) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, rgb_function);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_PREVIOUS_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, rgb_scale);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, GL_PREVIOUS_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA_ARB, GL_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1.0f);
 }
 
 void SetTextureEnvironment(int blend) {
@@ -150,13 +178,10 @@ void SetTextureEnvironment(int blend) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
         break;
     case TEXBLEND_DOT3:
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_DOT3_RGB_ARB);
+        SetCombine(GL_DOT3_RGB_ARB, 1);
         break;
     case TEXBLEND_MODULATE2:
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
-        glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
+        SetCombine(GL_MODULATE, 2);
         break;
     default:
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -295,7 +320,7 @@ void ResetTextureUnits(int layers) {
 
 // Fills the buffer objects a surface is about to be drawn from.
 void PrepareBuffers(TSurface& surf, TSurface* anim_surf) {
-    if (surf.vbo_enabled) {
+    if (surf.DrawsFromBuffers()) {
         if (surf.reset_vbo != 0) {
             surf.UpdateVBO();
         } else if (surf.vbo_id[TSurface::VBO_COORDS] == 0) {
@@ -352,7 +377,7 @@ int TMesh::Update() {
 
         PrepareBuffers(surf, anim != 0 ? anim_surf : nullptr);
         const bool deformed = anim_render != 0 && anim_surf && CoversSurface(*anim_surf, surf);
-        const DrawSource src{surf, deformed ? *anim_surf : surf, surf.vbo_enabled != 0};
+        const DrawSource src{surf, deformed ? *anim_surf : surf, surf.DrawsFromBuffers()};
 
         const DrawBrush b = CombineBrushes(brush, surf.brush, fade_alpha);
         SetTransparency(surf.alpha_enable);
@@ -377,8 +402,7 @@ int TMesh::Update() {
     }
 
     // Leave no buffer bound for code that draws from client memory.
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    UnbindBuffers();
     if (fog_was_on) glEnable(GL_FOG);
     return 0;
 }

@@ -276,7 +276,14 @@ float TSurface::TriangleNZ(int tri) const {
     return e.ax * e.by - e.ay * e.bx;
 }
 
+bool TSurface::BuffersAvailable() {
+    return glGenBuffersARB && glBindBufferARB && glBufferDataARB && glDeleteBuffersARB;
+}
+
+bool TSurface::DrawsFromBuffers() const { return vbo_enabled != 0 && BuffersAvailable(); }
+
 int TSurface::UpdateVBO() {
+    if (!BuffersAvailable()) return 0;
     if (vbo_id[VBO_COORDS] == 0) glGenBuffersARB(6, vbo_id.data());
     int changed = reset_vbo == RESET_ALL ? 31 : reset_vbo;
     // Vertices added since the last fill leave every vertex buffer short.
@@ -304,7 +311,7 @@ int TSurface::UpdateVBO() {
 
 int TSurface::FreeVBO() {
     if (vbo_id[VBO_COORDS] == 0) return 0;
-    glDeleteBuffersARB(6, vbo_id.data());
+    if (BuffersAvailable()) glDeleteBuffersARB(6, vbo_id.data());
     vbo_id.fill(0);
     vbo_no_verts = -1;
     return 0;

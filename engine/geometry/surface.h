@@ -105,8 +105,13 @@ class TSurface {
     float TriangleNZ(int tri) const;
     // Need the GL context. UpdateVBO makes the buffers if needed and refills the
     // changed ones; any buffer filled with fewer vertices than no_verts is refilled.
+    // Both do nothing where the driver has no buffer objects.
     int UpdateVBO();
     int FreeVBO();
+    // Whether the driver offers buffer objects (their entry points are loaded).
+    static bool BuffersAvailable();
+    // Whether the surface is drawn from its buffer objects, not client arrays.
+    bool DrawsFromBuffers() const;
     static int RemoveTri(const std::shared_ptr<TSurface>& surf, int tri);
 
     // False while some triangle names a vertex the surface does not have (after

@@ -83,6 +83,15 @@ bool UploadCubeFaces(TTexture& tex, int face_width, int face_height) {
     return true;
 }
 
+// Derives the smaller levels of the bound 2D texture from its level 0, where the
+// driver offers a way (core since OpenGL 3.0, or the framebuffer extension).
+void RebuildMipmaps() {
+    if (glGenerateMipmap)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    else if (glGenerateMipmapEXT)
+        glGenerateMipmapEXT(GL_TEXTURE_2D);
+}
+
 // Decoded pixels as 32-bit RGBA with the alpha and mask rules of the flags applied;
 // none when the conversion cannot be made.
 PixmapPtr PrepareImage(PixmapPtr image, int flags) {
@@ -301,7 +310,8 @@ int TTexture::SetCubeMode(int mode) {
 
 // Copies the top-left width x height corner of the display; GL's window origin is
 // the bottom-left corner, hence y = display height - height. A frame or cube face
-// that does not exist is left alone.
+// that does not exist is left alone. A copy into level 0 of a mipmapped texture
+// rebuilds the smaller levels, which would otherwise keep the old picture.
 int TTexture::BackBufferToTex(int mipmap_level, int frame) {
     const int y = TGlobal::height - height;
     if (flags & TEX_CUBE_MAP) {
@@ -314,6 +324,7 @@ int TTexture::BackBufferToTex(int mipmap_level, int frame) {
     if (frame < 0 || frame >= static_cast<int>(gltex.size())) return 0;
     glBindTexture(GL_TEXTURE_2D, gltex[frame]);
     glCopyTexImage2D(GL_TEXTURE_2D, mipmap_level, GL_RGBA8, 0, y, width, height, 0);
+    if (mipmap_level == 0 && no_mipmaps > 0) RebuildMipmaps();
     return 0;
 }
 

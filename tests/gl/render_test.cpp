@@ -192,6 +192,8 @@ TEST_F(RenderTest, SecondLayerCombinesWithTheFirstByItsBlend) {
         {"dot3, parallel", {255, 128, 128}, {255, 128, 128}, 4, kWhite, 3},
         {"dot3, perpendicular", {255, 128, 128}, {128, 255, 128}, 4, kBlack, 10},
         {"modulate x2", {100, 50, 200}, {255, 255, 64}, 5, {200, 100, 100}, 3},
+        // Drawn on the unit the doubling layer used last: it must not be doubled too.
+        {"dot3 after modulate x2", {255, 128, 128}, {191, 128, 128}, 4, {127, 127, 127}, 6},
         {"add", {100, 50, 200}, {10, 20, 30}, 3, {110, 70, 230}, 3},
         {"replace", {100, 50, 200}, {10, 20, 30}, 1, {10, 20, 30}, 3},
     };
@@ -211,13 +213,31 @@ TEST_F(RenderTest, SecondLayerCombinesWithTheFirstByItsBlend) {
     }
 }
 
-TEST_F(RenderTest, SphereMappedTextureCoversASphere) {
-    auto ball = Keep(CreateSphere(16));
+// Sphere mapping puts the middle of the picture where the ball faces the camera
+// and its rim at the ball's outline, upright and unmirrored: the top-left quarter
+// of the picture on the ball's top left, and so on.
+TEST_F(RenderTest, SphereMapShowsThePictureUprightOnTheBall) {
+    auto ball = Keep(CreateSphere(32));
     PositionEntity(ball, 0, 0, 4);
     EntityFX(ball, 1);
-    EntityTexture(ball, Texture(2, 2, 1 | 64, [](int, int) { return Rgba{0, 255, 0, 255}; }));
+    // Quarters: top left red, top right green, bottom left blue, bottom right white.
+    const Rgb quarters[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    EntityTexture(ball, Texture(8, 8, TEX_COLOR | TEX_SPHERE_MAP, [&](int x, int y) {
+                      const Rgb& c = quarters[y / 4][x / 4];
+                      return Rgba{c[0], c[1], c[2], 255};
+                  }));
     RenderWorld();
-    EXPECT_TRUE(Near(Centre(), kGreen));
+    // Points on the ball whose normals lean half-way to each side.
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const float x = column == 0 ? -0.5f : 0.5f, y = row == 0 ? 0.5f : -0.5f;
+            const auto at = ScreenOf(x, y, 4 - 0.7071f);
+            const Rgb got = ReadPixel(at[0], at[1]);
+            EXPECT_TRUE(Near(got, quarters[row][column], 8))
+                << "row " << row << ", column " << column << ": " << got[0] << "," << got[1] << ","
+                << got[2];
+        }
+    }
     EXPECT_TRUE(Near(ReadPixel(2, 2), kClear));
 }
 
@@ -274,6 +294,19 @@ TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
     EXPECT_EQ(TGlobal::jitter, 0);
 }
 
+// The texels of one level of a square 2D texture, RGBA.
+std::vector<unsigned char> Texels(const TexturePtr& tex, int level) {
+    const auto side = static_cast<std::size_t>(MipmapWidth(tex, level));
+    std::vector<unsigned char> texels(side * side * 4);
+    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+// Every level of the copy shows the corner, mipmapped or not: smaller levels are
+// what a texture shows from afar.
 TEST_F(RenderTest, BackBufferToTexCopiesTheRenderedCorner) {
     // A green square over the top-left corner of the window, clear colour elsewhere.
     auto corner = Keep(CreateMesh());
@@ -281,17 +314,20 @@ TEST_F(RenderTest, BackBufferToTexCopiesTheRenderedCorner) {
     EntityColor(corner, 0, 200, 0);
     EntityFX(corner, 1);
     RenderWorld();
-    auto tex = CreateTexture(64, 64, 1);
-    textures.push_back(tex);
-    BackBufferToTex(tex);
-    std::vector<unsigned char> texels(64 * 64 * 4);
-    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    for (int i : {0, 64 * 32 + 32, 64 * 64 - 1})
-        EXPECT_TRUE(Near({texels[i * 4], texels[i * 4 + 1], texels[i * 4 + 2]}, {0, 200, 0}))
-            << "texel " << i;
+    for (int flags : {int{TEX_COLOR}, TEX_COLOR | TEX_MIPMAPPED}) {
+        auto tex = CreateTexture(64, 64, flags);
+        textures.push_back(tex);
+        BackBufferToTex(tex);
+        EXPECT_EQ(CountMipmaps(tex), flags & TEX_MIPMAPPED ? 6 : 0);
+        for (int level = 0; level <= CountMipmaps(tex); ++level) {
+            const auto texels = Texels(tex, level);
+            const std::size_t count = texels.size() / 4;
+            for (std::size_t i : {std::size_t{0}, count / 2, count - 1})
+                EXPECT_TRUE(
+                    Near({texels[i * 4], texels[i * 4 + 1], texels[i * 4 + 2]}, {0, 200, 0}))
+                    << "flags " << flags << ", level " << level << ", texel " << i;
+        }
+    }
 }
 
 TEST_F(RenderTest, HiddenOrInvisibleMeshesAndCamerasDrawNothing) {

@@ -2,7 +2,10 @@
 // 2D layer's state, read back from a real context.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/global.h"
+#include "geometry/texture_filter.h"
 #include "gl_helpers.h"
 #include "vantor.h"
 
@@ -25,6 +28,38 @@ TEST(GraphicsSetupTest, EngineStateIsLiveAfterOpening) {
     EXPECT_FALSE(IsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(TGlobal::width, 800);
     EXPECT_EQ(TGlobal::height, 600);
+}
+
+// Textures and buffers made before a second Graphics3D still draw after it, the
+// engine's state is live again, and the start-up texture filter is not doubled.
+TEST(GraphicsSetupTest, AWorldSurvivesASecondGraphics3D) {
+    auto cam = CreateCamera();
+    auto cube = CreateCube();
+    PositionEntity(cube, 0, 0, 4);
+    EntityFX(cube, FX_FULLBRIGHT);
+    auto tex = CreateTexture(4, 4, TEX_COLOR);
+    std::vector<unsigned char> green;
+    for (int texel = 0; texel < 16; ++texel)
+        green.insert(green.end(), {0, 255, 0, 255});
+    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, green.data());
+    EntityTexture(cube, tex);
+    RenderWorld();
+    ASSERT_TRUE(Near(ReadPixel(400, 300), {0, 255, 0}));
+    const auto filters = TTextureFilter::filter_list.size();
+    const int vbo_enabled = TGlobal::vbo_enabled; // the client-array run keeps its setting
+
+    Graphics3D(800, 600, 0, 2, 60);
+    TGlobal::vbo_enabled = vbo_enabled;
+    ExpectEngine3DState();
+    EXPECT_EQ(TTextureFilter::filter_list.size(), filters);
+    EXPECT_TRUE(glIsTexture(tex->gltex[0]));
+    RenderWorld();
+    EXPECT_TRUE(Near(ReadPixel(400, 300), {0, 255, 0}));
+    FreeEntity(cube);
+    FreeEntity(cam);
+    FreeTexture(tex);
 }
 
 TEST(Bracket2DTest, BeginGivesThe2DStateAndEndRestoresThe3DState) {

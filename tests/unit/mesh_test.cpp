@@ -159,6 +159,33 @@ TEST_F(MeshTest, UpdateNormalsWeldsSplitVerticesByPosition) {
     EXPECT_EQ(surf->reset_vbo, 4);
 }
 
+// Welding is not transitive: C and D (millionths apart) weld, while A is near
+// each on one axis only. Whatever else the surface holds, D must find C.
+TEST_F(MeshTest, UpdateNormalsWeldsEveryPositionWithinTheTolerance) {
+    auto mesh = CreateMesh();
+    auto surf = CreateSurface(mesh);
+    const Vec3 a{1.2e-6f, 0.6e-6f, 0}, c{0, 1.8e-6f, 0}, d{0.6e-6f, 2.4e-6f, 0};
+    for (const Vec3& p : {a, c, d})
+        AddVertex(surf, p.x, p.y, p.z);
+    // One triangle from each, facing along z, x and y respectively.
+    const Vec3 steps[3][2] = {
+        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}}};
+    for (int v = 0; v < 3; ++v) {
+        const Vec3 p = Position(surf, v);
+        const int e1 =
+            AddVertex(surf, p.x + steps[v][0].x, p.y + steps[v][0].y, p.z + steps[v][0].z);
+        const int e2 =
+            AddVertex(surf, p.x + steps[v][1].x, p.y + steps[v][1].y, p.z + steps[v][1].z);
+        AddTriangle(surf, v, e1, e2);
+    }
+    UpdateNormals(mesh);
+    const Vec3 nc = Normal(surf, 1);
+    ExpectNear(Normal(surf, 2), nc);
+    EXPECT_GT(std::fabs(nc.x), 0.5f);
+    EXPECT_GT(std::fabs(nc.y), 0.5f);
+    ExpectNear(Normal(surf, 0), {0, 0, Normal(surf, 0).z}); // A stays apart
+}
+
 TEST_F(MeshTest, UpdateNormalsWeighsFacesByTrianglesAtTheCorner) {
     auto cube = CreateCube();
     UpdateNormals(cube);
@@ -266,6 +293,21 @@ TEST_F(MeshTest, BoundsFollowEditsAndSetTheCullRadius) {
     MeshCullRadius(cube, 0.5f);
     EXPECT_EQ(MeshHeight(cube), 6.0f);
     EXPECT_EQ(cube->cull_radius, -0.5f); // set by hand: left alone
+}
+
+// Instances share their geometry, so an edit through any of them changes the
+// bounds and cull radius of all (each had its box computed before the edit).
+TEST_F(MeshTest, BoundsFollowEditsMadeThroughAnotherInstance) {
+    auto source = CreateCube();
+    auto instance = std::dynamic_pointer_cast<TMesh>(CopyEntity(source));
+    auto second = std::dynamic_pointer_cast<TMesh>(CopyEntity(instance));
+    for (const auto& mesh : {source, instance, second})
+        EXPECT_EQ(MeshWidth(mesh), 2.0f);
+    ScaleMesh(instance, 3, 1, 1);
+    for (const auto& mesh : {source, instance, second}) {
+        EXPECT_EQ(MeshWidth(mesh), 6.0f);
+        EXPECT_FLOAT_EQ(mesh->cull_radius, std::sqrt(27.0f));
+    }
 }
 
 TEST_F(MeshTest, PaintMeshPaintsEverySurface) {

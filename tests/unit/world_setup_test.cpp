@@ -1,8 +1,11 @@
 // World-wide switches that need no display: anti-aliasing tables and ambient light.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/global.h"
 #include "core/hardware_info.h"
+#include "geometry/texture_filter.h"
 #include "vantor.h"
 
 namespace {
@@ -62,6 +65,26 @@ TEST(Graphics3DTest, DepthRuleByMode) {
     for (Case c : cases)
         EXPECT_EQ(TGlobal::RequestedDepth(c.depth, c.mode), c.requested)
             << c.depth << " " << c.mode;
+}
+
+// With no display the engine has no OpenGL context and no extension entry points;
+// a program that goes on drawing must not crash. (SDL's dummy video driver has no
+// OpenGL, so the display cannot open.)
+TEST(Graphics3DTest, WithoutADisplayDrawingAndTextDoNothing) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Graphics3D(320, 200, 0, 2, 60);
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_FALSE(GraphicsOpen());
+    auto cam = CreateCamera();
+    auto cube = CreateCube();
+    PositionEntity(cube, 0, 0, 5);
+    RenderWorld();
+    Text(0, 0, "no display");
+    BeginLumo2D();
+    EndLumo2D();
+    FreeEntity(cube);
+    FreeEntity(cam);
+    ClearTextureFilters();
 }
 
 TEST(AmbientLightTest, StoresChannelsOverTwoFiftyFiveUnclamped) {

@@ -1,0 +1,5 @@
+#include "core/utility.h"
+
+float TUtility::UpdateValue(float current, float target, float rate) {
+    return current + (target - current) * rate;
+}

@@ -1,0 +1,62 @@
+// Hardware information read from the real display, and the debug inspector drawn:
+// its red surface copy over the selection and its text page.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include "core/debug.h"
+#include "core/hardware_info.h"
+#include "render_scene.h"
+
+namespace {
+
+TEST(HardwareInfoGLTest, GetInfoReadsTheDriver) {
+    THardwareInfo::GetInfo();
+    EXPECT_FALSE(THardwareInfo::Vendor.empty());
+    EXPECT_FALSE(THardwareInfo::Renderer.empty());
+    EXPECT_FALSE(THardwareInfo::OGLVersion.empty());
+    EXPECT_NE(THardwareInfo::Extensions.find("GL_ARB_multitexture"), std::string::npos);
+    EXPECT_EQ(THardwareInfo::MultiTexSupport, 1);
+    EXPECT_EQ(THardwareInfo::VBOSupport, 1);
+    EXPECT_EQ(THardwareInfo::MaxTextures, GetInt(GL_MAX_TEXTURE_UNITS));
+    EXPECT_GE(THardwareInfo::MaxTextures, 2);
+    EXPECT_EQ(THardwareInfo::MaxTexSize, GetInt(GL_MAX_TEXTURE_SIZE));
+    EXPECT_GE(THardwareInfo::MaxTexSize, 256);
+    EXPECT_GE(THardwareInfo::MaxLights, 8);
+}
+
+class DebugDrawTest : public RenderScene {
+  protected:
+    void TearDown() override {
+        for (const auto& debug : {TDebug::bounding_sphere, TDebug::debug_mesh})
+            if (debug) FreeEntity(debug);
+        RenderScene::TearDown();
+    }
+};
+
+// Pixels in a window rectangle brighter than grey on every channel: white text.
+int WhitePixels(int x0, int y0, int x1, int y1) {
+    int white = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = ReadPixel(x, y);
+            white += p[0] > 160 && p[1] > 160 && p[2] > 160 ? 1 : 0;
+        }
+    return white;
+}
+
+TEST_F(DebugDrawTest, InspectorDrawsTheSurfaceCopyAndItsPage) {
+    TDebug::show_ents = 1;
+    auto cube = Square(5, {0, 255, 0});
+    RenderWorld();
+    ASSERT_EQ(Centre()[0], 0);
+    DebugEntity(cube, cam); // makes the debug meshes, drawn from the next frame on
+    RenderWorld();
+    EXPECT_GT(Centre()[0], 40) << "the red copy over the square";
+    EXPECT_EQ(WhitePixels(0, 0, 200, 20), 0);
+    DebugEntity(cube, cam);
+    EXPECT_GT(WhitePixels(0, 0, 200, 20), 20) << "the title line";
+    EXPECT_GT(WhitePixels(0, 40, 200, 60), 20) << "the page heading";
+}
+
+} // namespace
