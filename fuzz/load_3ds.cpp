@@ -1,6 +1,7 @@
-// Fuzz target: a 3DS model loaded with LoadMesh, then freed.
+// Fuzz target: a 3DS model loaded with LoadMesh, then the world cleared. Input
+// that looks like another model format reaches that format's reader, whose
+// error a program can catch.
 #include "fuzz_file.h"
-#include "geometry/texture.h"
 #include "vantor.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -9,8 +10,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto mesh = LoadMesh(WriteFuzzFile(data, size, ".3ds"));
-    FreeEntity(mesh);
-    TTexture::tex_list.clear(); // the maps the materials named, cached by name
+    try {
+        LoadMesh(WriteFuzzFile(data, size, ".3ds"));
+    } catch (const VantorError&) {
+    }
+    ClearWorld();
     return 0;
 }

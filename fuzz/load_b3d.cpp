@@ -1,0 +1,24 @@
+// Fuzz target: a B3D model loaded with LoadAnimMesh, posed at a few times, then
+// the world cleared. A file the reader refuses raises VantorError, as a
+// program's load would.
+#include "fuzz_file.h"
+#include "vantor.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QuietStandardOutput();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        auto model = LoadAnimMesh(WriteFuzzFile(data, size, ".b3d"));
+        for (float time : {0.0f, 1.5f, 7.0f})
+            SetAnimTime(model, time);
+        Animate(model, 1, 1.0f, 0, 2);
+        UpdateWorld();
+        UpdateWorld();
+    } catch (const VantorError&) {
+    }
+    ClearWorld();
+    return 0;
+}
