@@ -2,7 +2,7 @@
 // cone, a capped cylinder of two surfaces and a light, all under one pivot. Keypad
 // + and - step through the pivot's descendants, / and * through the selected mesh's
 // surfaces, 0 shows or hides the red sphere and surface copy, 1 to 5 choose the
-// text page. Escape ends it.
+// text page; holding W shows the world's entity counts instead. Escape ends it.
 #include "vantor.h"
 
 int main() {
@@ -44,9 +44,12 @@ int main() {
         TurnEntity(cube, 0.4f, 0.9f, 0);
         TurnEntity(cylinder, 0.6f, 0, 0.3f);
         RenderWorld();
-        DebugWorld();
-        DebugEntity(scene, cam);
-        Text(0, 580, "Keypad: + - entity, / * surface, 0 debug meshes, 1-5 page, Esc quits");
+        // Both write at the left edge, so the world's counts show while W is held.
+        if (KeyDown('W'))
+            DebugWorld();
+        else
+            DebugEntity(scene, cam);
+        Text(0, 580, "Keypad: + - entity, / * surface, 0 debug meshes, 1-5 page; W counts; Esc");
         Flip(-1);
     }
     return 0;

@@ -28,6 +28,8 @@ constexpr int max_levels = 100;
 constexpr int max_frames = 100000;
 // Triangles hold 16-bit vertex indices.
 constexpr int max_vertex_index = 65535;
+constexpr int max_coord_sets = 8;
+constexpr int max_coords_per_set = 4;
 
 // The values of the last NODE read, already in the engine's axes.
 struct NodeValues {
@@ -352,6 +354,10 @@ class B3DLoad {
         const int per_set = in_.ReadInt();
         if (sets < 0 || per_set < 0)
             return Damage("a vertex chunk has a negative texture coordinate count");
+        // The format allows 8 sets of up to 4 coordinates; a damaged count would
+        // otherwise loop over millions of empty sets for every vertex.
+        if (sets > max_coord_sets || per_set > max_coords_per_set)
+            return Damage("a vertex chunk has more texture coordinates than the format allows");
         const int64_t entry = 12 + ((vertex_flags_ & VRTS_NORMALS) ? 12 : 0) +
                               ((vertex_flags_ & VRTS_COLORS) ? 16 : 0) +
                               int64_t{4} * sets * per_set;
