@@ -3,8 +3,10 @@
 // against. It runs on Irrlicht's null driver: no display needed.
 // Irrlicht keeps a B3D file's coordinates as they stand (left-handed, y up, as our
 // user space) but numbers key frames from 0 where the file counts from 1: the
-// file's frame f is Irrlicht's frame f - 1. Irrlicht's headers predate C++20, so
-// they stay inside irrlicht_b3d_peer.cpp (built as C++17).
+// file's frame f is Irrlicht's frame f - 1. It also gives every keyed joint extra
+// keys holding its rest pose at frame 0 and at the last frame, so before a joint's
+// first key and after its last one it moves towards rest. Irrlicht's headers
+// predate C++20, so they stay inside irrlicht_b3d_peer.cpp (built as C++17).
 #pragma once
 #include <array>
 #include <memory>
