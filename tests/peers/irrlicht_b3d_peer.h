@@ -3,9 +3,9 @@
 // against. It runs on Irrlicht's null driver: no display needed.
 // Irrlicht keeps a B3D file's coordinates as they stand (left-handed, y up, as our
 // user space) but numbers key frames from 0 where the file counts from 1: the
-// file's frame f is Irrlicht's frame f - 1. It also gives every keyed joint extra
-// keys holding its rest pose at frame 0 and at the last frame, so before a joint's
-// first key and after its last one it moves towards rest. Irrlicht's headers
+// file's frame f is Irrlicht's frame f - 1. It also gives every keyed joint a copy
+// of its first key at frame 0 and of its last at the last frame, so a joint holds
+// its first (last) key before (after) its keys. Irrlicht's headers
 // predate C++20, so they stay inside irrlicht_b3d_peer.cpp (built as C++17).
 #pragma once
 #include <array>

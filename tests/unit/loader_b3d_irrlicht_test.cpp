@@ -100,15 +100,16 @@ class LoaderB3DIrrlichtTest : public WorldTest {};
 
 TEST_F(LoaderB3DIrrlichtTest, CountsAndPosedBoundsMatchIrrlicht) {
     const Model models[] = {
-        // The walk, where every bone of the figure has keys on both sides in both
-        // engines. Between keys less than about 36 degrees apart Irrlicht blends
+        // The walk and the wave. Not the idle: there the right arm has no key before
+        // it, and Irrlicht holds the arm's first key where we wrap round to its
+        // last. Between keys less than about 36 degrees apart Irrlicht blends
         // rotations linearly without renormalising, which shifts a leg's foot by
         // up to 5 mm; on the keys the poses agree.
-        {"figure.b3d", "", {21, 31, 41, 51, 61}, 1e-4f},
+        {"figure.b3d", "", {21, 31, 41, 51, 61, 62, 70, 78, 86, 92}, 1e-4f},
         {"figure.b3d", "", {25.5f, 36, 47.25f, 58}, 5e-3f},
-        // Not frame 1: Irrlicht adds a rest key at its frame 0 ahead of the file's
-        // first key (its frame -1) in an unsorted list, so its first pose there
-        // depends on the poses asked for before.
+        // Not frame 1: Irrlicht adds a copy of the first key at its frame 0 ahead
+        // of the file's first key (its frame -1) in an unsorted list, so its first
+        // pose there depends on the poses asked for before.
         {"skinned strip", SkinnedStrip(), {2, 3.5f, 10}, 1e-4f},
         {"turning bone", TurningBone(), {1, 4, 8.25f, 11}, 1e-4f},
         {"placed and turned", PlacedAndTurned(), {1, 2.5f, 5, 9}, 1e-4f},
