@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TByteReader {
@@ -17,8 +18,9 @@ class TByteReader {
     bool AtEnd() const { return pos_ >= Size(); }
     void Skip(int count) { pos_ += count < Left() ? count : Left(); }
 
-    // Up to count bytes from the position, which does not move.
-    std::string Peek(int count) const {
+    // Up to count bytes from the position, which does not move; the view lasts as
+    // long as the reader.
+    std::string_view Peek(int count) const {
         const int n = count < Left() ? count : Left();
         return {reinterpret_cast<const char*>(bytes_.data()) + pos_, static_cast<std::size_t>(n)};
     }

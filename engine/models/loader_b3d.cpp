@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/quaternion.h"
 #include "geometry/brush.h"
@@ -128,7 +129,7 @@ class B3DLoad {
 
   private:
     void ReadHeader() {
-        const std::string tag = TModel::ReadTag(in_);
+        const std::string_view tag = TModel::ReadTag(in_);
         in_.Skip(4);
         const int length = in_.ReadInt();
         const int version = in_.ReadInt();
@@ -158,13 +159,15 @@ class B3DLoad {
     bool NeedFixedPart(int n) { return Need(n, "a chunk is too short for its fields"); }
 
     // The next tag, or none once the walk has stopped.
-    std::string NextTag() const { return stopped_ ? std::string() : TModel::ReadTag(in_); }
+    std::string NextTag() const {
+        return stopped_ ? std::string() : std::string(TModel::ReadTag(in_));
+    }
     bool MoreEntries() const {
         return !stopped_ && in_.Pos() < chunk_end_ && !TModel::NewTag(TModel::ReadTag(in_));
     }
 
     void Step() {
-        const std::string tag = TModel::ReadTag(in_);
+        const std::string_view tag = TModel::ReadTag(in_);
         if (!TModel::NewTag(tag)) {
             tag_.clear();
             in_.Skip(1);
@@ -667,8 +670,18 @@ bool TModel::b3dReadString(TByteReader& in, int end, std::string& text) {
     return false;
 }
 
-std::string TModel::ReadTag(const TByteReader& in) { return in.Peek(4); }
+std::string_view TModel::ReadTag(const TByteReader& in) { return in.Peek(4); }
 
-int TModel::NewTag(const std::string& tag) {
-    return std::find(known.begin(), known.end(), tag) != known.end() ? 1 : 0;
+int TModel::NewTag(std::string_view tag) {
+    // Asked before every entry of every list, so the tags compare as 32-bit words.
+    if (tag.size() != 4) return 0;
+    auto word = [](std::string_view t) {
+        std::uint32_t w;
+        std::memcpy(&w, t.data(), sizeof w);
+        return w;
+    };
+    const std::uint32_t w = word(tag);
+    return std::any_of(known.begin(), known.end(), [&](std::string_view k) { return word(k) == w; })
+               ? 1
+               : 0;
 }

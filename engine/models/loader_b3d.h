@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TByteReader;
 class TEntity;
@@ -24,7 +25,8 @@ class TModel {
     // The bytes up to a zero byte (dropped), or none and false when no zero byte
     // comes before end.
     static bool b3dReadString(TByteReader& in, int end, std::string& text);
-    // The next 4 bytes; the position does not move.
-    static std::string ReadTag(const TByteReader& in);
-    static int NewTag(const std::string& tag); // 1 for the nine known chunk tags
+    // The next 4 bytes, a view into in; the position does not move. Read before
+    // every entry of a list, so it copies nothing.
+    static std::string_view ReadTag(const TByteReader& in);
+    static int NewTag(std::string_view tag); // 1 for the nine known chunk tags
 };

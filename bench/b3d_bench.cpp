@@ -1,0 +1,129 @@
+// B3D loading and skinning speed beside Irrlicht 1.8 in the same run: the time to
+// read a file into a skinned mesh (Vantor: LoadAnimMesh then FreeEntity; Irrlicht:
+// getMesh, its mesh cache emptied each time) for the generated figure and for a
+// tube of 3,000 triangles on a chain of eight bones written here at run time, and
+// the time to pose that tube at a frame (SetAnimTime against animateMesh plus
+// skinMesh). Each ratio says how many times faster Vantor is.
+// No display needed: build/bin/vantor_bench_b3d
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geometry/mesh.h"
+#include "irrlicht_b3d_peer.h"
+#include "vantor.h"
+#include "writers/writer_b3d.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLoads = 200, kPoses = 5000;
+constexpr int kSides = 25, kRows = 60, kBones = 8, kFrames = 61;
+
+double MillisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds per call of what, over count calls.
+double MillisEach(int count, const std::function<void(int)>& what) {
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i)
+        what(i);
+    return MillisSince(start) / count;
+}
+
+std::array<float, 4> TurnAboutZ(float degrees) {
+    const float half = degrees * 3.14159265f / 360.0f;
+    return {std::cos(half), 0, 0, std::sin(half)};
+}
+
+// A tube kBones units tall around the y axis, kSides faces round and kRows rows up
+// (2 * kSides * kRows triangles), skinned to a chain of bones one unit apart: each
+// ring is shared by the two bones it lies between, by distance. Every bone sways
+// about z, keyed every ten frames.
+ModelB3D Tube() {
+    ModelB3D model;
+    model.name = "tube";
+    model.frames = kFrames;
+    model.triangles = {{-1, {}}};
+    std::vector<NodeB3D> bones(kBones);
+    for (int b = 0; b < kBones; ++b) {
+        NodeB3D& bone = bones[static_cast<std::size_t>(b)];
+        bone.name = "bone" + std::to_string(b);
+        bone.position = {0, b == 0 ? 0.0f : 1.0f, 0};
+        for (int frame = 1; frame <= kFrames; frame += 10)
+            bone.keys.push_back({frame, bone.position, TurnAboutZ(frame % 20 == 1 ? 12 : -12)});
+    }
+    for (int row = 0; row <= kRows; ++row) {
+        const float y = static_cast<float>(kBones) * row / kRows;
+        const int below = std::min(static_cast<int>(y), kBones - 1);
+        const float upper = std::min(y - static_cast<float>(below), 1.0f);
+        for (int side = 0; side < kSides; ++side) {
+            const float angle = 6.2831853f * side / kSides;
+            VertexB3D v;
+            v.position = {0.3f * std::cos(angle), y, 0.3f * std::sin(angle)};
+            v.normal = {std::cos(angle), 0, std::sin(angle)};
+            v.uv = {static_cast<float>(side) / kSides, static_cast<float>(row) / kRows};
+            const int index = static_cast<int>(model.vertices.size());
+            model.vertices.push_back(v);
+            bones[static_cast<std::size_t>(below)].weights.push_back({index, 1 - upper});
+            if (upper > 0 && below + 1 < kBones)
+                bones[static_cast<std::size_t>(below + 1)].weights.push_back({index, upper});
+        }
+    }
+    for (int row = 0; row < kRows; ++row)
+        for (int side = 0; side < kSides; ++side) {
+            const int a = row * kSides + side, b = row * kSides + (side + 1) % kSides;
+            model.triangles[0].corners.push_back({a, a + kSides, b + kSides});
+            model.triangles[0].corners.push_back({a, b + kSides, b});
+        }
+    for (int b = kBones - 1; b > 0; --b)
+        bones[static_cast<std::size_t>(b - 1)].children = {bones[static_cast<std::size_t>(b)]};
+    model.bones = {bones[0]};
+    return model;
+}
+
+void Report(const char* what, double ours, double theirs) {
+    std::printf("%-34s Vantor %9.4f ms  Irrlicht %9.4f ms  ratio %.2f\n", what, ours, theirs,
+                theirs / ours);
+}
+
+void BenchLoad(const char* what, const fs::path& path, IrrlichtB3DPeer& irrlicht) {
+    const double ours = MillisEach(kLoads, [&](int) { FreeEntity(LoadAnimMesh(path.string())); });
+    const double theirs = MillisEach(kLoads, [&](int) { irrlicht.Load(path.string()); });
+    Report(what, ours, theirs);
+}
+
+} // namespace
+
+int main() {
+    const fs::path tube_path = fs::temp_directory_path() / "vantor_b3d_bench_tube.b3d";
+    SaveB3D(Tube(), tube_path);
+    IrrlichtB3DPeer irrlicht;
+    BenchLoad("load figure.b3d", fs::path(VANTOR_MEDIA_DIR) / "figure.b3d", irrlicht);
+    BenchLoad("load tube", tube_path, irrlicht);
+
+    MeshPtr tube = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(tube_path.string()));
+    irrlicht.Load(tube_path.string());
+    int triangles = 0;
+    for (int s = 1; s <= CountSurfaces(tube); ++s)
+        triangles += CountTriangles(GetSurface(tube, s));
+    // Frames spread over the whole animation, mostly between keys.
+    auto frame_of = [](int i) { return 1.0f + static_cast<float>(i % 600) * 0.1f; };
+    const double ours = MillisEach(kPoses, [&](int i) { SetAnimTime(tube, frame_of(i)); });
+    const double theirs = MillisEach(kPoses, [&](int i) { irrlicht.Pose(frame_of(i) - 1); });
+    std::printf("Tube of %d triangles (Irrlicht %d), %d bones; %d loads, %d poses\n", triangles,
+                irrlicht.TriangleCount(), kBones, kLoads, kPoses);
+    Report("pose tube (one frame)", ours, theirs);
+    fs::remove(tube_path);
+    return 0;
+}

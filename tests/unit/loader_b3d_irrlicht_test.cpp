@@ -1,0 +1,144 @@
+// The B3D loader and skinning beside Irrlicht 1.8's on the same files: the
+// generated figure and the skinned fixtures. Both keep the file's coordinates as
+// user space (left-handed, y up), so vertices compare as they stand; Irrlicht
+// counts key frames from 0 where the file counts from 1, so our frame f is
+// Irrlicht's f - 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "fixtures_b3d.h"
+#include "irrlicht_b3d_peer.h"
+#include "vantor.h"
+#include "world_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace fixtureb3d;
+
+namespace {
+
+using Box = IrrlichtB3DPeer::Box;
+
+struct Counts {
+    int vertices = 0, triangles = 0;
+};
+
+Counts CountsOf(const MeshPtr& mesh) {
+    Counts counts;
+    for (int s = 1; s <= CountSurfaces(mesh); ++s) {
+        counts.vertices += CountVertices(GetSurface(mesh, s));
+        counts.triangles += CountTriangles(GetSurface(mesh, s));
+    }
+    return counts;
+}
+
+// The posed vertices of the animation surfaces (stored z negated), in world space.
+Box PosedBounds(const std::shared_ptr<TMesh>& mesh) {
+    Box box{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
+    for (const auto& surf : mesh->anim_surf_list) {
+        const auto& c = surf->vert_coords;
+        for (std::size_t v = 0; v < static_cast<std::size_t>(surf->no_verts); ++v) {
+            TFormPoint(c[3 * v], c[3 * v + 1], -c[3 * v + 2], mesh, nullptr);
+            const IrrlichtB3DPeer::Point at{TFormedX(), TFormedY(), TFormedZ()};
+            for (std::size_t k = 0; k < 3; ++k) {
+                box.min[k] = std::min(box.min[k], at[k]);
+                box.max[k] = std::max(box.max[k], at[k]);
+            }
+        }
+    }
+    return box;
+}
+
+void ExpectNear(const Box& ours, const Box& theirs, float tolerance) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(ours.min[k], theirs.min[k], tolerance) << "min, axis " << k;
+        EXPECT_NEAR(ours.max[k], theirs.max[k], tolerance) << "max, axis " << k;
+    }
+}
+
+struct Model {
+    const char* name;
+    std::string bytes; // written to a file; empty for the generated figure
+    std::vector<float> frames;
+    float tolerance;
+};
+
+// Keys from frame 1, Irrlicht's frame 0, where it adds no key of its own.
+std::string TurningBone() {
+    const std::vector<Vertex> vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+    const std::string mesh = Mesh(-1, Vrts(1, vertices) + Tris(-1, {{0, 1, 2}}));
+    const float s = std::sqrt(0.5f);
+    const std::string bone = Node("b", Bone({{0, 1}, {1, 1}, {2, 1}}) +
+                                           Keys(4, {{1, {1, 0, 0, 0}}, {11, {s, 0, 0, s}}}));
+    return File(Node("n", mesh + Anim(11) + bone));
+}
+
+// A bone placed and turned at rest, under a root node that is itself placed and
+// turned, with keys that move and turn it. Every weight is whole: a vertex whose
+// weights fall short of 1 is drawn towards the mesh's origin here, and towards the
+// origin of the root's parent in Irrlicht, which bakes the root's placement in.
+std::string PlacedAndTurned() {
+    const std::vector<Vertex> vertices = {{{0, 0, 0}}, {{1, 0, 2}}, {{0, 1, 3}}, {{2, 2, 2}}};
+    const std::string mesh = Mesh(-1, Vrts(1, vertices) + Tris(-1, {{0, 1, 2}, {1, 3, 2}}));
+    Placement turned;
+    turned.position = {1, 2, 3};
+    turned.rotation = {0.8660254f, 0.1f, 0.4f, 0.2828427f};
+    const std::string keys =
+        Keys(1, {{1, {1, 2, 3}}, {9, {0, 4, -1}}}) +
+        Keys(4, {{1, {0.8660254f, 0.1f, 0.4f, 0.2828427f}}, {9, {0.6f, 0, 0.8f, 0}}});
+    const std::string bone = Node("b", turned, Bone({{0, 1}, {1, 1}, {2, 1}, {3, 1}}) + keys);
+    Placement root;
+    root.position = {5, -1, 2};
+    root.rotation = {0.9238795f, 0, 0.3826834f, 0}; // 45 degrees about y
+    return File(Node("n", root, mesh + Anim(9) + bone));
+}
+
+class LoaderB3DIrrlichtTest : public WorldTest {};
+
+TEST_F(LoaderB3DIrrlichtTest, CountsAndPosedBoundsMatchIrrlicht) {
+    const Model models[] = {
+        // The walk and the wave. Not the idle: there the right arm has no key before
+        // it, and Irrlicht holds the arm's first key where we wrap round to its
+        // last. Between keys less than about 36 degrees apart Irrlicht blends
+        // rotations linearly without renormalising, which shifts a leg's foot by
+        // up to 5 mm; on the keys the poses agree.
+        {"figure.b3d", "", {21, 31, 41, 51, 61, 62, 70, 78, 86, 92}, 1e-4f},
+        {"figure.b3d", "", {25.5f, 36, 47.25f, 58}, 5e-3f},
+        // Not frame 1: Irrlicht adds a copy of the first key at its frame 0 ahead
+        // of the file's first key (its frame -1) in an unsorted list, so its first
+        // pose there depends on the poses asked for before.
+        {"skinned strip", SkinnedStrip(), {2, 3.5f, 10}, 1e-4f},
+        {"turning bone", TurningBone(), {1, 4, 8.25f, 11}, 1e-4f},
+        {"placed and turned", PlacedAndTurned(), {1, 2.5f, 5, 9}, 1e-4f},
+    };
+    const fs::path written = fs::temp_directory_path() / "vantor_b3d_irrlicht_test.b3d";
+    IrrlichtB3DPeer irrlicht;
+    for (const Model& model : models) {
+        SCOPED_TRACE(model.name);
+        fs::path path = fs::path(VANTOR_MEDIA_DIR) / model.name;
+        if (!model.bytes.empty()) {
+            path = written;
+            std::ofstream(path, std::ios::binary)
+                .write(model.bytes.data(), static_cast<long>(model.bytes.size()));
+        }
+        auto ours = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(path.string()));
+        ASSERT_TRUE(ours);
+        ASSERT_TRUE(irrlicht.Load(path.string()));
+        const Counts counts = CountsOf(ours);
+        EXPECT_EQ(counts.vertices, irrlicht.VertexCount());
+        EXPECT_EQ(counts.triangles, irrlicht.TriangleCount());
+        for (float frame : model.frames) {
+            SCOPED_TRACE(frame);
+            SetAnimTime(ours, frame);
+            irrlicht.Pose(frame - 1);
+            ExpectNear(PosedBounds(ours), irrlicht.Bounds(), model.tolerance);
+        }
+        FreeEntity(ours);
+    }
+    fs::remove(written);
+}
+
+} // namespace
