@@ -386,7 +386,11 @@ TEST_F(LoaderB3DTest, OutOfRangeValuesStopTheLoadWithAReport) {
         {"coordinate sets",
          File(Node("n", Mesh(-1, Chunk("VRTS", I32(0) + I32(100000) + I32(100000) +
                                                    std::string(12, '\0'))))),
-         "runs past the end of its chunk"},
+         "more texture coordinates than the format allows"},
+        {"millions of empty coordinate sets",
+         File(Node("n", Mesh(-1, Chunk("VRTS", I32(0) + I32(0x02000001) + I32(0) +
+                                                   std::string(12, '\0'))))),
+         "more texture coordinates than the format allows"},
         {"frame count", File(Node("n", good_mesh + Anim(2000000000))), "frame count"},
         {"empty vertex chunk", File(Node("n", Mesh(-1, Chunk("VRTS", "")))), "too short"},
         {"empty node", File(Chunk("NODE", "")), "name runs past"},
