@@ -544,7 +544,9 @@ class B3DLoad {
             return false;
         }
         const auto f = static_cast<std::size_t>(frame);
-        keys.flags[f] += flags;
+        // Repeated frames add their flags; a damaged file's sum wraps rather than overflows.
+        keys.flags[f] =
+            static_cast<int>(static_cast<unsigned>(keys.flags[f]) + static_cast<unsigned>(flags));
         std::size_t k = 0;
         if (flags & KEY_POSITION) {
             keys.px[f] = v[k], keys.py[f] = v[k + 1], keys.pz[f] = -v[k + 2];
