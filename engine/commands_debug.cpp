@@ -1,4 +1,4 @@
-// Debug commands: the inspector forwards to TDebug, UpdateValue to TUtility.
+// Debug commands: the debug overlay forwards to TDebug, UpdateValue to TUtility.
 #include "vantor.h"
 
 #include "core/debug.h"

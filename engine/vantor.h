@@ -446,7 +446,7 @@ int PickedTriangle();       // from 0 within the surface
 int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);
 
 // ---- Debug ------------------------------------------------------------------------
-// An on-screen inspector, called each frame after RenderWorld. DebugEntity reads the
+// An on-screen debug overlay, called each frame after RenderWorld. DebugEntity reads the
 // keypad: + and - step through ent's descendants (depth first, 0 is ent itself), /
 // and * through the selected mesh's surfaces, 0 shows or hides the debug meshes (a
 // red sphere round the selection and a red copy of its surface), 1 to 5 pick the

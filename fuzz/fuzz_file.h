@@ -1,6 +1,5 @@
 // Shared by the fuzz targets: each input is written to a temporary file and
-// loaded from there, exactly as a user's load would read it. The engine's
-// printing is sent to /dev/null so the fuzzer's own report stays readable.
+// loaded from there, exactly as a user's load would read it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +22,4 @@ inline std::string WriteFuzzFile(const uint8_t* data, size_t size, const std::st
         std::fclose(file);
     }
     return path;
-}
-
-inline void QuietStandardOutput() {
-    if (!std::freopen("/dev/null", "w", stdout)) std::perror("freopen");
 }

@@ -4,11 +4,6 @@
 #include "fuzz_file.h"
 #include "vantor.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         LoadMesh(WriteFuzzFile(data, size, ".3ds"));

@@ -3,11 +3,6 @@
 #include "fuzz_file.h"
 #include "vantor.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    QuietStandardOutput();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadPixmap(WriteFuzzFile(data, size, ".img"));
     return 0;

@@ -1,4 +1,4 @@
-// TDebug: an on-screen inspector for development. It counts the world's entities
+// TDebug: an on-screen debug overlay for development. It counts the world's entities
 // by class and steps through an entity's descendants and surfaces with the numeric
 // keypad, drawing a sphere round the selection, a red copy of the selected surface
 // and markers, with text pages about it. Called each frame after RenderWorld.

@@ -61,8 +61,8 @@ void TEntity::Register(const std::string& class_name, const std::shared_ptr<TEnt
     Refresh();
 }
 
-void TEntity::CopyEntityBase(const std::shared_ptr<TEntity>& copy,
-                             const std::shared_ptr<TEntity>& parent) const {
+void TEntity::StartCopy(const std::shared_ptr<TEntity>& copy,
+                        const std::shared_ptr<TEntity>& parent) const {
     for (const auto& child : child_list)
         child->CopyEntity(copy);
     copy->AddParent(parent);
@@ -75,6 +75,11 @@ void TEntity::CopyEntityBase(const std::shared_ptr<TEntity>& copy,
     copy->name = name;
     copy->class_name = class_name;
     copy->order = order;
+}
+
+void TEntity::CopyEntityBase(const std::shared_ptr<TEntity>& copy,
+                             const std::shared_ptr<TEntity>& parent) const {
+    StartCopy(copy, parent);
     copy->cull_radius = cull_radius;
     copy->radius_x = radius_x, copy->radius_y = radius_y;
     copy->box_x = box_x, copy->box_y = box_y, copy->box_z = box_z;

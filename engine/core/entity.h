@@ -215,8 +215,13 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     void Refresh();
 
   protected:
-    // The part of CopyEntity shared by every class: copies the children into copy,
-    // attaches copy to parent, registers it and copies the common fields.
+    // The start of every class's CopyEntity: copies the children into copy,
+    // attaches copy to parent, registers it and copies the local transform, name,
+    // class and order.
+    void StartCopy(const std::shared_ptr<TEntity>& copy,
+                   const std::shared_ptr<TEntity>& parent) const;
+    // StartCopy, then the appearance, collision and pick fields every entity
+    // but a bone carries over; the copy is shown and its matrix rebuilt.
     void CopyEntityBase(const std::shared_ptr<TEntity>& copy,
                         const std::shared_ptr<TEntity>& parent) const;
 

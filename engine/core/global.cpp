@@ -126,7 +126,7 @@ void TGlobal::EndOnUncaughtError() {
         if (auto error = std::current_exception()) std::rethrow_exception(error);
     } catch (const VantorError& error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintError(error.what());
         std::_Exit(EXIT_FAILURE);
     } catch (...) {
     }

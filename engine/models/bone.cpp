@@ -6,19 +6,8 @@ TBone::TBone() { mat.LoadIdentity(); }
 
 std::shared_ptr<TEntity> TBone::CopyEntity(const std::shared_ptr<TEntity>& parent) {
     auto copy = std::make_shared<TBone>();
-    for (const auto& child : child_list)
-        child->CopyEntity(copy);
-    copy->AddParent(parent);
-    copy->EntityListAdd(entity_list);
-    copy->mat.Multiply(mat);
-
-    copy->px = px, copy->py = py, copy->pz = pz;
-    copy->sx = sx, copy->sy = sy, copy->sz = sz;
-    copy->rx = rx, copy->ry = ry, copy->rz = rz;
-    copy->qw = qw, copy->qx = qx, copy->qy = qy, copy->qz = qz;
-    copy->name = name;
-    copy->class_name = class_name;
-    copy->order = order;
+    StartCopy(copy, parent);
+    copy->mat.Multiply(mat); // a bone's matrix is its pose, kept rather than rebuilt
     copy->hide = 0;
 
     copy->n_px = n_px, copy->n_py = n_py, copy->n_pz = n_pz;

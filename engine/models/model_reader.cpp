@@ -1,12 +1,11 @@
 #include "models/model_reader.h"
 
-#include <iostream>
-
 #include "geometry/mesh.h"
 #include "models/chunks_3ds.h"
 #include "models/loader_3ds.h"
 #include "models/loader_b3d.h"
 #include "platform/filesystem.h"
+#include "platform/log.h"
 #include "platform/stream.h"
 
 namespace {
@@ -41,5 +40,5 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
 }
 
 void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
-    std::cerr << file << ": " << problem << std::endl;
+    PrintError(file + ": " + problem);
 }

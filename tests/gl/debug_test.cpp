@@ -1,4 +1,4 @@
-// Hardware information read from the real display, and the debug inspector drawn:
+// Hardware information read from the real display, and the debug overlay drawn:
 // its red surface copy over the selection and its text page.
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ int WhitePixels(int x0, int y0, int x1, int y1) {
     return white;
 }
 
-TEST_F(DebugDrawTest, InspectorDrawsTheSurfaceCopyAndItsPage) {
+TEST_F(DebugDrawTest, OverlayDrawsTheSurfaceCopyAndItsPage) {
     TDebug::show_ents = 1;
     auto cube = Square(5, {0, 255, 0});
     RenderWorld();

@@ -1,4 +1,4 @@
-// The debug inspector without a display: keypad stepping through descendants and
+// The debug overlay without a display: keypad stepping through descendants and
 // surfaces, the debug meshes it keeps in step with the selection, and the
 // hardware report written to its log file. Keys are pressed through the
 // platform's synthetic key presses; text goes nowhere.
@@ -31,7 +31,7 @@ class DebugTest : public WorldTest {
         TDebug::show_ents = 1;
     }
 
-    // Presses key, then runs the inspector for one frame.
+    // Presses key, then runs the overlay for one frame.
     static EntityPtr Step(const EntityPtr& root, int key) {
         PressKey(key);
         return DebugEntity(root);
@@ -128,7 +128,7 @@ TEST_F(DebugTest, DebugMeshesComeBackAfterTheWorldIsFreed) {
               1);
 }
 
-TEST_F(DebugTest, InspectingLeavesTheSelectionsColour) {
+TEST_F(DebugTest, SteppingLeavesTheSelectionsColour) {
     auto root = CreatePivot();
     auto child = CreateCube(root);
     EntityColor(child, 255, 0, 0);

@@ -1,4 +1,4 @@
-// The debug inspector over a small hierarchy: a turning cube carrying a ball and a
+// The debug overlay over a small hierarchy: a turning cube carrying a ball and a
 // cone, a capped cylinder of two surfaces and a light, all under one pivot. Keypad
 // + and - step through the pivot's descendants, / and * through the selected mesh's
 // surfaces, 0 shows or hides the red sphere and surface copy, 1 to 5 choose the
@@ -6,7 +6,7 @@
 #include "vantor.h"
 
 int main() {
-    AppTitle("Vantor: inspector");
+    AppTitle("Vantor: debug overlay");
     Graphics3D(800, 600, 0, 2, 60);
     AmbientLight(60, 60, 70);
 
