@@ -28,9 +28,10 @@ std::shared_ptr<TCamera> Cam() { return cargados.camara->cam; }
 // ---- Scene 0: the intro ----
 
 // Paints the ship's skin, mirrored, with four wobbling columns of scrolling text
-// over it, and copies the result into the ship's texture.
+// over it, into the ship's texture.
 void PaintScroller() {
     perfil::PhaseTimer timer(perfil::SCROLLER);
+    SetRenderTarget(cargados.tex_nave);
     BeginLumo2D();
     SetBlend(SOLIDBLEND);
     SetColor(255, 255, 255);
@@ -54,7 +55,7 @@ void PaintScroller() {
         estado.scroll_y[c] = estado.scroll_y[c] >= 2048 ? 0 : estado.scroll_y[c] + 4;
     }
     EndLumo2D();
-    BackBufferToTex(cargados.tex_nave, 0, 0);
+    SetRenderTarget(nullptr);
 }
 
 void MoveTunnel() {

@@ -1,5 +1,7 @@
 #include "tcamara.h"
 
+#include <utility>
+
 #include "programa.h"
 
 namespace {
@@ -33,7 +35,9 @@ std::unique_ptr<tcamara> tcamara::crea() {
     CameraFogRange(c->cam, 1, 20);
 
     c->glow_tex = CreateTexture(GLOW, GLOW, TEX_COLOR, 1);
+    c->glow_next = CreateTexture(GLOW, GLOW, TEX_COLOR, 1);
     TextureBlend(c->glow_tex, TEXBLEND_MODULATE);
+    TextureBlend(c->glow_next, TEXBLEND_MODULATE);
 
     c->glow_mesh = createplain(c->cam);
     PositionEntity(c->glow_mesh, 0, 0, c->glow_offset);
@@ -51,9 +55,12 @@ std::unique_ptr<tcamara> tcamara::crea() {
 void tcamara::renderglow() {
     PositionEntity(glow_mesh, 0, 0, glow_offset);
     EntityAlpha(glow_mesh, glow_size);
+    SetRenderTarget(glow_next);
     CameraViewport(cam, 0, 0, GLOW, GLOW);
     RenderWorld();
-    BackBufferToTex(glow_tex, 0, 0);
+    SetRenderTarget(nullptr);
+    std::swap(glow_tex, glow_next);
+    EntityTexture(glow_mesh, glow_tex, 0, 0);
     int y = static_cast<int>(programa::estado.offset_pantalla + programa::estado.powoffset);
     CameraViewport(cam, 0, y, 800, 400);
 }

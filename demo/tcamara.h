@@ -1,5 +1,7 @@
 // tcamara: the demo's view camera and its glow pass, which renders the world
 // small into a texture and lays it, additively and faintly, over the next render.
+// The glow pass draws into a second texture while the plane still shows the last
+// picture (the plane is part of the world it draws), and then the two swap.
 #pragma once
 #include <memory>
 
@@ -9,7 +11,8 @@ class tcamara {
   public:
     std::shared_ptr<TCamera> cam;
     std::shared_ptr<TMesh> glow_mesh;
-    std::shared_ptr<TTexture> glow_tex;
+    std::shared_ptr<TTexture> glow_tex;  // the last glow picture, shown by glow_mesh
+    std::shared_ptr<TTexture> glow_next; // the next one is drawn here, then they swap
     float glow_offset = 0.9775f;
     float glow_size = 0.35f;
 

@@ -1,7 +1,8 @@
-// Texture commands: forward to TTexture, and name filters to TTextureFilter; a
-// missing texture reads as zero or empty.
+// Texture commands: forward to TTexture, name filters to TTextureFilter and drawing
+// into textures to TRenderTarget; a missing texture reads as zero or empty.
 #include "vantor.h"
 
+#include "core/render_target.h"
 #include "geometry/texture.h"
 #include "geometry/texture_filter.h"
 
@@ -69,6 +70,10 @@ int SetCubeMode(const TexturePtr& texture, int mode) {
 
 int BackBufferToTex(const TexturePtr& texture, int mipmap_level, int frame) {
     return texture ? texture->BackBufferToTex(mipmap_level, frame) : 0;
+}
+
+int SetRenderTarget(const TexturePtr& texture, int frame) {
+    return TRenderTarget::SetRenderTarget(texture, frame);
 }
 
 int CountMipmaps(const TexturePtr& texture) { return texture ? texture->CountMipmaps() : 0; }

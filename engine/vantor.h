@@ -372,8 +372,12 @@ std::string TextureName(const TexturePtr& texture);               // absolute pa
 TexturePtr GetBrushTexture(const BrushPtr& brush, int index = 0); // the layer's own texture
 int SetCubeFace(const TexturePtr& texture, int face); // CUBE_...: face BackBufferToTex writes
 int SetCubeMode(const TexturePtr& texture, int mode); // CUBEMODE_...
-// Copies the top-left corner of the display into the texture.
+// Copies the top-left corner of the picture being drawn into the texture.
 int BackBufferToTex(const TexturePtr& texture, int mipmap_level = 0, int frame = 0);
+// Cameras and the 2D layer draw into the texture (its frame, or its SetCubeFace face)
+// until the next call; none draws on the display again. Viewports set meanwhile are
+// placed in the texture. 0 when the texture has no such frame.
+int SetRenderTarget(const TexturePtr& texture, int frame = 0);
 int CountMipmaps(const TexturePtr& texture); // number of the last mipmap level
 int MipmapWidth(const TexturePtr& texture, int level);
 int MipmapHeight(const TexturePtr& texture, int level);

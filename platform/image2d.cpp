@@ -349,11 +349,15 @@ void SetBlend(int mode) {
 
 int GetBlend() { return state.blend; }
 
-void Init2DState(int width, int height) {
+void Set2DView(int width, int height) {
     state.view_width = width;
     state.view_height = height;
     glViewport(0, 0, width, height);
     LoadPixelMatrices(width, height);
+}
+
+void Init2DState(int width, int height) {
+    Set2DView(width, height);
     for (GLenum capability : {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST})
         glDisable(capability);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

@@ -66,6 +66,9 @@ void SetScale(float x, float y);
 void SetBlend(int mode);
 int GetBlend();
 
+// Maps the layer's pixels onto a picture of width x height (the display, or a
+// texture being drawn into): viewport and orthographic matrices.
+void Set2DView(int width, int height);
 // Puts OpenGL into the layer's state for a viewport of width x height:
 // orthographic pixels, no depth, lighting, fog or culling. Called by Graphics().
 void Init2DState(int width, int height);

@@ -9,6 +9,7 @@
 
 #include "core/degrees.h"
 #include "core/global.h"
+#include "core/render_target.h"
 #include "geometry/mesh.h"
 
 std::list<std::shared_ptr<TCamera>> TCamera::cam_list;
@@ -70,7 +71,7 @@ int TCamera::EntityOrder(int order) {
 
 int TCamera::CameraViewport(int x, int y, int width, int height) {
     vx = x;
-    vy = TGlobal::height - height - y;
+    vy = TRenderTarget::Height() - height - y;
     vwidth = width;
     vheight = height;
     return 0;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/hardware_info.h"
+#include "core/render_target.h"
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
 #include "vantor.h" // VantorError
@@ -145,7 +146,10 @@ int TGlobal::RequestedDepth(int depth, int mode) {
 // the new size, and set up again over it.
 int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate_) {
     const bool reopening = GraphicsOpen();
-    if (reopening) PopAllState();
+    if (reopening) {
+        TRenderTarget::SetRenderTarget(nullptr);
+        PopAllState();
+    }
     width = width_;
     height = height_;
     depth = RequestedDepth(depth_, mode_);
@@ -205,6 +209,7 @@ void TGlobal::SetUpContext() {
     InitGLExtensions();
     THardwareInfo::GetInfo();
     vbo_enabled = THardwareInfo::VBOSupport;
+    TRenderTarget::SetUpContext();
     PushAllState();
     EnableStates();
     SetFixedState();

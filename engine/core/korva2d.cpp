@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "core/global.h"
+#include "core/render_target.h"
 #include "platform/image2d.h"
 
 int TKorva2D::Text(int x, int y, const std::string& text) {
@@ -19,8 +20,11 @@ int TKorva2D::Text(int x, int y, const std::string& text) {
     return 0;
 }
 
+// The 2D layer's pixels map onto the picture being drawn: the display, or a
+// texture that drawing goes to.
 int TKorva2D::BeginLumo2D() {
     TGlobal::PopAllState();
+    Set2DView(TRenderTarget::Width(), TRenderTarget::Height());
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/global.h"
+#include "core/render_target.h"
 #include "geometry/brush.h"
 #include "geometry/texture_filter.h"
 #include "platform/filesystem.h"
@@ -308,24 +309,35 @@ int TTexture::SetCubeMode(int mode) {
     return 0;
 }
 
-// Copies the top-left width x height corner of the display; GL's window origin is
-// the bottom-left corner, hence y = display height - height. A frame or cube face
-// that does not exist is left alone. A copy into level 0 of a mipmapped texture
-// rebuilds the smaller levels, which would otherwise keep the old picture.
+// Copies the top-left width x height corner of the picture being drawn (the
+// display, or the texture drawing goes to); GL's window origin is the bottom-left
+// corner, hence y = picture height - height. A frame or cube face that does not
+// exist is left alone. A copy into level 0 of a mipmapped texture rebuilds the
+// smaller levels, which would otherwise keep the old picture.
 int TTexture::BackBufferToTex(int mipmap_level, int frame) {
-    const int y = TGlobal::height - height;
-    if (flags & TEX_CUBE_MAP) {
-        if (gltex.empty() || cube_face < 0 || cube_face > 5) return 0;
-        glBindTexture(GL_TEXTURE_CUBE_MAP, gltex[0]);
-        glCopyTexImage2D(cube_copy_targets[cube_face], mipmap_level, GL_RGBA8, 0, y, width, height,
-                         0);
-        return 0;
-    }
-    if (frame < 0 || frame >= static_cast<int>(gltex.size())) return 0;
-    glBindTexture(GL_TEXTURE_2D, gltex[frame]);
-    glCopyTexImage2D(GL_TEXTURE_2D, mipmap_level, GL_RGBA8, 0, y, width, height, 0);
-    if (mipmap_level == 0 && no_mipmaps > 0) RebuildMipmaps();
+    if (!HasFrame(frame)) return 0;
+    const int y = TRenderTarget::Height() - height;
+    glBindTexture(flags & TEX_CUBE_MAP ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, GLName(frame));
+    glCopyTexImage2D(CopyTarget(), mipmap_level, GL_RGBA8, 0, y, width, height, 0);
+    if (mipmap_level == 0) PictureChanged(frame);
     return 0;
+}
+
+bool TTexture::HasFrame(int frame) const {
+    if (flags & TEX_CUBE_MAP) return !gltex.empty() && cube_face >= 0 && cube_face <= 5;
+    return frame >= 0 && frame < static_cast<int>(gltex.size());
+}
+
+unsigned TTexture::CopyTarget() const {
+    return flags & TEX_CUBE_MAP ? cube_copy_targets[cube_face] : GL_TEXTURE_2D;
+}
+
+unsigned TTexture::GLName(int frame) const { return gltex[flags & TEX_CUBE_MAP ? 0 : frame]; }
+
+void TTexture::PictureChanged(int frame) {
+    if (no_mipmaps == 0 || (flags & TEX_CUBE_MAP)) return;
+    glBindTexture(GL_TEXTURE_2D, gltex[frame]);
+    RebuildMipmaps();
 }
 
 int TTexture::CountMipmaps() const { return no_mipmaps; }

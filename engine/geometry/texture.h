@@ -60,6 +60,13 @@ class TTexture {
     int SetCubeFace(int face);
     int SetCubeMode(int mode);
     int BackBufferToTex(int mipmap_level = 0, int frame = 0);
+    // For drawing into the texture: whether the frame (or the chosen cube face)
+    // exists, the GL target and name it is written through, and the smaller levels
+    // rebuilt once its picture has changed.
+    bool HasFrame(int frame) const;
+    unsigned CopyTarget() const;
+    unsigned GLName(int frame) const;
+    void PictureChanged(int frame);
     int CountMipmaps() const;
     int MipmapWidth(int level) const;
     int MipmapHeight(int level) const;

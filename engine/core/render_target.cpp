@@ -1,0 +1,103 @@
+#include "core/render_target.h"
+
+#include <GL/glew.h>
+
+#include "core/global.h"
+#include "geometry/texture.h"
+
+bool TRenderTarget::framebuffers_enabled = false;
+
+namespace {
+
+struct Target {
+    std::shared_ptr<TTexture> texture; // none: the display
+    int frame = 0;
+    bool in_framebuffer = false; // else drawn in the back buffer and copied at the end
+};
+
+Target current;
+bool display_has_alpha = false;
+GLuint framebuffer = 0;
+GLuint depth_buffer = 0;
+int depth_width = 0, depth_height = 0;
+
+bool HaveFramebufferEntryPoints() {
+    return glGenFramebuffers && glBindFramebuffer && glFramebufferTexture2D &&
+           glCheckFramebufferStatus && glGenRenderbuffers && glBindRenderbuffer &&
+           glRenderbufferStorage && glFramebufferRenderbuffer;
+}
+
+// One depth buffer serves every target; it follows the size of the last one.
+void SizeDepthBuffer(int width, int height) {
+    if (!depth_buffer) glGenRenderbuffers(1, &depth_buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer);
+    if (width != depth_width || height != depth_height) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        depth_width = width;
+        depth_height = height;
+    }
+}
+
+bool DrawIntoFramebuffer(const TTexture& texture, int frame) {
+    if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture.CopyTarget(),
+                           texture.GLName(frame), 0);
+    SizeDepthBuffer(texture.width, texture.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_buffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+}
+
+// A texture drawn into holds what a copy from the display would give it: where the
+// display has no alpha channel, alpha reads 1 everywhere.
+void MatchDisplayAlpha() {
+    if (display_has_alpha) return;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+}
+
+// Drawing returns to the display; the texture receives what was drawn for it.
+void Finish(Target& target) {
+    const Target done = target;
+    target = Target{};
+    if (!done.texture) return;
+    if (done.in_framebuffer) {
+        MatchDisplayAlpha();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        done.texture->PictureChanged(done.frame);
+    } else {
+        done.texture->BackBufferToTex(0, done.frame);
+    }
+}
+
+} // namespace
+
+void TRenderTarget::SetUpContext() {
+    framebuffers_enabled = HaveFramebufferEntryPoints();
+    GLint alpha_bits = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alpha_bits);
+    display_has_alpha = alpha_bits > 0;
+}
+
+int TRenderTarget::SetRenderTarget(const std::shared_ptr<TTexture>& texture, int frame) {
+    Finish(current);
+    if (!texture) return 1;
+    if (!texture->HasFrame(frame)) return 0;
+    const bool in_framebuffer = framebuffers_enabled && DrawIntoFramebuffer(*texture, frame);
+    current = Target{texture, frame, in_framebuffer};
+    return 1;
+}
+
+int TRenderTarget::Width() {
+    return current.in_framebuffer ? current.texture->width : TGlobal::width;
+}
+
+int TRenderTarget::Height() {
+    return current.in_framebuffer ? current.texture->height : TGlobal::height;
+}
