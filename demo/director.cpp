@@ -99,7 +99,10 @@ void FrameTimeline() {
         barras();
         EndLumo2D();
     }
-    programa::estado.sync->sync(-1);
+    {
+        perfil::PhaseTimer timer(perfil::FLIP);
+        programa::estado.sync->sync(-1);
+    }
     perfil::EndFrame();
 }
 

@@ -21,7 +21,10 @@ constexpr int TICK_MUSICA = 200;
 // (the working directory changes to the program's folder at start).
 void SetUpCapture(DemoOptions& options) {
     if (!options.profile.empty()) {
-        perfil::Enable(std::filesystem::absolute(options.profile).string());
+        perfil::Enable(std::filesystem::absolute(options.profile).string(), perfil::FRAME_TIMES);
+        UseVirtualClock(true);
+    } else if (!options.profile_draws.empty()) {
+        perfil::Enable(std::filesystem::absolute(options.profile_draws).string(), perfil::DRAWS);
         UseVirtualClock(true);
     }
     if (options.capture_dir.empty()) return;

@@ -16,7 +16,7 @@ bool ParseCount(const char* text, int minimum, int& value) {
 void PrintUsage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--window] [--capture DIR] [--capture-every N] [--until TICK] "
-                 "[--profile FILE]\n",
+                 "[--profile FILE] [--profile-draws FILE]\n",
                  program);
 }
 
@@ -32,6 +32,8 @@ bool ParseOptions(int argc, char** argv, DemoOptions& options) {
             options.capture_dir = argv[++i];
         } else if (arg == "--profile" && has_value && argv[i + 1][0] != '\0') {
             options.profile = argv[++i];
+        } else if (arg == "--profile-draws" && has_value && argv[i + 1][0] != '\0') {
+            options.profile_draws = argv[++i];
         } else if (arg == "--capture-every" && has_value &&
                    ParseCount(argv[i + 1], 1, options.capture_every)) {
             ++i;

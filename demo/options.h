@@ -9,6 +9,7 @@ struct DemoOptions {
     int capture_every = 1;   // --capture-every N: keep every Nth frame
     int until = -1;          // --until TICK: end as Escape would at this tick of the music
     std::string profile;     // --profile FILE: virtual clock, frame times per scene into FILE
+    std::string profile_draws; // --profile-draws FILE: the same with phase shares and fragments
 };
 
 // Fills options from the arguments; on a bad argument prints the usage line and

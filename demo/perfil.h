@@ -1,15 +1,20 @@
-// Frame-time profile of a run (the demo's --profile option): each frame's time,
-// the parts spent in the glow pass, the main render, the 2D layer and the
-// scroller, and the fragments the renderer shaded, summarised per scene when the
-// program ends.
+// Profiles of a run (the demo's --profile and --profile-draws options), summarised
+// per scene when the program ends.
+// - Frame times: the wall time from one presented frame to the next, the cores the
+//   process kept busy, and the time the program's thread spent in each phase and
+//   in the flip, with nothing added that waits for the renderer.
+// - Draws: each phase waits for the renderer at its edges, so its share of the
+//   frame can be told apart (those times are inflated by the waiting); fragments
+//   shaded per frame, and on every 30th frame per draw call.
 #pragma once
 #include <string>
 
 namespace perfil {
 
-enum Phase { GLOW, RENDER, LAYER_2D, SCROLLER, PHASES };
+enum Phase { GLOW, RENDER, LAYER_2D, SCROLLER, FLIP, PHASES };
+enum Mode { FRAME_TIMES, DRAWS };
 
-void Enable(const std::string& path); // profile this run; the summary goes to path
+void Enable(const std::string& path, Mode mode); // the summary goes to path
 bool Enabled();
 void BeginFrame(int escena);
 void BeginPhase(Phase phase);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The platform layer's types and named constants: images, pixmaps, audio
 // samples, streams, key codes, 2D blend modes. Its calls are listed at the end.
@@ -480,6 +481,8 @@ int GraphicsHeight();
 void FinishDrawing();                     // waits until everything given has been drawn
 void BeginFragmentCount();                // counts fragments shaded until EndFragmentCount
 std::uint64_t EndFragmentCount();         // 0 where the driver cannot count
+void CountEachDraw(bool on);              // each draw call's fragments, for TakeDrawCounts
+std::vector<DrawCount> TakeDrawCounts();  // what each draw since the last call shaded
 void ForceWindowedDisplay(bool windowed); // later displays open as windows
 void CaptureFrames(const std::string& dir, int every); // every Nth frame as DIR/frame-NNNNN.png
 

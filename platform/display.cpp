@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/image2d.h"
@@ -25,6 +27,8 @@ struct Display {
     double next_flip_ms = 0;
     GLuint fragment_query = 0; // made on first use, gone with the context
     bool counting_fragments = false;
+    bool counting_each_draw = false;
+    std::vector<DrawCount> draw_counts;
 };
 
 Display display;
@@ -243,6 +247,24 @@ std::uint64_t EndFragmentCount() {
     glGetQueryObjectui64v(display.fragment_query, GL_QUERY_RESULT, &count);
     return count;
 }
+
+void CountEachDraw(bool on) {
+    EndFragmentCount();
+    display.counting_each_draw = on && display.window && GLEW_ARB_pipeline_statistics_query;
+}
+
+bool CountingEachDraw() { return display.counting_each_draw; }
+
+void BeginDrawCount() {
+    if (display.counting_each_draw) BeginFragmentCount();
+}
+
+void EndDrawCount(std::string what) {
+    if (!display.counting_each_draw) return;
+    display.draw_counts.push_back({std::move(what), EndFragmentCount()});
+}
+
+std::vector<DrawCount> TakeDrawCounts() { return std::exchange(display.draw_counts, {}); }
 
 void HidePointer() {
     if (InitVideo()) SDL_ShowCursor(SDL_DISABLE);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Buffer flags for Graphics().
 constexpr int GRAPHICS_BACKBUFFER = 2;
@@ -27,6 +28,19 @@ void FinishDrawing();    // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.
 void BeginFragmentCount();
 std::uint64_t EndFragmentCount();
+// Fragments per draw call, for profiling. While counting is on, the engine's and the
+// 2D layer's draw calls each add an entry (what was drawn, and its fragments); every
+// entry waits for its draw to finish. Counting each draw and the count above exclude
+// each other.
+struct DrawCount {
+    std::string what;
+    std::uint64_t fragments = 0;
+};
+void CountEachDraw(bool on);
+bool CountingEachDraw();
+void BeginDrawCount();
+void EndDrawCount(std::string what);
+std::vector<DrawCount> TakeDrawCounts(); // the entries since the last call
 
 // Forces every later Graphics() call into a window (every mode then "exists").
 void ForceWindowedDisplay(bool windowed);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "display.h"
 #include "font.h"
@@ -108,6 +109,32 @@ void Quad(const Placement& at, float x0, float y0, float x1, float y1, float u0,
     at.Vertex(x1, y1);
     glTexCoord2f(u0, v1);
     at.Vertex(x0, y1);
+}
+
+// A quad changes no pixel when it lies wholly outside the view (no pixel centre
+// inside), or when its alpha is 0 in a mode where alpha 0 leaves the picture as it
+// is. Such quads are not sent at all.
+bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1) {
+    const bool alpha_hides = state.alpha <= 0.0f &&
+                             (state.blend == ALPHABLEND || state.blend == LIGHTBLEND ||
+                              state.blend == MASKBLEND);
+    if (alpha_hides) return true;
+    if (state.view_width <= 0 || state.view_height <= 0) return false;
+    const float xs[4] = {at.x + at.xx * x0 + at.xy * y0, at.x + at.xx * x1 + at.xy * y0,
+                         at.x + at.xx * x1 + at.xy * y1, at.x + at.xx * x0 + at.xy * y1};
+    const float ys[4] = {at.y + at.yx * x0 + at.yy * y0, at.y + at.yx * x1 + at.yy * y0,
+                         at.y + at.yx * x1 + at.yy * y1, at.y + at.yx * x0 + at.yy * y1};
+    const auto [left, right] = std::minmax_element(xs, xs + 4);
+    const auto [top, bottom] = std::minmax_element(ys, ys + 4);
+    return *right <= 0 || *bottom <= 0 || *left >= static_cast<float>(state.view_width) ||
+           *top >= static_cast<float>(state.view_height);
+}
+
+std::string DrawLabel(const char* kind, float width, float height) {
+    char label[96];
+    std::snprintf(label, sizeof label, "%s %.0fx%.0f, alpha %.2f, blend %d", kind, width, height,
+                  state.alpha, state.blend);
+    return label;
 }
 
 void GlyphQuads(const Placement& at, const std::vector<TGlyphQuad>& glyphs) {
@@ -278,23 +305,30 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     }
     const TImageCell& cell = image->cells[frame];
     if (cell.page < 0) return;
-    UseTexture(image->gl_pages[cell.page]);
-    UseDrawColour();
     const Placement at{x, y};
     const float left = -image->handle_x, top = -image->handle_y;
+    const float right = left + static_cast<float>(image->width);
+    const float bottom = top + static_cast<float>(image->height);
+    if (ChangesNothing(at, left, top, right, bottom)) return;
+    UseTexture(image->gl_pages[cell.page]);
+    UseDrawColour();
+    BeginDrawCount();
     glBegin(GL_QUADS);
-    Quad(at, left, top, left + static_cast<float>(image->width),
-         top + static_cast<float>(image->height), cell.u0, cell.v0, cell.u1, cell.v1);
+    Quad(at, left, top, right, bottom, cell.u0, cell.v0, cell.u1, cell.v1);
     glEnd();
+    if (CountingEachDraw()) EndDrawCount(DrawLabel("2D image", image->width, image->height));
 }
 
 void DrawRect(float x, float y, float width, float height) {
+    const Placement at{x, y};
+    if (ChangesNothing(at, 0, 0, width, height)) return;
     UseNoTexture();
     UseDrawColour();
-    const Placement at{x, y};
+    BeginDrawCount();
     glBegin(GL_QUADS);
     Quad(at, 0, 0, width, height, 0, 0, 0, 0);
     glEnd();
+    if (CountingEachDraw()) EndDrawCount(DrawLabel("2D rectangle", width, height));
 }
 
 void DrawText(const std::string& text, float x, float y) {

@@ -4,7 +4,9 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "core/global.h"
@@ -340,6 +342,14 @@ bool CoversSurface(const TSurface& anim_surf, const TSurface& surf) {
            anim_surf.vert_coords.size() >= static_cast<std::size_t>(surf.no_verts) * 3;
 }
 
+// What a draw call drew, for per-draw fragment counts.
+std::string DrawLabel(const TMesh& mesh, std::size_t surface, int layers, const DrawBrush& b) {
+    char label[160];
+    std::snprintf(label, sizeof label, "%s '%s' surface %zu, %d layers, alpha %.2f, blend %d",
+                  mesh.class_name.c_str(), mesh.name.c_str(), surface, layers, b.alpha, b.blend);
+    return label;
+}
+
 } // namespace
 
 int TMesh::Alpha() {
@@ -394,8 +404,10 @@ int TMesh::Update() {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glMultMatrixf(&draw_mat.grid[0][0]);
+        BeginDrawCount();
         glDrawElements(GL_TRIANGLES, surf.no_tris * 3, GL_UNSIGNED_SHORT,
                        src.buffers ? nullptr : surf.tris.data());
+        if (CountingEachDraw()) EndDrawCount(DrawLabel(*this, k, layers, b));
         glPopMatrix();
 
         ResetTextureUnits(layers);
