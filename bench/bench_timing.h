@@ -41,7 +41,8 @@ inline double Quantile(std::vector<double> values, double q) {
 // Wall time from the end of one frame to the end of the next, over frames calls
 // of frame(i) after warm_up untimed ones. Nothing waits for the renderer but the
 // buffer swap that ends each frame.
-inline std::vector<double> FrameTimes(int warm_up, int frames, const std::function<void(int)>& frame) {
+inline std::vector<double> FrameTimes(int warm_up, int frames,
+                                      const std::function<void(int)>& frame) {
     for (int i = 0; i < warm_up; ++i)
         frame(-1);
     std::vector<double> times;

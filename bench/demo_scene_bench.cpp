@@ -212,8 +212,8 @@ void RunIrrlicht() {
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kSide; ++j) {
             const auto c = CubeColour(i, j);
-            colours.push_back({static_cast<int>(c[0]), static_cast<int>(c[1]),
-                               static_cast<int>(c[2])});
+            colours.push_back(
+                {static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2])});
         }
     IrrlichtWalkingCubes scene(kMedia, colours);
     Stage stage(CreatePivot());

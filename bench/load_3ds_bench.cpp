@@ -85,7 +85,8 @@ Model3DS LargeModel() {
                 const auto a = static_cast<uint16_t>(i * (cells + 1) + k);
                 const auto b = static_cast<uint16_t>(a + cells + 1);
                 object.faces.push_back({a, static_cast<uint16_t>(a + 1), b});
-                object.faces.push_back({b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1)});
+                object.faces.push_back(
+                    {b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1)});
             }
         model.objects.push_back(std::move(object));
     }

@@ -50,7 +50,3 @@ void IrrlichtCubeGrid::Frame() {
     scene->device->getSceneManager()->drawAll();
     driver->endScene();
 }
-
-bool IrrlichtCubeGrid::SaveScreenshot(const std::string& png_path) {
-    return irrlicht_window::SaveScreenshot(scene->device, png_path);
-}

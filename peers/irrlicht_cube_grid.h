@@ -6,7 +6,6 @@
 // has no draw order: cubes with one are drawn as ordinary opaque cubes.
 #pragma once
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "cube_grid.h"
@@ -21,7 +20,6 @@ class IrrlichtCubeGrid {
     IrrlichtCubeGrid& operator=(const IrrlichtCubeGrid&) = delete;
 
     void Frame(); // the scene manager's drawAll and the buffer swap
-    bool SaveScreenshot(const std::string& png_path);
 
   private:
     struct Scene;

@@ -64,13 +64,21 @@ class FourLayers : public video::IMaterialRenderer {
 
 core::vector3df V(const IrrlichtWalkingCubes::Point& p) { return {p[0], p[1], p[2]}; }
 
-// A copy of a model file's mesh, transformed and kept in buffer objects.
+// A copy of a 3DS file's mesh with the file's own axes, transformed and kept in
+// buffer objects. Irrlicht's loader swaps the file's y and z (taking z as up)
+// where Vantor keeps them as stored, so the swap is undone and, a mirror turning
+// every face over, the faces are turned back.
 scene::SMesh* LoadCopy(scene::ISceneManager* manager, const std::string& path,
                        const core::matrix4& transform) {
     scene::IAnimatedMesh* loaded = manager->getMesh(path.c_str());
     if (!loaded) throw std::runtime_error("Irrlicht cannot load " + path);
-    scene::SMesh* mesh = manager->getMeshManipulator()->createMeshCopy(loaded->getMesh(0));
-    manager->getMeshManipulator()->transform(mesh, transform);
+    const scene::IMeshManipulator* manipulator = manager->getMeshManipulator();
+    scene::SMesh* mesh = manipulator->createMeshCopy(loaded->getMesh(0));
+    const f32 swap[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    core::matrix4 swap_y_z;
+    swap_y_z.setM(swap);
+    manipulator->transform(mesh, transform * swap_y_z);
+    manipulator->flipSurfaces(mesh);
     mesh->setHardwareMappingHint(scene::EHM_STATIC);
     return mesh;
 }
@@ -159,7 +167,9 @@ IrrlichtWalkingCubes::IrrlichtWalkingCubes(const std::string& media,
     s.manager = s.device->getSceneManager();
     video::IVideoDriver* driver = s.driver;
     scene::ISceneManager* manager = s.manager;
-    auto texture = [&](const char* name) { return driver->getTexture((media + "/" + name).c_str()); };
+    auto texture = [&](const char* name) {
+        return driver->getTexture((media + "/" + name).c_str());
+    };
     const s32 four_layers = driver->addMaterialRenderer(new FourLayers, "four layers");
     video::ITexture* sphere = texture("spheremap.jpg");
     video::ITexture* ramp = texture("rampa_circulo.png");
@@ -214,9 +224,9 @@ IrrlichtWalkingCubes::IrrlichtWalkingCubes(const std::string& media,
     const u8 alpha = static_cast<u8>(255 * kGlowAlpha);
     const float corners[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}};
     for (int c = 0; c < 4; ++c)
-        s.glow_quad[c] = video::S3DVertex(corners[c][0], corners[c][1], 0, 0, 0, -1,
-                                          video::SColor(alpha, 255, 255, 255), corners[c][2],
-                                          corners[c][3]);
+        s.glow_quad[c] =
+            video::S3DVertex(corners[c][0], corners[c][1], 0, 0, 0, -1,
+                             video::SColor(alpha, 255, 255, 255), corners[c][2], corners[c][3]);
     video::SMaterial& glow = s.glow_material;
     glow.MaterialType = video::EMT_ONETEXTURE_BLEND;
     glow.MaterialTypeParam =
@@ -268,8 +278,4 @@ void IrrlichtWalkingCubes::Frame() {
     s.DrawGlow(target);
     s.driver->endScene();
     s.glow_turn = 1 - s.glow_turn;
-}
-
-bool IrrlichtWalkingCubes::SaveScreenshot(const std::string& png_path) {
-    return irrlicht_window::SaveScreenshot(scene->device, png_path);
 }

@@ -32,7 +32,6 @@ class IrrlichtWalkingCubes {
     void PlaceShadow(int n, const Point& position);
     void PlaceCamera(const Placement& camera);
     void Frame(); // the glow pass, the picture with the glow over it, the buffer swap
-    bool SaveScreenshot(const std::string& png_path);
 
   private:
     struct Scene;

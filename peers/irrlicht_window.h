@@ -5,7 +5,6 @@
 #include <irrlicht.h>
 
 #include <stdexcept>
-#include <string>
 
 namespace irrlicht_window {
 
@@ -20,16 +19,6 @@ inline irr::IrrlichtDevice* Open(int width, int height) {
     if (!device) throw std::runtime_error("Irrlicht cannot open an OpenGL window");
     device->getVideoDriver()->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
     return device;
-}
-
-// The displayed picture as a PNG file.
-inline bool SaveScreenshot(irr::IrrlichtDevice* device, const std::string& path) {
-    irr::video::IVideoDriver* driver = device->getVideoDriver();
-    irr::video::IImage* shot = driver->createScreenShot();
-    if (!shot) return false;
-    const bool saved = driver->writeImageToFile(shot, path.c_str());
-    shot->drop();
-    return saved;
 }
 
 } // namespace irrlicht_window
