@@ -12,6 +12,7 @@
 #include "cube_grid.h"
 #include "irrlicht_cube_grid.h"
 #include "vantor.h"
+#include "vantor_cube_grid.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ void RunVantor() {
     Graphics3D(kWidth, kHeight, 0, 2);
     CameraPtr cam = CreateCamera();
     CameraRange(cam, 1, 500);
-    for (const scenes::GridCube& c : scenes::CubeGrid()) {
-        MeshPtr cube = CreateCube();
-        PositionEntity(cube, c.x, c.y, c.z);
-        ScaleEntity(cube, scenes::kGridHalfSize, scenes::kGridHalfSize, scenes::kGridHalfSize);
-        EntityColor(cube, c.red, c.green, c.blue);
-        if (c.alpha < 1) EntityAlpha(cube, c.alpha);
-        if (c.order != 0) EntityOrder(cube, c.order);
-    }
+    const auto meshes = BuildCubeGrid();
     bench::PrintFrameTimes(bench::FrameTimes(kWarmUp, kFrames, [](int) {
         RenderWorld();
         Flip(0);

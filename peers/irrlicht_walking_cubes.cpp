@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <vector>
 
 #include "irrlicht_window.h"
 
@@ -18,16 +19,24 @@ constexpr float kPi = 3.14159265f;
 
 // Four fixed-function texture layers in one pass, set up as Vantor's brushes set
 // them: the colour map (modulated, or DOT3 where MaterialTypeParam is 1), a
-// sphere-mapped environment modulated, a falloff indexed by the eye-space normal
-// added, and a sphere-mapped ramp added. Irrlicht's own fixed materials stop at two.
+// sphere-mapped environment modulated, a falloff cube map indexed by the
+// eye-space normal added, and a sphere-mapped ramp added. Irrlicht's own fixed
+// materials stop at two layers and it has no cube maps, so the cube map is made
+// and bound here (layer 2 of the material stays empty).
 class FourLayers : public video::IMaterialRenderer {
   public:
+    FourLayers() : falloff(FalloffCubeMap()) {} // the texture goes with the window's context
+
     void OnSetMaterial(const video::SMaterial& material, const video::SMaterial& last, bool reset,
                        video::IMaterialRendererServices* services) override {
         services->setBasicRenderStates(material, last, reset);
         Layer(0, material.MaterialTypeParam == 1 ? GL_DOT3_RGB : GL_MODULATE, 0);
         Layer(1, GL_MODULATE, GL_SPHERE_MAP);
         Layer(2, GL_ADD, GL_NORMAL_MAP);
+        glEnable(GL_TEXTURE_CUBE_MAP);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, falloff);
+        glEnable(GL_TEXTURE_GEN_R);
+        glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
         Layer(3, GL_ADD, GL_SPHERE_MAP);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -35,10 +44,40 @@ class FourLayers : public video::IMaterialRenderer {
     void OnUnsetMaterial() override {
         for (int unit = 0; unit < 4; ++unit)
             Layer(unit, GL_MODULATE, 0);
+        glActiveTexture(GL_TEXTURE2);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        glDisable(GL_TEXTURE_GEN_R);
         glActiveTexture(GL_TEXTURE0);
     }
 
   private:
+    GLuint falloff;
+
+    // Vantor's falloff is a 64 x 64 cube map photographed from a gradient sphere;
+    // here each face holds a radial gradient, filtered as Vantor's (nearest).
+    static GLuint FalloffCubeMap() {
+        std::vector<GLubyte> face(64 * 64 * 3);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float d = std::hypot(x - 31.5f, y - 31.5f) / 45.0f;
+                const auto level = static_cast<GLubyte>(255 * (d > 1 ? 1 : d));
+                for (int c = 0; c < 3; ++c)
+                    face[static_cast<std::size_t>((y * 64 + x) * 3 + c)] = level;
+            }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGB, 64, 64, 0, GL_RGB,
+                         GL_UNSIGNED_BYTE, face.data());
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+        return name;
+    }
+
     // function: how the layer combines with the ones below; texgen: 0 for the
     // mesh's own coordinates.
     static void Layer(int unit, GLint function, GLint texgen) {
@@ -89,21 +128,6 @@ core::matrix4 Scaling(float x, float y, float z) {
     return m;
 }
 
-// The falloff layer: Vantor's is a 64 x 64 cube map photographed from a gradient
-// sphere; Irrlicht 1.8 has no cube maps, so a 64 x 64 radial gradient stands in.
-video::ITexture* FalloffTexture(video::IVideoDriver* driver) {
-    video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, {64, 64});
-    for (u32 y = 0; y < 64; ++y)
-        for (u32 x = 0; x < 64; ++x) {
-            const float d = std::hypot(x - 31.5f, y - 31.5f) / 45.0f;
-            const u32 level = static_cast<u32>(255 * (d > 1 ? 1 : d));
-            image->setPixel(x, y, video::SColor(255, level, level, level));
-        }
-    video::ITexture* texture = driver->addTexture("falloff", image);
-    image->drop();
-    return texture;
-}
-
 } // namespace
 
 struct IrrlichtWalkingCubes::Scene {
@@ -132,8 +156,7 @@ struct IrrlichtWalkingCubes::Scene {
             material.getTextureMatrix(0).setTextureScale(colour_scale.X, colour_scale.Y);
             material.getTextureMatrix(1).setTextureScale(1, -1); // sphere maps are mirrored
             material.getTextureMatrix(3).setTextureScale(1, -1);
-            material.TextureLayer[2].BilinearFilter = false; // the cube map's nearest filter
-            material.GouraudShading = false;                 // flat shaded
+            material.GouraudShading = false; // flat shaded
             material.FogEnable = true;
             material.ColorMaterial = video::ECM_NONE;
         }
@@ -170,10 +193,11 @@ IrrlichtWalkingCubes::IrrlichtWalkingCubes(const std::string& media,
     auto texture = [&](const char* name) {
         return driver->getTexture((media + "/" + name).c_str());
     };
-    const s32 four_layers = driver->addMaterialRenderer(new FourLayers, "four layers");
+    FourLayers* renderer = new FourLayers;
+    const s32 four_layers = driver->addMaterialRenderer(renderer, "four layers");
+    renderer->drop(); // the driver keeps it
     video::ITexture* sphere = texture("spheremap.jpg");
     video::ITexture* ramp = texture("rampa_circulo.png");
-    video::ITexture* falloff = FalloffTexture(driver);
 
     manager->setAmbientLight(video::SColorf(1, 1, 1, 1)); // full-bright, as Vantor's FX_FULLBRIGHT
     driver->setFog(video::SColor(255, 100, 25, 100), video::EFT_FOG_LINEAR, 20, 90);
@@ -181,7 +205,7 @@ IrrlichtWalkingCubes::IrrlichtWalkingCubes(const std::string& media,
     scene::SMesh* floor = LoadCopy(manager, media + "/suelo.3ds", Scaling(80, 1, 80));
     scene::IMeshSceneNode* floor_node = manager->addMeshSceneNode(floor);
     floor_node->setPosition(core::vector3df(0, -0.01f, 0));
-    video::ITexture* const floor_layers[4] = {texture("baldosa.png"), sphere, falloff, ramp};
+    video::ITexture* const floor_layers[4] = {texture("baldosa.png"), sphere, nullptr, ramp};
     s.SetLayers(floor_node, four_layers, false, floor_layers, {128, 128});
     floor->drop();
 
@@ -190,7 +214,7 @@ IrrlichtWalkingCubes::IrrlichtWalkingCubes(const std::string& media,
     scene::SMesh* cube = LoadCopy(manager, media + "/cubo4.3ds", Scaling(2, 1, 1) * turn);
     scene::SMesh* shadow = LoadCopy(manager, media + "/shadow.3ds", Scaling(2, 1, 1));
     manager->getMeshManipulator()->setVertexColors(shadow, video::SColor(128, 255, 255, 255));
-    video::ITexture* const cube_layers[4] = {texture("bola.bmp"), sphere, falloff, ramp};
+    video::ITexture* const cube_layers[4] = {texture("bola.bmp"), sphere, nullptr, ramp};
     video::ITexture* shadow_picture = texture("shadow2.png");
     for (const Colour& colour : cube_colours) {
         scene::IMeshSceneNode* node = manager->addMeshSceneNode(cube);
