@@ -7,14 +7,13 @@
 // No display needed: build/bin/vantor_bench_b3d
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "geometry/mesh.h"
 #include "irrlicht_b3d_peer.h"
 #include "vantor.h"
@@ -24,22 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kLoads = 200, kPoses = 5000;
 constexpr int kSides = 25, kRows = 60, kBones = 8, kFrames = 61;
 
-double MillisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Milliseconds per call of what, over count calls.
-double MillisEach(int count, const std::function<void(int)>& what) {
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i)
-        what(i);
-    return MillisSince(start) / count;
-}
+using bench::MillisEach;
 
 std::array<float, 4> TurnAboutZ(float degrees) {
     const float half = degrees * 3.14159265f / 360.0f;

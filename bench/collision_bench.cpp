@@ -4,11 +4,11 @@
 // octree selector), ray picks per second (LinePick against getCollisionPoint) and
 // the time to build the tree (Irrlicht: its octree selector). Each ratio says how
 // many times faster Vantor is. No display needed: build/bin/vantor_bench_collision
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "bench_timing.h"
 #include "collision/col_tree.h"
 #include "collision/collision_pair.h"
 #include "irrlicht_peer.h"
@@ -17,14 +17,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MillisSince;
 using scenes::Point;
 
 constexpr int kMoves = 20000, kPicks = 50000, kBuilds = 5;
-
-double MillisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Move {
     Point from, by;

@@ -6,52 +6,25 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <vector>
 
+#include "bench_timing.h"
 #include "core/camera.h"
 #include "core/global.h"
 #include "vantor.h"
+#include "vantor_cube_grid.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MillisSince;
 using MeshPtr = std::shared_ptr<TMesh>;
 
-constexpr int kColumns = 100, kRows = 50; // 5,000 meshes
 constexpr int kFrames = 20;
-
-double MillisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// A grid of small cubes filling the view: mostly opaque, every fifth transparent,
-// a few opaque ones ordered in front or behind.
-std::vector<MeshPtr> BuildScene() {
-    std::vector<MeshPtr> meshes;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            auto cube = CreateCube();
-            PositionEntity(cube, (c - kColumns / 2) * 1.2f, (r - kRows / 2) * 1.2f,
-                           80.0f + (c * 7 + r * 3) % 40);
-            ScaleEntity(cube, 0.4f, 0.4f, 0.4f);
-            EntityColor(cube, 55 + c * 2, 55 + r * 4, 200);
-            const int n = r * kColumns + c;
-            if (n % 5 == 0)
-                EntityAlpha(cube, 0.5f);
-            else if (n % 97 == 0)
-                EntityOrder(cube, 1 + n % 3);
-            else if (n % 89 == 0)
-                EntityOrder(cube, -1 - n % 3);
-            meshes.push_back(cube);
-        }
-    }
-    return meshes;
-}
 
 // The meshes one pass of cam draws, with alpha_order set as the pass sets it.
 std::vector<MeshPtr> VisibleMeshes(const std::shared_ptr<TCamera>& cam,
@@ -113,7 +86,7 @@ int main() {
     Graphics3D(800, 600, 0, 2, 60);
     auto cam = CreateCamera();
     CameraRange(cam, 1, 500);
-    auto meshes = BuildScene();
+    auto meshes = BuildCubeGrid();
 
     RenderWorld(); // first frame fills the buffer objects
     const auto start = Clock::now();
