@@ -1,6 +1,6 @@
 // Frame time of the demo's walking-cubes scene beside Irrlicht 1.8: the floor and
 // 25 cubes with four texture layers, the cubes' alpha-blended shadows, linear fog
-// and the glow pass (the world drawn 512 x 512, copied into a texture and laid
+// and the glow pass (the world drawn 512 x 512 into a texture and laid
 // additively at alpha 0.35 over the next frame), at 800 x 500, the cubes walking
 // and the camera on the demo's own track, one frame per tick of the scene. Each
 // engine runs in a child process of its own, twice, alternating; the ratio says
@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "bench_timing.h"
 #include "irrlicht_walking_cubes.h"
@@ -106,8 +107,15 @@ void Paint(const MeshPtr& mesh, const std::array<TexturePtr, 4>& layers) {
     EntityFX(mesh, FX_FULLBRIGHT | FX_FLAT_SHADED);
 }
 
+// The glow pictures: the plane shows the last one while the next is drawn.
+struct Glow {
+    MeshPtr plane;
+    TexturePtr shown = CreateTexture(kGlow, kGlow, TEX_COLOR, 1);
+    TexturePtr next = CreateTexture(kGlow, kGlow, TEX_COLOR, 1);
+};
+
 // The glow texture laid over the picture through a square in front of the camera.
-void AddGlowPlane(const CameraPtr& cam, const TexturePtr& glow) {
+MeshPtr AddGlowPlane(const CameraPtr& cam, const TexturePtr& glow) {
     MeshPtr plane = CreateMesh();
     SurfacePtr surface = CreateSurface(plane);
     AddVertex(surface, -1, 1, 0, 0, 0);
@@ -125,15 +133,18 @@ void AddGlowPlane(const CameraPtr& cam, const TexturePtr& glow) {
     EntityBlend(plane, BLEND_ADD);
     ScaleMesh(plane, 1, -1, 1);
     FlipMesh(plane);
+    return plane;
 }
 
-// The glow pass as the demo draws it today: the world in the display's top-left
-// 512 x 512 corner, copied into the glow texture. Kept apart so that it can move
-// to an off-screen render target.
-void RenderGlow(const CameraPtr& cam, const TexturePtr& glow) {
+// The glow pass as the demo draws it: the world into the next glow texture, which
+// the plane then shows.
+void RenderGlow(const CameraPtr& cam, Glow& glow) {
+    SetRenderTarget(glow.next);
     CameraViewport(cam, 0, 0, kGlow, kGlow);
     RenderWorld();
-    BackBufferToTex(glow, 0, 0);
+    SetRenderTarget(nullptr);
+    std::swap(glow.shown, glow.next);
+    EntityTexture(glow.plane, glow.shown, 0, 0);
     CameraViewport(cam, 0, 50, 800, 400);
 }
 
@@ -185,8 +196,8 @@ void RunVantor() {
     ScaleMesh(floor, 80, 0, 80);
     PositionEntity(floor, 0, -0.01f, 0);
 
-    const TexturePtr glow = CreateTexture(kGlow, kGlow, TEX_COLOR, 1);
-    AddGlowPlane(cam, glow);
+    Glow glow;
+    glow.plane = AddGlowPlane(cam, glow.shown);
     PlayScene(stage, [&] {
         RenderGlow(cam, glow);
         RenderWorld();

@@ -4,11 +4,11 @@
 #include <string>
 
 struct DemoOptions {
-    bool window = false;     // --window: a window instead of the whole screen
-    std::string capture_dir; // --capture DIR: virtual clock, frames and audio.wav into DIR
-    int capture_every = 1;   // --capture-every N: keep every Nth frame
-    int until = -1;          // --until TICK: end as Escape would at this tick of the music
-    std::string profile;     // --profile FILE: virtual clock, frame times per scene into FILE
+    bool window = false;       // --window: a window instead of the whole screen
+    std::string capture_dir;   // --capture DIR: virtual clock, frames and audio.wav into DIR
+    int capture_every = 1;     // --capture-every N: keep every Nth frame
+    int until = -1;            // --until TICK: end as Escape would at this tick of the music
+    std::string profile;       // --profile FILE: virtual clock, frame times per scene into FILE
     std::string profile_draws; // --profile-draws FILE: the same with phase shares and fragments
 };
 

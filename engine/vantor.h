@@ -519,6 +519,7 @@ int ImageWidth(const ImagePtr& image);
 int ImageHeight(const ImagePtr& image);
 void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
 void DrawRect(float x, float y, float width, float height);
+void Flush2D(); // draws held-back images and rectangles now (before raw OpenGL)
 void DrawText(const std::string& text, float x, float y);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);

@@ -218,6 +218,7 @@ void InitGLExtensions() {
 
 void Flip(int sync) {
     if (!display.window) return;
+    Flush2D();
     CaptureFrame();
     PaceToRate(sync);
     SDL_GL_SwapWindow(display.window);
@@ -228,10 +229,12 @@ void Flip(int sync) {
 }
 
 void FinishDrawing() {
+    Flush2D();
     if (display.window) glFinish();
 }
 
 void BeginFragmentCount() {
+    Flush2D();
     if (!display.window || !GLEW_ARB_pipeline_statistics_query || display.counting_fragments)
         return;
     if (display.fragment_query == 0) glGenQueries(1, &display.fragment_query);
@@ -240,6 +243,7 @@ void BeginFragmentCount() {
 }
 
 std::uint64_t EndFragmentCount() {
+    Flush2D();
     if (!display.counting_fragments) return 0;
     display.counting_fragments = false;
     glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);

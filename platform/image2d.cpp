@@ -1,7 +1,9 @@
 // The 2D image layer on fixed-function OpenGL: images are packed per image into
-// texture pages at their first draw, then every draw is one immediate-mode quad
-// placed by the persistent draw state. The layer caches the blend mode and the
-// texture it last bound; both are reset whenever its GL state is rebuilt.
+// texture pages at their first draw, then every draw is one quad placed by the
+// persistent draw state. Quads are held back and sent together, in the order they
+// were drawn, until the texture page or the blend mode changes or something else
+// draws (Flush2D). The layer caches the blend mode and the texture it last bound;
+// both are reset whenever its GL state is rebuilt.
 #include "image2d.h"
 
 #include <GL/glew.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "display.h"
 #include "font.h"
@@ -32,6 +35,17 @@ struct DrawState {
 
 DrawState state;
 
+// Quads held back: all from one texture page (or none), each vertex with its own
+// position, texture coordinates and colour.
+struct QuadBatch {
+    static constexpr int kFloatsPerVertex = 8; // x, y, u, v, r, g, b, a
+    GLuint texture = 0;
+    int quads = 0;
+    std::vector<GLfloat> vertices;
+};
+
+QuadBatch batch;
+
 TFont* DefaultFont() {
     static bool tried = false;
     static std::unique_ptr<TFont> font;
@@ -44,6 +58,7 @@ TFont* DefaultFont() {
 }
 
 void ApplyBlend(int mode) {
+    Flush2D();
     switch (mode) {
     case MASKBLEND:
         glDisable(GL_BLEND);
@@ -111,13 +126,31 @@ void Quad(const Placement& at, float x0, float y0, float x1, float y1, float u0,
     at.Vertex(x0, y1);
 }
 
+// Adds a quad, in the current colour, to the batch, which is sent first when it
+// holds quads of another texture page.
+void BatchQuad(GLuint texture, const Placement& at, float x0, float y0, float x1, float y1,
+               float u0, float v0, float u1, float v1) {
+    if (batch.quads > 0 && batch.texture != texture) Flush2D();
+    batch.texture = texture;
+    batch.quads += 1;
+    const auto vertex = [&at](float px, float py, float u, float v) {
+        batch.vertices.insert(batch.vertices.end(),
+                              {at.x + at.xx * px + at.xy * py, at.y + at.yx * px + at.yy * py, u, v,
+                               state.red, state.green, state.blue, state.alpha});
+    };
+    vertex(x0, y0, u0, v0);
+    vertex(x1, y0, u1, v0);
+    vertex(x1, y1, u1, v1);
+    vertex(x0, y1, u0, v1);
+}
+
 // A quad changes no pixel when it lies wholly outside the view (no pixel centre
 // inside), or when its alpha is 0 in a mode where alpha 0 leaves the picture as it
 // is. Such quads are not sent at all.
 bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1) {
-    const bool alpha_hides = state.alpha <= 0.0f &&
-                             (state.blend == ALPHABLEND || state.blend == LIGHTBLEND ||
-                              state.blend == MASKBLEND);
+    const bool alpha_hides =
+        state.alpha <= 0.0f &&
+        (state.blend == ALPHABLEND || state.blend == LIGHTBLEND || state.blend == MASKBLEND);
     if (alpha_hides) return true;
     if (state.view_width <= 0 || state.view_height <= 0) return false;
     const float xs[4] = {at.x + at.xx * x0 + at.xy * y0, at.x + at.xx * x1 + at.xy * y0,
@@ -130,10 +163,10 @@ bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1)
            *top >= static_cast<float>(state.view_height);
 }
 
-std::string DrawLabel(const char* kind, float width, float height) {
+std::string BatchLabel() {
     char label[96];
-    std::snprintf(label, sizeof label, "%s %.0fx%.0f, alpha %.2f, blend %d", kind, width, height,
-                  state.alpha, state.blend);
+    std::snprintf(label, sizeof label, "2D quads, %s, blend %d",
+                  batch.texture ? "textured" : "untextured", state.blend);
     return label;
 }
 
@@ -310,30 +343,47 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     const float right = left + static_cast<float>(image->width);
     const float bottom = top + static_cast<float>(image->height);
     if (ChangesNothing(at, left, top, right, bottom)) return;
-    UseTexture(image->gl_pages[cell.page]);
-    UseDrawColour();
-    BeginDrawCount();
-    glBegin(GL_QUADS);
-    Quad(at, left, top, right, bottom, cell.u0, cell.v0, cell.u1, cell.v1);
-    glEnd();
-    if (CountingEachDraw()) EndDrawCount(DrawLabel("2D image", image->width, image->height));
+    BatchQuad(image->gl_pages[cell.page], at, left, top, right, bottom, cell.u0, cell.v0, cell.u1,
+              cell.v1);
 }
 
 void DrawRect(float x, float y, float width, float height) {
     const Placement at{x, y};
     if (ChangesNothing(at, 0, 0, width, height)) return;
-    UseNoTexture();
-    UseDrawColour();
+    BatchQuad(0, at, 0, 0, width, height, 0, 0, 0, 0);
+}
+
+void Flush2D() {
+    if (batch.quads == 0) return;
+    state.bound_texture = kUnknownTexture; // others may have bound textures meanwhile
+    if (batch.texture)
+        UseTexture(batch.texture);
+    else
+        UseNoTexture();
+    if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    if (glClientActiveTextureARB) glClientActiveTextureARB(GL_TEXTURE0);
+    constexpr GLsizei stride = QuadBatch::kFloatsPerVertex * sizeof(GLfloat);
+    const GLfloat* data = batch.vertices.data();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, data);
+    glTexCoordPointer(2, GL_FLOAT, stride, data + 2);
+    glColorPointer(4, GL_FLOAT, stride, data + 4);
     BeginDrawCount();
-    glBegin(GL_QUADS);
-    Quad(at, 0, 0, width, height, 0, 0, 0, 0);
-    glEnd();
-    if (CountingEachDraw()) EndDrawCount(DrawLabel("2D rectangle", width, height));
+    glDrawArrays(GL_QUADS, 0, 4 * batch.quads);
+    if (CountingEachDraw()) EndDrawCount(BatchLabel());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    batch.quads = 0;
+    batch.vertices.clear();
 }
 
 void DrawText(const std::string& text, float x, float y) {
     TFont* font = DefaultFont();
     if (!font || text.empty() || !GraphicsOpen()) return;
+    Flush2D();
     UseTexture(font->Texture());
     UseDrawColour();
     // Without blending or an alpha test glyphs would show as solid boxes, so
@@ -384,6 +434,7 @@ void SetBlend(int mode) {
 int GetBlend() { return state.blend; }
 
 void Set2DView(int width, int height) {
+    Flush2D();
     state.view_width = width;
     state.view_height = height;
     glViewport(0, 0, width, height);
@@ -400,6 +451,7 @@ void Init2DState(int width, int height) {
 }
 
 void GLDrawText(const std::string& text, int x, int y) {
+    Flush2D();
     TFont* font = DefaultFont();
     if (!font || !GraphicsOpen()) {
         glEnable(GL_TEXTURE_2D);

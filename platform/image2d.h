@@ -56,6 +56,9 @@ int ImageHeight(const ImagePtr& image);
 void DrawImage(const ImagePtr& image, float x, float y, int frame);
 void DrawRect(float x, float y, float width, float height);
 void DrawText(const std::string& text, float x, float y); // the layer's default font
+// Sends the quads the layer holds back. Called before anything else draws, reads the
+// picture or changes the drawing target (the engine's 2D bracket, the flip).
+void Flush2D();
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 

@@ -23,12 +23,14 @@ int TKorva2D::Text(int x, int y, const std::string& text) {
 // The 2D layer's pixels map onto the picture being drawn: the display, or a
 // texture that drawing goes to.
 int TKorva2D::BeginLumo2D() {
+    Flush2D();
     TGlobal::PopAllState();
     Set2DView(TRenderTarget::Width(), TRenderTarget::Height());
     return 0;
 }
 
 int TKorva2D::EndLumo2D() {
+    Flush2D();
     TGlobal::PushAllState();
     TGlobal::EnableStates();
     glDisable(GL_TEXTURE_2D);

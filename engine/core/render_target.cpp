@@ -4,6 +4,7 @@
 
 #include "core/global.h"
 #include "geometry/texture.h"
+#include "platform/image2d.h"
 
 bool TRenderTarget::framebuffers_enabled = false;
 
@@ -86,6 +87,7 @@ void TRenderTarget::SetUpContext() {
 }
 
 int TRenderTarget::SetRenderTarget(const std::shared_ptr<TTexture>& texture, int frame) {
+    Flush2D();
     Finish(current);
     if (!texture) return 1;
     if (!texture->HasFrame(frame)) return 0;

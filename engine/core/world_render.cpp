@@ -10,6 +10,7 @@
 #include "core/light.h"
 #include "geometry/mesh.h"
 #include "geometry/sprite.h"
+#include "platform/image2d.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ bool DrawnBefore(const TGlobal::RenderListEntry& a, const TGlobal::RenderListEnt
 } // namespace
 
 int TGlobal::RenderWorld() {
+    Flush2D(); // 2D drawn before the world stays under it
     if (aa) return RenderWorldAA();
     RenderCameras();
     return 0;

@@ -10,6 +10,7 @@
 #include "geometry/brush.h"
 #include "geometry/texture_filter.h"
 #include "platform/filesystem.h"
+#include "platform/image2d.h"
 #include "platform/log.h"
 #include "vantor.h" // the named flags
 
@@ -315,6 +316,7 @@ int TTexture::SetCubeMode(int mode) {
 // exist is left alone. A copy into level 0 of a mipmapped texture rebuilds the
 // smaller levels, which would otherwise keep the old picture.
 int TTexture::BackBufferToTex(int mipmap_level, int frame) {
+    Flush2D();
     if (!HasFrame(frame)) return 0;
     const int y = TRenderTarget::Height() - height;
     glBindTexture(flags & TEX_CUBE_MAP ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, GLName(frame));

@@ -5,10 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/image2d.h"
+
 using Rgb = std::array<int, 3>;
 
 // The colour of window pixel (x, y) in the back buffer, y counted from the top.
 inline Rgb ReadPixel(int x, int y, int window_height = 600) {
+    Flush2D(); // the 2D layer holds quads back until something else draws or reads
     uint8_t p[4] = {};
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
