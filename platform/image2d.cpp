@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display.h"
@@ -355,6 +356,8 @@ void DrawRect(float x, float y, float width, float height) {
 
 void Flush2D() {
     if (batch.quads == 0) return;
+    // Taken first: counting the draw's fragments flushes too.
+    const int quads = std::exchange(batch.quads, 0);
     state.bound_texture = kUnknownTexture; // others may have bound textures meanwhile
     if (batch.texture)
         UseTexture(batch.texture);
@@ -371,12 +374,11 @@ void Flush2D() {
     glTexCoordPointer(2, GL_FLOAT, stride, data + 2);
     glColorPointer(4, GL_FLOAT, stride, data + 4);
     BeginDrawCount();
-    glDrawArrays(GL_QUADS, 0, 4 * batch.quads);
+    glDrawArrays(GL_QUADS, 0, 4 * quads);
     if (CountingEachDraw()) EndDrawCount(BatchLabel());
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    batch.quads = 0;
     batch.vertices.clear();
 }
 

@@ -67,6 +67,25 @@ TEST(SpineTest, CaptureEveryKeepsEveryNthFrameAndAudioCoversEveryFrame) {
     EXPECT_EQ(std::filesystem::file_size(dir / "audio.wav"), 44u + 405u * 735u * 4u);
 }
 
+// Both profiles of a short run: the frame-time table, and the phase table with the
+// fragments each sampled draw call shaded.
+TEST(SpineTest, ProfilesSummariseTheFramesOfScene0) {
+    auto dir = FreshDir("profiles");
+    const auto frames = dir / "frames.txt", draws = dir / "draws.txt";
+    ASSERT_EQ(RunDemo("--window --profile '" + frames.string() + "' --until 40").status, 0);
+    ASSERT_EQ(RunDemo("--window --profile-draws '" + draws.string() + "' --until 40").status, 0);
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string frame_table = read(frames), draw_table = read(draws);
+    EXPECT_EQ(frame_table.rfind("scene frames median_ms p99_ms cores", 0), 0u) << frame_table;
+    EXPECT_NE(frame_table.find("\n0 80 "), std::string::npos) << frame_table;
+    EXPECT_NE(draw_table.find("## scene 0"), std::string::npos) << draw_table;
+    EXPECT_NE(draw_table.find("2D quads, textured, blend 3"), std::string::npos) << draw_table;
+    EXPECT_NE(draw_table.find("Mesh"), std::string::npos) << draw_table;
+}
+
 TEST(SpineTest, CaptureWithoutAWindowSystemDrawsTheSameFrames) {
     auto shown = FreshDir("capture-display"), offscreen = FreshDir("capture-offscreen");
     const std::string options = " --capture-every 100 --until 0";
