@@ -429,6 +429,7 @@ void SetScale(float x, float y) {
 
 void SetBlend(int mode) {
     if (mode == state.blend) return;
+    Flush2D(); // the held-back quads keep the mode they were drawn with
     state.blend = mode;
     ApplyBlend(mode);
 }
