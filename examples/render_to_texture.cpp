@@ -1,8 +1,9 @@
 // Render to texture, and the glow trick of the demo. A second camera films a
-// spinning cube far away; its picture is copied from the back buffer into a
-// texture shown on a monitor. Then the main view is rendered small, copied, and
-// laid over the next frame as a stretched, additive quad in front of the camera:
-// bright parts bleed into a soft glow. Escape ends it.
+// spinning cube far away straight into a texture (SetRenderTarget) shown on a
+// monitor. Then the main view is rendered small in the back buffer, copied into
+// a texture (BackBufferToTex) and laid over the next frame as a stretched,
+// additive quad in front of the camera: bright parts bleed into a soft glow.
+// Escape ends it.
 #include "vantor.h"
 
 namespace {
@@ -52,7 +53,6 @@ int main() {
     EntityColor(filmed, 255, 200, 40);
     auto tv_cam = CreateCamera();
     PositionEntity(tv_cam, FAR_AWAY, 0, 0);
-    CameraViewport(tv_cam, 0, 0, TV_SIZE, TV_SIZE);
     CameraClsColor(tv_cam, 40, 0, 60);
     auto tv = CreateTexture(TV_SIZE, TV_SIZE);
 
@@ -72,10 +72,12 @@ int main() {
         TurnEntity(filmed, 1.2f, 1.7f, 0);
         TurnEntity(monitor, 0, 0.4f, 0);
 
-        HideEntity(cam); // the filmed scene alone, into the corner, then into the texture
+        HideEntity(cam); // the filmed scene alone, drawn into the texture
         ShowEntity(tv_cam);
+        SetRenderTarget(tv);
+        CameraViewport(tv_cam, 0, 0, TV_SIZE, TV_SIZE); // placed in the texture's picture
         RenderWorld();
-        BackBufferToTex(tv);
+        SetRenderTarget(nullptr);
 
         HideEntity(tv_cam); // the view, small, for the glow of the next frame
         ShowEntity(cam);
