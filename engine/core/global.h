@@ -19,6 +19,7 @@ class TGlobal {
         int added;
         int order;
         float alpha_order;
+        float depth; // squared distance from the camera
     };
     using RenderList = std::vector<RenderListEntry>;
 
@@ -62,7 +63,8 @@ class TGlobal {
     // 2D layer's state pushed beneath it.
     static void SetUpContext();
     static int EnableStates();
-    static int RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list);
+    // depth: the mesh's squared distance from the camera, which orders opaque meshes
+    static int RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list, float depth = 0);
     // Drawing order: positive orders, highest first (equal orders: later added
     // first); opaque order-0 meshes, later added first; transparent order-0
     // meshes, farthest first (equal distances: earlier added first); negative

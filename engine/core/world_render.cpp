@@ -51,6 +51,9 @@ bool DrawnBefore(const TGlobal::RenderListEntry& a, const TGlobal::RenderListEnt
         if (a.order != b.order) return a.order > b.order;
         return a.added > b.added;
     case GROUP_OPAQUE:
+        // Nearest first, so that the depth test turns away what lies behind before
+        // it is shaded; the order changes no pixel of opaque meshes.
+        if (a.depth != b.depth) return a.depth < b.depth;
         return a.added > b.added;
     case GROUP_TRANSPARENT:
         if (a.alpha_order != b.alpha_order) return a.alpha_order > b.alpha_order;
@@ -104,7 +107,7 @@ int TGlobal::RenderCamera(const std::shared_ptr<TCamera>& cam) {
         if (cam->EntityInFrustum(mesh) == 0.0f) continue;
         if (mesh->auto_fade == 1) AutoFade(cam, mesh);
         mesh->alpha_order = mesh->Alpha() ? cam->EntityDistanceSquared(mesh) : 0.0f;
-        RenderListAdd(mesh, list);
+        RenderListAdd(mesh, list, cam->EntityDistanceSquared(mesh));
     }
     SortRenderList(list);
     UpdateSprites(cam, list);
@@ -127,8 +130,8 @@ int TGlobal::AutoFade(const std::shared_ptr<TCamera>& cam, const std::shared_ptr
 // Appending and sorting once gives the same order as inserting each mesh at its
 // place, in O(n log n) rather than a walk of the list per mesh. The keys travel
 // with the entry, so sorting never reaches into the meshes.
-int TGlobal::RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list) {
-    list.push_back({mesh, static_cast<int>(list.size()), mesh->order, mesh->alpha_order});
+int TGlobal::RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list, float depth) {
+    list.push_back({mesh, static_cast<int>(list.size()), mesh->order, mesh->alpha_order, depth});
     return 0;
 }
 

@@ -21,6 +21,7 @@ struct ListedMesh {
     std::string name;
     int order;
     float alpha_order; // 0 for opaque meshes, the squared camera distance otherwise
+    float depth = 0;   // the squared camera distance of every mesh
 };
 
 struct OrderCase {
@@ -32,6 +33,9 @@ struct OrderCase {
 TEST_F(WorldRenderTest, RenderListGivesTheDrawingOrder) {
     const OrderCase cases[] = {
         {"opaque order-0 meshes: the later added first", {{"a", 0, 0}, {"b", 0, 0}}, {"b", "a"}},
+        {"opaque order-0 meshes: the nearest first",
+         {{"far", 0, 0, 9}, {"near", 0, 0, 1}, {"mid", 0, 0, 4}},
+         {"near", "mid", "far"}},
         {"positive orders before order 0, highest first",
          {{"zero", 0, 0}, {"three", 3, 0}, {"five", 5, 0}},
          {"five", "three", "zero"}},
@@ -69,7 +73,7 @@ TEST_F(WorldRenderTest, RenderListGivesTheDrawingOrder) {
             mesh->name = m.name;
             mesh->order = m.order;
             mesh->alpha_order = m.alpha_order;
-            TGlobal::RenderListAdd(mesh, list);
+            TGlobal::RenderListAdd(mesh, list, m.depth);
         }
         TGlobal::SortRenderList(list);
         std::vector<std::string> drawn;
