@@ -13,7 +13,9 @@
 
 #include "bench_timing.h"
 #include "irrlicht_walking_cubes.h"
+#include "programa.h"
 #include "tablas.h"
+#include "tcamara.h"
 #include "tfalloff.h"
 #include "vantor.h"
 
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int kSide = 5, kRounds = 2, kWarmUp = 10;
 constexpr int kFirstTick = 448, kLastTick = 1100; // the scene's ticks in the demo
-constexpr int kGlow = 512;
 const std::string kMedia = VANTOR_MEDIA_DIR;
 
 // Cube colours by grid row; one cube is grey.
@@ -107,47 +108,6 @@ void Paint(const MeshPtr& mesh, const std::array<TexturePtr, 4>& layers) {
     EntityFX(mesh, FX_FULLBRIGHT | FX_FLAT_SHADED);
 }
 
-// The glow pictures: the plane shows the last one while the next is drawn.
-struct Glow {
-    MeshPtr plane;
-    TexturePtr shown = CreateTexture(kGlow, kGlow, TEX_COLOR, 1);
-    TexturePtr next = CreateTexture(kGlow, kGlow, TEX_COLOR, 1);
-};
-
-// The glow texture laid over the picture through a square in front of the camera.
-MeshPtr AddGlowPlane(const CameraPtr& cam, const TexturePtr& glow) {
-    MeshPtr plane = CreateMesh();
-    SurfacePtr surface = CreateSurface(plane);
-    AddVertex(surface, -1, 1, 0, 0, 0);
-    AddVertex(surface, 1, 1, 0, 1, 0);
-    AddVertex(surface, -1, -1, 0, 0, 1);
-    AddVertex(surface, 1, -1, 0, 1, 1);
-    AddTriangle(surface, 0, 1, 2);
-    AddTriangle(surface, 3, 2, 1);
-    EntityParent(plane, cam, 1);
-    PositionEntity(plane, 0, 0, 0.9775f);
-    EntityTexture(plane, glow, 0, 0);
-    EntityOrder(plane, -10000);
-    EntityAlpha(plane, 0.35f);
-    EntityFX(plane, FX_FULLBRIGHT | FX_NO_FOG | FX_FORCE_TRANSPARENT);
-    EntityBlend(plane, BLEND_ADD);
-    ScaleMesh(plane, 1, -1, 1);
-    FlipMesh(plane);
-    return plane;
-}
-
-// The glow pass as the demo draws it: the world into the next glow texture, which
-// the plane then shows.
-void RenderGlow(const CameraPtr& cam, Glow& glow) {
-    SetRenderTarget(glow.next);
-    CameraViewport(cam, 0, 0, kGlow, kGlow);
-    RenderWorld();
-    SetRenderTarget(nullptr);
-    std::swap(glow.shown, glow.next);
-    EntityTexture(glow.plane, glow.shown, 0, 0);
-    CameraViewport(cam, 0, 50, 800, 400);
-}
-
 void RunVantor() {
     Graphics3D(800, 500, 32, 2);
     ClearTextureFilters();
@@ -159,10 +119,10 @@ void RunVantor() {
     auto falloff = tfalloff::CreateFalloff(line, 64, TEXBLEND_ADD);
     falloff->renderFalloff(45, 0);
 
-    CameraPtr cam = CreateCamera();
-    CameraRange(cam, 0.1f, 1000);
+    programa::estado.offset_pantalla = 50;
+    auto camara = tcamara::crea(); // the demo's camera with its glow plane
+    const CameraPtr& cam = camara->cam;
     CameraClsColor(cam, 100, 25, 100);
-    CameraViewport(cam, 0, 50, 800, 400);
     CameraFogMode(cam, 1);
     CameraFogColor(cam, 100, 25, 100);
     CameraFogRange(cam, 20, 90);
@@ -196,10 +156,8 @@ void RunVantor() {
     ScaleMesh(floor, 80, 0, 80);
     PositionEntity(floor, 0, -0.01f, 0);
 
-    Glow glow;
-    glow.plane = AddGlowPlane(cam, glow.shown);
     PlayScene(stage, [&] {
-        RenderGlow(cam, glow);
+        camara->renderglow();
         RenderWorld();
         Flip(0);
     });

@@ -61,63 +61,8 @@ double Percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))];
 }
 
-std::vector<const FrameTimes*> SceneFrames(int escena) {
-    std::vector<const FrameTimes*> scene;
-    for (const FrameTimes& f : frames)
-        if (f.escena == escena) scene.push_back(&f);
-    return scene;
-}
-
-void WriteFrameTimes(FILE* out) {
-    std::fprintf(out, "scene frames median_ms p99_ms cores");
-    for (const char* name : PHASE_NAMES)
-        std::fprintf(out, " %s_ms", name);
-    std::fprintf(out, "\n");
-    for (int escena = 0; escena < SCENES; ++escena) {
-        const auto scene = SceneFrames(escena);
-        if (scene.empty()) continue;
-        std::vector<double> walls;
-        double wall_sum = 0, cpu_sum = 0;
-        std::array<double, PHASES> sums{};
-        for (const FrameTimes* f : scene) {
-            walls.push_back(f->wall);
-            wall_sum += f->wall;
-            cpu_sum += f->cpu;
-            for (int k = 0; k < PHASES; ++k)
-                sums[k] += f->phases[k];
-        }
-        std::fprintf(out, "%d %zu %.2f %.2f %.2f", escena, scene.size(), Percentile(walls, 0.5),
-                     Percentile(walls, 0.99), cpu_sum / wall_sum);
-        for (double sum : sums)
-            std::fprintf(out, " %.2f", sum / static_cast<double>(scene.size()));
-        std::fprintf(out, "\n");
-    }
-}
-
-void WriteDraws(FILE* out) {
-    std::fprintf(out, "scene frames median_ms");
-    for (const char* name : PHASE_NAMES)
-        std::fprintf(out, " %s%%", name);
-    std::fprintf(out, " mfragments\n");
-    for (int escena = 0; escena < SCENES; ++escena) {
-        const auto scene = SceneFrames(escena);
-        if (scene.empty()) continue;
-        std::vector<double> walls, fragments;
-        double wall_sum = 0;
-        std::array<double, PHASES> sums{};
-        for (const FrameTimes* f : scene) {
-            walls.push_back(f->wall);
-            fragments.push_back(f->fragments);
-            wall_sum += f->wall;
-            for (int k = 0; k < PHASES; ++k)
-                sums[k] += f->phases[k];
-        }
-        std::fprintf(out, "%d %zu %.2f", escena, scene.size(), Percentile(walls, 0.5));
-        for (double sum : sums)
-            std::fprintf(out, " %.1f", 100 * sum / wall_sum);
-        std::fprintf(out, " %.3f\n", Percentile(fragments, 0.5) / 1e6);
-    }
-    // Per draw call, averaged over the sampled frames of each scene, largest first.
+// Per draw call, averaged over the sampled frames of each scene, largest first.
+void WriteDrawCounts(FILE* out) {
     std::fprintf(out, "\n# per frame: draws, thousands of fragments, what was drawn\n");
     for (int escena = 0; escena < SCENES; ++escena) {
         if (sampled_frames[escena] == 0) continue;
@@ -132,6 +77,60 @@ void WriteDraws(FILE* out) {
             std::fprintf(out, "%7.1f %9.1f  %s\n", static_cast<double>(totals.draws) / n,
                          totals.fragments / n / 1000, what.c_str());
     }
+}
+
+// One scene's frames, summed.
+struct SceneTotals {
+    std::vector<double> walls, fragments;
+    double wall_sum = 0, cpu_sum = 0;
+    std::array<double, PHASES> phase_sums{};
+    size_t Frames() const { return walls.size(); }
+};
+
+SceneTotals TotalsOf(int escena) {
+    SceneTotals t;
+    for (const FrameTimes& f : frames) {
+        if (f.escena != escena) continue;
+        t.walls.push_back(f.wall);
+        t.fragments.push_back(f.fragments);
+        t.wall_sum += f.wall;
+        t.cpu_sum += f.cpu;
+        for (int k = 0; k < PHASES; ++k)
+            t.phase_sums[k] += f.phases[k];
+    }
+    return t;
+}
+
+void WriteFrameTimes(FILE* out) {
+    std::fprintf(out, "scene frames median_ms p99_ms cores");
+    for (const char* name : PHASE_NAMES)
+        std::fprintf(out, " %s_ms", name);
+    std::fprintf(out, "\n");
+    for (int escena = 0; escena < SCENES; ++escena) {
+        const SceneTotals t = TotalsOf(escena);
+        if (t.Frames() == 0) continue;
+        std::fprintf(out, "%d %zu %.2f %.2f %.2f", escena, t.Frames(), Percentile(t.walls, 0.5),
+                     Percentile(t.walls, 0.99), t.cpu_sum / t.wall_sum);
+        for (double sum : t.phase_sums)
+            std::fprintf(out, " %.2f", sum / static_cast<double>(t.Frames()));
+        std::fprintf(out, "\n");
+    }
+}
+
+void WriteDraws(FILE* out) {
+    std::fprintf(out, "scene frames median_ms");
+    for (const char* name : PHASE_NAMES)
+        std::fprintf(out, " %s%%", name);
+    std::fprintf(out, " mfragments\n");
+    for (int escena = 0; escena < SCENES; ++escena) {
+        const SceneTotals t = TotalsOf(escena);
+        if (t.Frames() == 0) continue;
+        std::fprintf(out, "%d %zu %.2f", escena, t.Frames(), Percentile(t.walls, 0.5));
+        for (double sum : t.phase_sums)
+            std::fprintf(out, " %.1f", 100 * sum / t.wall_sum);
+        std::fprintf(out, " %.3f\n", Percentile(t.fragments, 0.5) / 1e6);
+    }
+    WriteDrawCounts(out);
 }
 
 void WriteSummary() {

@@ -110,9 +110,9 @@ struct Placement {
     float xx = state.scale_x * state.cos_rotation, xy = -state.scale_y * state.sin_rotation;
     float yx = state.scale_x * state.sin_rotation, yy = state.scale_y * state.cos_rotation;
 
-    void Vertex(float px, float py) const {
-        glVertex2f(x + xx * px + xy * py, y + yx * px + yy * py);
-    }
+    float X(float px, float py) const { return x + xx * px + xy * py; }
+    float Y(float px, float py) const { return y + yx * px + yy * py; }
+    void Vertex(float px, float py) const { glVertex2f(X(px, py), Y(px, py)); }
 };
 
 void Quad(const Placement& at, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -135,9 +135,8 @@ void BatchQuad(GLuint texture, const Placement& at, float x0, float y0, float x1
     batch.texture = texture;
     batch.quads += 1;
     const auto vertex = [&at](float px, float py, float u, float v) {
-        batch.vertices.insert(batch.vertices.end(),
-                              {at.x + at.xx * px + at.xy * py, at.y + at.yx * px + at.yy * py, u, v,
-                               state.red, state.green, state.blue, state.alpha});
+        batch.vertices.insert(batch.vertices.end(), {at.X(px, py), at.Y(px, py), u, v, state.red,
+                                                     state.green, state.blue, state.alpha});
     };
     vertex(x0, y0, u0, v0);
     vertex(x1, y0, u1, v0);
@@ -154,10 +153,8 @@ bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1)
         (state.blend == ALPHABLEND || state.blend == LIGHTBLEND || state.blend == MASKBLEND);
     if (alpha_hides) return true;
     if (state.view_width <= 0 || state.view_height <= 0) return false;
-    const float xs[4] = {at.x + at.xx * x0 + at.xy * y0, at.x + at.xx * x1 + at.xy * y0,
-                         at.x + at.xx * x1 + at.xy * y1, at.x + at.xx * x0 + at.xy * y1};
-    const float ys[4] = {at.y + at.yx * x0 + at.yy * y0, at.y + at.yx * x1 + at.yy * y0,
-                         at.y + at.yx * x1 + at.yy * y1, at.y + at.yx * x0 + at.yy * y1};
+    const float xs[4] = {at.X(x0, y0), at.X(x1, y0), at.X(x1, y1), at.X(x0, y1)};
+    const float ys[4] = {at.Y(x0, y0), at.Y(x1, y0), at.Y(x1, y1), at.Y(x0, y1)};
     const auto [left, right] = std::minmax_element(xs, xs + 4);
     const auto [top, bottom] = std::minmax_element(ys, ys + 4);
     return *right <= 0 || *bottom <= 0 || *left >= static_cast<float>(state.view_width) ||

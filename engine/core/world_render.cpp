@@ -106,8 +106,9 @@ int TGlobal::RenderCamera(const std::shared_ptr<TCamera>& cam) {
         mesh->GetBounds();
         if (cam->EntityInFrustum(mesh) == 0.0f) continue;
         if (mesh->auto_fade == 1) AutoFade(cam, mesh);
-        mesh->alpha_order = mesh->Alpha() ? cam->EntityDistanceSquared(mesh) : 0.0f;
-        RenderListAdd(mesh, list, cam->EntityDistanceSquared(mesh));
+        const float depth = cam->EntityDistanceSquared(mesh);
+        mesh->alpha_order = mesh->Alpha() ? depth : 0.0f;
+        RenderListAdd(mesh, list, depth);
     }
     SortRenderList(list);
     UpdateSprites(cam, list);
