@@ -144,14 +144,16 @@ void BatchQuad(GLuint texture, const Placement& at, float x0, float y0, float x1
     vertex(x0, y1, u0, v1);
 }
 
+// Modes in which a fragment of alpha 0 leaves the picture as it is.
+bool AlphaZeroHides() {
+    return state.blend == ALPHABLEND || state.blend == LIGHTBLEND || state.blend == MASKBLEND;
+}
+
 // A quad changes no pixel when it lies wholly outside the view (no pixel centre
 // inside), or when its alpha is 0 in a mode where alpha 0 leaves the picture as it
 // is. Such quads are not sent at all.
 bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1) {
-    const bool alpha_hides =
-        state.alpha <= 0.0f &&
-        (state.blend == ALPHABLEND || state.blend == LIGHTBLEND || state.blend == MASKBLEND);
-    if (alpha_hides) return true;
+    if (state.alpha <= 0.0f && AlphaZeroHides()) return true;
     if (state.view_width <= 0 || state.view_height <= 0) return false;
     const float xs[4] = {at.X(x0, y0), at.X(x1, y0), at.X(x1, y1), at.X(x0, y1)};
     const float ys[4] = {at.Y(x0, y0), at.Y(x1, y0), at.Y(x1, y1), at.Y(x0, y1)};
@@ -212,6 +214,15 @@ PagePlan PlanPage(int count, int slot_width, int slot_height, int max_size) {
     return best;
 }
 
+bool AllTransparent(const TPixmap& cell) {
+    for (int y = 0; y < cell.height; ++y) {
+        const uint8_t* pixel = cell.PixelPtr(0, y);
+        for (int x = 0; x < cell.width; ++x, pixel += 4)
+            if (pixel[3] != 0) return false;
+    }
+    return true;
+}
+
 // Copies a cell into its slot, one texel in from the corner, and repeats its
 // outermost texels into the border around it.
 void CopyCellWithBorder(const TPixmap& cell, TPixmap& page, int slot_x, int slot_y) {
@@ -230,19 +241,21 @@ void UploadPage(TImage& image, int first, int count, const PagePlan& plan) {
     if (!page) return;
     const int slot_width = image.width + 2, slot_height = image.height + 2;
     const int page_index = static_cast<int>(image.gl_pages.size());
+    const bool mipmapped = (image.flags & MIPMAPPEDIMAGE) != 0;
     for (int i = 0; i < count; ++i) {
         const int slot_x = i % plan.columns * slot_width;
         const int slot_y = i / plan.columns * slot_height;
         CopyCellWithBorder(*image.frames[first + i], *page, slot_x, slot_y);
         const float texel_u = 1.0f / static_cast<float>(plan.width);
         const float texel_v = 1.0f / static_cast<float>(plan.height);
-        image.cells[first + i] = {page_index, static_cast<float>(slot_x + 1) * texel_u,
+        image.cells[first + i] = {page_index,
+                                  static_cast<float>(slot_x + 1) * texel_u,
                                   static_cast<float>(slot_y + 1) * texel_v,
                                   static_cast<float>(slot_x + 1 + image.width) * texel_u,
-                                  static_cast<float>(slot_y + 1 + image.height) * texel_v};
+                                  static_cast<float>(slot_y + 1 + image.height) * texel_v,
+                                  !mipmapped && AllTransparent(*image.frames[first + i])};
     }
-    image.gl_pages.push_back(UploadTexture(*page, (image.flags & FILTEREDIMAGE) != 0,
-                                           (image.flags & MIPMAPPEDIMAGE) != 0));
+    image.gl_pages.push_back(UploadTexture(*page, (image.flags & FILTEREDIMAGE) != 0, mipmapped));
 }
 
 // Frames that do not fit in a texture of the largest size keep page -1 and are not drawn.
@@ -335,7 +348,7 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
         UploadImage(*image);
     }
     const TImageCell& cell = image->cells[frame];
-    if (cell.page < 0) return;
+    if (cell.page < 0 || (cell.clear && AlphaZeroHides())) return;
     const Placement at{x, y};
     const float left = -image->handle_x, top = -image->handle_y;
     const float right = left + static_cast<float>(image->width);

@@ -25,6 +25,7 @@ constexpr int MIPMAPPEDIMAGE = 8;
 struct TImageCell {
     int page = -1; // texture in gl_pages; -1 when the frame cannot be drawn
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool clear = false; // every texel has alpha 0, and no mipmap mixes in a neighbour
 };
 
 struct TImage {
