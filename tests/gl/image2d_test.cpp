@@ -309,3 +309,26 @@ TEST_F(Image2DTest, FragmentCountCoversWhatWasDrawn) {
     EXPECT_LT(drawn, 2u * 64u * 64u);
     EXPECT_EQ(EndFragmentCount(), 0u) << "no count is running any more";
 }
+
+// Quads that cannot change a pixel are not sent at all, so they shade nothing.
+TEST_F(Image2DTest, DrawsThatChangeNoPixelAreNotSent) {
+    ImagePtr clear = CreateImageFromPixmap(CreatePixmap(8, 8, PixelFormat::RGBA8888), 0);
+    ASSERT_TRUE(clear);
+    const auto fragments = [](auto draw) {
+        BeginFragmentCount();
+        draw();
+        return EndFragmentCount();
+    };
+    for (int blend : {ALPHABLEND, LIGHTBLEND, MASKBLEND}) {
+        SetBlend(blend);
+        EXPECT_EQ(fragments([&] { DrawImage(clear, 10, 10, 0); }), 0u) << "clear cell, " << blend;
+        SetAlpha(0);
+        EXPECT_EQ(fragments([] { DrawRect(10, 10, 8, 8); }), 0u) << "alpha 0, " << blend;
+        SetAlpha(1);
+    }
+    EXPECT_EQ(fragments([] { DrawRect(-20, 10, 20, 8); }), 0u) << "left of the view";
+    SetBlend(SHADEBLEND);
+    EXPECT_GT(fragments([&] { DrawImage(clear, 10, 10, 0); }), 0u) << "shading uses colour only";
+    SetBlend(SOLIDBLEND);
+    EXPECT_GT(fragments([&] { DrawImage(clear, 10, 10, 0); }), 0u) << "solid draws every texel";
+}
