@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-class TStream;
+#include "models/byte_reader.h"
+
 class TSurface;
 class TMesh;
 class TBrush;
@@ -14,9 +15,9 @@ class TTexture;
 
 class T3DSLoader {
   public:
-    std::shared_ptr<TStream> Stream;
-    int ChunkID = 0;   // unsigned 16-bit
-    int ChunkSize = 0; // as stored, header included
+    TByteReader Stream; // the whole file, read in one go
+    int ChunkID = 0;    // unsigned 16-bit
+    int ChunkSize = 0;  // as stored, header included
     std::shared_ptr<TSurface> Surface;
     int VertexCount = 0;
     int TriangleCount = 0;

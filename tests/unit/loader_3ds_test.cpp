@@ -10,10 +10,10 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "models/byte_reader.h"
 #include "models/loader_3ds.h"
 #include "platform/filesystem.h"
 #include "platform/pixmap.h"
-#include "platform/stream.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;
@@ -227,8 +227,9 @@ TEST_F(Loader3DSTest, FilesThatAreNo3DSFile) {
     EXPECT_EQ(printed, "");
 }
 
-// Damaged files: each loads whatever it can, and every triangle kept names
-// vertices its surface has. They run under the sanitizers too.
+// Damaged files: each loads whatever it can, every triangle kept names vertices its
+// surface has, and a damage found is reported on standard error with the file's
+// name. They run under the sanitizers too.
 TEST_F(Loader3DSTest, DamagedFilesLoadWhatTheyCan) {
     const auto cube = VertexList(CubeVertices());
     const auto faces = FaceList(CubeFaces());
@@ -241,40 +242,49 @@ TEST_F(Loader3DSTest, DamagedFilesLoadWhatTheyCan) {
         const char* name;
         std::string editor; // chunks inside the editor data
         int surfaces, vertices, triangles;
+        bool reported;
     };
     const Case cases[] = {
-        {"vertex count beyond the data", TriObject("o", many_vertices + faces), 1, 8, 12},
-        {"face count beyond the data", TriObject("o", cube + many_faces), 1, 8, 12},
+        {"vertex count beyond the data", TriObject("o", many_vertices + faces), 1, 8, 12, true},
+        {"face count beyond the data", TriObject("o", cube + many_faces), 1, 8, 12, true},
         {"vertex index beyond the vertex list",
-         TriObject("o", cube + FaceList({{0, 1, 2}, {0, 8, 1}, {65535, 0, 1}})), 1, 8, 1},
-        {"faces before any vertex", TriObject("o", FaceList(CubeFaces()) + cube), 1, 8, 0},
+         TriObject("o", cube + FaceList({{0, 1, 2}, {0, 8, 1}, {65535, 0, 1}})), 1, 8, 1, true},
+        {"faces before any vertex", TriObject("o", FaceList(CubeFaces()) + cube), 1, 8, 0, true},
         {"lists before any triangle mesh",
          cube + faces + MapCoords(CubeCoords()) + FaceMatList("m", 1) + TriObject("o", cube), 1, 8,
-         0},
+         0, true},
         {"more mapping coordinates than vertices",
-         TriObject("o", VertexList({{0, 0, 0}}) + MapCoords(CubeCoords())), 1, 1, 0},
+         TriObject("o", VertexList({{0, 0, 0}}) + MapCoords(CubeCoords())), 1, 1, 0, false},
         {"material parts before any material or map",
          MapParameter(0xA356, 2) + Chunk(0xA000, CStr("m")) + Chunk(0xA300, CStr("y.png")) +
              Map(first_map, "x.png", MapParameter(0xA354, 2)) + TriObject("o", cube_mesh),
-         1, 8, 12},
+         1, 8, 12, true},
         {"zero chunk length ends its parent",
-         TriObject("o", cube + Header(0x4150, 0) + faces) + TriObject("p", cube_mesh), 2, 16, 12},
-        {"tiny chunk length", TriObject("o", cube + Header(0x4150, 3) + faces), 1, 8, 0},
+         TriObject("o", cube + Header(0x4150, 0) + faces) + TriObject("p", cube_mesh), 2, 16, 12,
+         true},
+        {"tiny chunk length", TriObject("o", cube + Header(0x4150, 3) + faces), 1, 8, 0, true},
         {"length beyond the file", TriObject("o", cube + Header(0x4120, 0xFFFFFFF0) + U16(1)), 1, 8,
-         0},
+         0, true},
         {"vertex list running past its parent",
          Chunk(0x4000, CStr("o") + Chunk(0x4100, Header(0x4110, 1000) + U16(1) + F32(1) + F32(2) +
                                                      F32(3))) +
              TriObject("p", cube_mesh),
-         2, 9, 12},
-        {"string without its end", Chunk(0x4000, "no end") + TriObject("p", cube_mesh), 1, 8, 12},
-        {"empty editor data", "", 0, 0, 0},
+         2, 9, 12, true},
+        {"string without its end", Chunk(0x4000, "no end") + TriObject("p", cube_mesh), 1, 8, 12,
+         false},
+        {"file ending inside a string", Material("m") + Header(0xA000, 100) + "abc", 0, 0, 0, true},
+        {"empty editor data", "", 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = CurrentDir();
+        const std::string path = Model(File(c.editor));
         std::string printed;
-        auto mesh = Load(Model(File(c.editor)), &printed);
+        ::testing::internal::CaptureStderr();
+        auto mesh = Load(path, &printed);
+        const std::string reported = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reported.find(path + ": damaged 3DS file") != std::string::npos, c.reported)
+            << reported;
         EXPECT_EQ(CurrentDir(), before);
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->CountSurfaces(), c.surfaces);
@@ -340,8 +350,9 @@ TEST_F(Loader3DSTest, ColourAndPercentageChunks) {
     for (const auto& c : cases) {
         T3DSLoader loader;
         // A marker chunk after each case shows where the reader left off.
-        loader.Stream = ReadFile(Model(c.chunk + Header(0x1234, 6)));
-        ASSERT_TRUE(loader.Stream);
+        auto file = TByteReader::Load(Model(c.chunk + Header(0x1234, 6)));
+        ASSERT_TRUE(file);
+        loader.Stream = std::move(*file);
         loader.ReadChunk();
         if (c.colour) {
             std::array<float, 3> rgb = {-1, -1, -1};
