@@ -39,6 +39,27 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
     return TModel::LoadAnimB3D(file, parent);
 }
 
+// A 3DS file reads as one mesh whose vertices are all white, which collapsing
+// would copy unchanged (the copy passes colours through 0..255): its surfaces move
+// into the new mesh instead.
+std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
+    const bool one_mesh = FileExists(file) && ChooseFormat(file) == Format::ThreeDS;
+    std::shared_ptr<TEntity> loaded =
+        one_mesh ? T3DSLoader::Load(file) : LoadAnimMesh(file, nullptr);
+    if (!loaded) return nullptr;
+    loaded->HideEntity();
+    auto mesh = std::make_shared<TMesh>();
+    auto root = std::dynamic_pointer_cast<TMesh>(loaded);
+    if (one_mesh)
+        mesh->TakeSurfaces(*root);
+    else if (root)
+        root->CollapseAnimMesh(mesh);
+    else
+        TMesh::CollapseChildren(loaded, mesh);
+    loaded->FreeEntity();
+    return mesh;
+}
+
 void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
     PrintError(file + ": " + problem);
 }

@@ -3,7 +3,10 @@
 // damaged files that must load what they can without reading out of bounds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "fixtures_3ds.h"
 #include "geometry/brush.h"
@@ -23,6 +26,13 @@ namespace {
 
 constexpr int first_map = 0xA200;
 constexpr int second_map = 0xA33A;
+
+// Bit patterns, so that signed zeros compare as stored.
+std::vector<std::uint32_t> Bits(const std::vector<float>& values) {
+    std::vector<std::uint32_t> bits(values.size());
+    std::memcpy(bits.data(), values.data(), values.size() * sizeof(float));
+    return bits;
+}
 
 class Loader3DSTest : public ::testing::Test {
   protected:
@@ -193,14 +203,42 @@ TEST_F(Loader3DSTest, VerticesWithoutMappingCoordinatesKeepZero) {
         }
 }
 
-TEST_F(Loader3DSTest, LoadMeshReachesTheLoader) {
-    const auto path = Model(File(CubeObject("a", "x") + CubeObject("b", "x")));
+// LoadMesh keeps the surfaces the loader made instead of copying them into the new
+// mesh: they must be what the copy gives, bit for bit. Moving by the model's
+// matrix turns the stored -0 of every z = 0 into +0, so that step must stay.
+TEST_F(Loader3DSTest, LoadMeshGivesWhatCollapsingGives) {
+    Image("box.png");
+    const std::vector<Vertex> triangle = {{-0.0f, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const auto path =
+        Model(File(Material("Box", Map(first_map, "box.png")) + CubeObject("a", "Box") +
+                   TriObject("b", VertexList(triangle) + FaceList({{0, 1, 2}}))));
     ::testing::internal::CaptureStdout();
     auto mesh = TMesh::LoadMesh(path);
+    auto collapsed = T3DSLoader::Load(path)->CollapseAnimMesh();
     ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(mesh->CountVertices(), 16);
-    EXPECT_EQ(mesh->CountTriangles(), 24);
+    EXPECT_TRUE(mesh->child_list.empty());
+    EXPECT_EQ(mesh->CountVertices(), 11);
+    EXPECT_EQ(mesh->CountTriangles(), 13);
+    ASSERT_EQ(mesh->CountSurfaces(), collapsed->CountSurfaces());
+    for (int i = 1; i <= mesh->CountSurfaces(); ++i) {
+        SCOPED_TRACE(i);
+        const TSurface& kept = *mesh->GetSurface(i);
+        const TSurface& copy = *collapsed->GetSurface(i);
+        EXPECT_EQ(Bits(kept.vert_coords), Bits(copy.vert_coords));
+        EXPECT_EQ(Bits(kept.vert_norm), Bits(copy.vert_norm));
+        EXPECT_EQ(Bits(kept.vert_col), Bits(copy.vert_col));
+        EXPECT_EQ(Bits(kept.vert_tex_coords0), Bits(copy.vert_tex_coords0));
+        EXPECT_EQ(Bits(kept.vert_tex_coords1), Bits(copy.vert_tex_coords1));
+        EXPECT_EQ(kept.tris, copy.tris);
+        EXPECT_EQ(std::tie(kept.no_verts, kept.no_tris, kept.vert_array_size, kept.tri_array_size,
+                           kept.vmin, kept.vmax, kept.reset_vbo),
+                  std::tie(copy.no_verts, copy.no_tris, copy.vert_array_size, copy.tri_array_size,
+                           copy.vmin, copy.vmax, copy.reset_vbo));
+        EXPECT_EQ(kept.brush.name, copy.brush.name);
+        EXPECT_EQ(TBrush::CompareBrushes(kept.brush, copy.brush), 1);
+    }
+    EXPECT_EQ(Bits(mesh->GetSurface(2)->vert_coords)[2], 0u); // +0, not -0
 }
 
 TEST_F(Loader3DSTest, FilesThatAreNo3DSFile) {
