@@ -9,10 +9,10 @@ namespace {
 // that, so round coordinates sit in the middle of one. A power of two keeps the
 // scaling exact.
 constexpr double cells_per_unit = 65536.0;
-// Two positions within the tolerance differ by less than twice it, the rounding of
-// their float difference included: that far from a cell's edge, as a fraction of
-// the cell, a partner may lie across it.
-constexpr double reach = 2.0 * TWeldGrid::tolerance * cells_per_unit;
+// Two positions within the tolerance differ by at most the tolerance and half a unit
+// in the last place of their float difference: less than 1.01 tolerances. That far
+// from a cell's edge, as a fraction of the cell, a partner may lie across it.
+constexpr double reach = 1.01 * TWeldGrid::tolerance * cells_per_unit;
 // Cells beyond are taken as the edge cell. Floats that far out lie far more than the
 // tolerance apart, so only equal ones weld there and sharing a cell costs only compares.
 constexpr double edge = 4.0e18;
@@ -36,6 +36,10 @@ bool WithinTolerance(const TWeldGrid::Vec3& a, const TWeldGrid::Vec3& b) {
     for (int k = 0; k < 3; ++k)
         if (!(std::fabs(a[k] - b[k]) <= TWeldGrid::tolerance)) return false;
     return true;
+}
+
+bool SameCell(const std::array<std::int64_t, 3>& a, const std::array<std::int64_t, 3>& b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 std::size_t Hash(const std::array<std::int64_t, 3>& cell) {
@@ -85,7 +89,7 @@ std::size_t TWeldGrid::SlotOf(const Cell& cell) const {
     const std::size_t mask = table_.size() - 1;
     for (std::size_t slot = Hash(cell) & mask;; slot = (slot + 1) & mask) {
         const int first = table_[slot];
-        if (first < 0 || welded_[first].cell == cell) return slot;
+        if (first < 0 || SameCell(welded_[first].cell, cell)) return slot;
     }
 }
 
