@@ -2,6 +2,7 @@
 #include "models/chunks_3ds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "geometry/brush.h"
@@ -219,6 +220,7 @@ void T3DSLoader::ReadVertexList() {
         return;
     }
     VertexCount = RecordsLeft(Stream.ReadShort(), 12);
+    Surface->ReserveVertices(VertexCount);
     for (int i = 0; i < VertexCount; ++i) {
         const float x = Stream.ReadFloat();
         const float y = Stream.ReadFloat();
@@ -228,7 +230,8 @@ void T3DSLoader::ReadVertexList() {
 }
 
 // A face naming a vertex the surface does not have is dropped, so that nothing
-// reads past the vertex arrays through it.
+// reads past the vertex arrays through it. The faces kept are added together, so
+// that the surface grows once.
 void T3DSLoader::ReadFaceList() {
     if (!Surface) {
         damaged = true;
@@ -237,6 +240,8 @@ void T3DSLoader::ReadFaceList() {
     }
     EnterContainer();
     TriangleCount = RecordsLeft(Stream.ReadShort(), 8);
+    std::vector<std::array<int, 3>> faces;
+    faces.reserve(static_cast<std::size_t>(TriangleCount));
     for (int i = 0; i < TriangleCount; ++i) {
         const int a = Stream.ReadShort();
         const int b = Stream.ReadShort();
@@ -246,8 +251,11 @@ void T3DSLoader::ReadFaceList() {
             damaged = true;
             continue;
         }
-        Surface->AddTriangle(a, b, c);
+        faces.push_back({a, b, c});
     }
+    Surface->ReserveTriangles(static_cast<int>(faces.size()));
+    for (const auto& [a, b, c] : faces)
+        Surface->AddTriangle(a, b, c);
 }
 
 // Materials apply to whole meshes: the named brush repaints every surface so far.
