@@ -31,17 +31,21 @@ std::string DirectoryPart(const std::string& path) {
 } // namespace
 
 std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {
-    T3DSLoader loader;
-    return loader.Read(url);
-}
-
-std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
     auto file = TByteReader::Load(url);
     if (!file) {
         TModelReader::ReportProblem(url, "cannot be opened");
         return nullptr;
     }
-    Stream = std::move(*file);
+    return Load(url, std::move(*file));
+}
+
+std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url, TByteReader file) {
+    T3DSLoader loader;
+    return loader.Read(url, std::move(file));
+}
+
+std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file) {
+    Stream = std::move(file);
     if (!ReadHeader(url)) return nullptr;
     FindEditorData();
 

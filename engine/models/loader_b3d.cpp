@@ -618,8 +618,13 @@ std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file,
                                            const std::shared_ptr<TEntity>& parent) {
     auto bytes = TByteReader::Load(file);
     if (!bytes) throw VantorError("File not found", file);
+    return LoadAnimB3D(file, std::move(*bytes), parent);
+}
+
+std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file, TByteReader bytes,
+                                           const std::shared_ptr<TEntity>& parent) {
     const TModelFolder folder(FolderPart(file));
-    B3DLoad load(file, std::move(*bytes), parent);
+    B3DLoad load(file, std::move(bytes), parent);
     return std::dynamic_pointer_cast<TMesh>(load.Run());
 }
 

@@ -153,9 +153,12 @@ TEST_F(Loader3DSTest, MapsGoToTheirLayersWithTheirParameters) {
         Material("OnlySecond", Map(second_map, "second.png", parameters)) +
         Material("Both", Map(first_map, "first.png") + Map(second_map, "gone.png")) +
         Material("Missing", Map(first_map, "gone.png", parameters));
+    const auto path = Model(File(materials));
+    auto file = TByteReader::Load(path);
+    ASSERT_TRUE(file);
     T3DSLoader loader;
     ::testing::internal::CaptureStdout();
-    auto mesh = loader.Read(Model(File(materials)));
+    auto mesh = loader.Read(path, std::move(*file));
     const std::string printed = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(mesh);
     ASSERT_EQ(loader.Brushs.size(), 3u);
