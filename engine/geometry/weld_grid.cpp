@@ -78,39 +78,33 @@ int TWeldGrid::Weld(const Vec3& p) {
     return index;
 }
 
-// A cell lists its welded positions in the order they were started.
+// A cell lists its welded positions newest first.
 int TWeldGrid::FirstNear(const Vec3& p, const Cell& cell, int best) const {
-    for (int i = table_[SlotOf(cell)]; i >= 0 && (best < 0 || i < best); i = welded_[i].next)
-        if (WithinTolerance(welded_[i].position, p)) return i;
+    for (int i = table_[SlotOf(cell)]; i >= 0; i = welded_[i].next)
+        if ((best < 0 || i < best) && WithinTolerance(welded_[i].position, p)) best = i;
     return best;
 }
 
 std::size_t TWeldGrid::SlotOf(const Cell& cell) const {
     const std::size_t mask = table_.size() - 1;
     for (std::size_t slot = Hash(cell) & mask;; slot = (slot + 1) & mask) {
-        const int first = table_[slot];
-        if (first < 0 || SameCell(welded_[first].cell, cell)) return slot;
+        const int newest = table_[slot];
+        if (newest < 0 || SameCell(welded_[newest].cell, cell)) return slot;
     }
 }
 
 void TWeldGrid::AddToCell(int index) {
     if (2 * (cells_used_ + 1) > static_cast<int>(table_.size())) Grow();
-    const std::size_t slot = SlotOf(welded_[index].cell);
-    const int first = table_[slot];
-    if (first < 0) {
-        table_[slot] = index;
-        welded_[index].last = index;
-        ++cells_used_;
-        return;
-    }
-    welded_[welded_[first].last].next = index;
-    welded_[first].last = index;
+    int& newest = table_[SlotOf(welded_[index].cell)];
+    if (newest < 0) ++cells_used_;
+    welded_[index].next = newest;
+    newest = index;
 }
 
 // The table stays at most half full, so a probe soon meets an empty slot.
 void TWeldGrid::Grow() {
     std::vector<int> old(table_.size() * 2, -1);
     table_.swap(old);
-    for (const int first : old)
-        if (first >= 0) table_[SlotOf(welded_[first].cell)] = first;
+    for (const int newest : old)
+        if (newest >= 0) table_[SlotOf(welded_[newest].cell)] = newest;
 }

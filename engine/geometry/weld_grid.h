@@ -27,8 +27,7 @@ class TWeldGrid {
     struct Welded {
         Vec3 position;
         Cell cell;
-        int next = -1; // the next welded position in the same cell
-        int last = -1; // for the first of a cell: the last one in it
+        int next = -1; // the one started before it in the same cell
     };
 
     int FirstNear(const Vec3& p, const Cell& cell, int best) const;
@@ -38,6 +37,6 @@ class TWeldGrid {
     void Grow();
 
     std::vector<Welded> welded_;
-    std::vector<int> table_; // open addressing: the first welded position of a cell, or -1
+    std::vector<int> table_; // open addressing: the newest welded position of a cell, or -1
     int cells_used_ = 0;
 };
