@@ -9,16 +9,11 @@
 #include <cstring>
 
 namespace {
-bool IsRegularFile(std::FILE* file) {
+// The size of a regular file, or -1 for anything else (a directory, a device).
+long long RegularFileSize(std::FILE* file) {
     struct stat info {};
-    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-int FileSize(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-    const long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    return static_cast<int>(std::clamp(size, 0L, static_cast<long>(INT_MAX)));
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return info.st_size;
 }
 
 // Bytes are assembled one by one so the value does not depend on the host's byte order.
@@ -30,20 +25,21 @@ uint32_t LittleEndian(const uint8_t* bytes, int count) {
 }
 } // namespace
 
-TStream::TStream(std::FILE* file, bool writable) : file_(file), writable_(writable) {
-    if (!writable) size_ = FileSize(file);
-}
+TStream::TStream(std::FILE* file, bool writable, int size)
+    : file_(file), writable_(writable), size_(size) {}
 
 TStream::~TStream() { Close(); }
 
 std::shared_ptr<TStream> TStream::OpenRead(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return nullptr;
-    if (!IsRegularFile(file)) {
+    const long long size = RegularFileSize(file);
+    if (size < 0) {
         std::fclose(file);
         return nullptr;
     }
-    return std::shared_ptr<TStream>(new TStream(file, false));
+    const int clamped = static_cast<int>(std::min<long long>(size, INT_MAX));
+    return std::shared_ptr<TStream>(new TStream(file, false, clamped));
 }
 
 std::shared_ptr<TStream> TStream::OpenWrite(const std::string& path) {

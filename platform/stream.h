@@ -34,7 +34,7 @@ class TStream {
     void Close();
 
   private:
-    explicit TStream(std::FILE* file, bool writable);
+    TStream(std::FILE* file, bool writable, int size = 0);
     void WriteBytes(const void* data, int count);
     std::FILE* file_;
     bool writable_;

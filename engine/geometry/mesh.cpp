@@ -183,6 +183,18 @@ void TMesh::AddMesh(const std::shared_ptr<TMesh>& target) {
     target->MarkShapeChanged();
 }
 
+void TMesh::TakeSurfaces(TMesh& source) {
+    source.TransformMesh(source.mat);
+    for (auto& surf : *source.surf_list) {
+        surf->reset_vbo = TSurface::RESET_ALL;
+        surf_list->push_back(std::move(surf));
+        ++no_surfs;
+    }
+    source.surf_list->clear();
+    source.no_surfs = 0;
+    MarkShapeChanged();
+}
+
 std::shared_ptr<TEntity> TMesh::LoadAnimMesh(const std::string& file,
                                              const std::shared_ptr<TEntity>& parent) {
     return TModelReader::LoadAnimMesh(file, parent);
@@ -190,14 +202,8 @@ std::shared_ptr<TEntity> TMesh::LoadAnimMesh(const std::string& file,
 
 std::shared_ptr<TMesh> TMesh::LoadMesh(const std::string& file,
                                        const std::shared_ptr<TEntity>& parent) {
-    auto loaded = LoadAnimMesh(file, nullptr);
-    if (!loaded) return nullptr;
-    loaded->HideEntity();
-    auto root = std::dynamic_pointer_cast<TMesh>(loaded);
-    auto mesh =
-        root ? root->CollapseAnimMesh() : CollapseChildren(loaded, std::make_shared<TMesh>());
-    loaded->FreeEntity();
-    mesh->Register("Mesh", parent);
+    auto mesh = TModelReader::LoadMesh(file);
+    if (mesh) mesh->Register("Mesh", parent);
     return mesh;
 }
 

@@ -96,6 +96,10 @@ class TMesh : public TEntity {
     virtual std::shared_ptr<TMesh> CollapseAnimMesh(std::shared_ptr<TMesh> target = nullptr);
     static std::shared_ptr<TMesh> CollapseChildren(const std::shared_ptr<TEntity>& ent,
                                                    const std::shared_ptr<TMesh>& target);
+    // Collapsing for a mesh just read that has no children and whose surfaces a copy
+    // would leave unchanged: they move into this mesh, which has none yet, placed by
+    // the source's matrix. The source is left without surfaces.
+    void TakeSurfaces(TMesh& source);
     // Moves positions by the whole matrix and normals by its rotation part; marks
     // nothing (used on meshes about to be merged).
     virtual void TransformMesh(const TMatrix& matrix);

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "collision/col_tree.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "geometry/weld_grid.h"
 
 namespace {
 
@@ -43,73 +41,6 @@ void TransformSurface(TSurface& surf, const TMatrix& m) {
                   [&m](float& x, float& y, float& z) { TransformRow(m, 0.0f, x, y, z); });
 }
 
-// Positions closer than this on every axis share a normal.
-constexpr float weld_tolerance = 0.000001f;
-
-bool WithinWeldTolerance(const Vec3& a, const Vec3& b) {
-    for (int k = 0; k < 3; ++k)
-        if (!(std::fabs(a[k] - b[k]) <= weld_tolerance)) return false;
-    return true;
-}
-
-// Welding by tolerance is not transitive, so no ordering can find the partners of
-// a position. Positions go into cells two tolerances wide instead: every position
-// within tolerance of p lies in p's cell or a neighbouring one, rounding included.
-// A vertex joins the first welded position (in vertex order) within tolerance, else
-// starts one, so a surface always welds the same way.
-class WeldGrid {
-  public:
-    // The index of the welded position p joins.
-    int Weld(const Vec3& p) {
-        const Cell home = CellOf(p);
-        int found = -1;
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-                for (std::int64_t dz = -1; dz <= 1; ++dz)
-                    found = FirstNear(p, {home[0] + dx, home[1] + dy, home[2] + dz}, found);
-        if (found >= 0) return found;
-        positions_.push_back(p);
-        cells_[home].push_back(static_cast<int>(positions_.size()) - 1);
-        return static_cast<int>(positions_.size()) - 1;
-    }
-    int Count() const { return static_cast<int>(positions_.size()); }
-
-  private:
-    using Cell = std::array<std::int64_t, 3>;
-    struct CellHash {
-        std::size_t operator()(const Cell& c) const {
-            const auto x = static_cast<std::uint64_t>(c[0]), y = static_cast<std::uint64_t>(c[1]),
-                       z = static_cast<std::uint64_t>(c[2]);
-            return std::hash<std::uint64_t>()(x * 73856093u ^ y * 19349663u ^ z * 83492791u);
-        }
-    };
-
-    // Cells far out (and non-numbers) share the edge cells; they still compare by
-    // tolerance, so only the speed suffers.
-    static std::int64_t Quantise(float v) {
-        constexpr double limit = 4.0e18;
-        const double q = std::floor(static_cast<double>(v) / (2.0 * weld_tolerance));
-        if (!(q > -limit)) return static_cast<std::int64_t>(-limit);
-        if (!(q < limit)) return static_cast<std::int64_t>(limit);
-        return static_cast<std::int64_t>(q);
-    }
-    static Cell CellOf(const Vec3& p) { return {Quantise(p[0]), Quantise(p[1]), Quantise(p[2])}; }
-
-    // The lower of best and the first welded position in cell within tolerance of p.
-    int FirstNear(const Vec3& p, const Cell& cell, int best) const {
-        const auto it = cells_.find(cell);
-        if (it == cells_.end()) return best;
-        for (int index : it->second) {
-            if (best >= 0 && index >= best) break;
-            if (WithinWeldTolerance(positions_[index], p)) return index;
-        }
-        return best;
-    }
-
-    std::vector<Vec3> positions_;
-    std::unordered_map<Cell, std::vector<int>, CellHash> cells_;
-};
-
 Vec3 StoredPosition(const TSurface& surf, int v) {
     return {surf.vert_coords[3 * v], surf.vert_coords[3 * v + 1], surf.vert_coords[3 * v + 2]};
 }
@@ -132,7 +63,7 @@ bool UnitFaceNormal(const Vec3& p0, const Vec3& p1, const Vec3& p2, Vec3& n) {
 void SmoothSurface(TSurface& surf) {
     const int verts = std::min(HeldVertices(surf.vert_coords, surf.no_verts),
                                HeldVertices(surf.vert_norm, surf.no_verts));
-    WeldGrid grid;
+    TWeldGrid grid(verts);
     std::vector<int> slot(verts);
     for (int v = 0; v < verts; ++v)
         slot[v] = grid.Weld(StoredPosition(surf, v));

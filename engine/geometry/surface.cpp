@@ -117,8 +117,8 @@ int TSurface::ClearSurface(int clear_verts, int clear_tris) {
 
 // The arrays are resized to the capacity even when it did not change, so that a
 // surface whose arrays were filled by hand still has room for its vertices.
-void TSurface::GrowVertices() {
-    if (no_verts >= vert_array_size) vert_array_size = GrownCapacity(vert_array_size, no_verts);
+void TSurface::GrowVertices(int count) {
+    if (count >= vert_array_size) vert_array_size = GrownCapacity(vert_array_size, count);
     const auto capacity = static_cast<std::size_t>(vert_array_size);
     vert_coords.resize(capacity * coord_size);
     vert_tex_coords0.resize(capacity * tex_size);
@@ -127,14 +127,22 @@ void TSurface::GrowVertices() {
     vert_col.resize(capacity * col_size);
 }
 
-void TSurface::GrowTriangles() {
-    if (no_tris >= tri_array_size) tri_array_size = GrownCapacity(tri_array_size, no_tris);
+void TSurface::GrowTriangles(int count) {
+    if (count >= tri_array_size) tri_array_size = GrownCapacity(tri_array_size, count);
     tris.resize(static_cast<std::size_t>(tri_array_size) * 3);
+}
+
+void TSurface::ReserveVertices(int count) {
+    if (count > 0) GrowVertices(no_verts + count);
+}
+
+void TSurface::ReserveTriangles(int count) {
+    if (count > 0) GrowTriangles(no_tris + count);
 }
 
 int TSurface::AddVertex(float x, float y, float z, float u, float v, float) {
     ++no_verts;
-    GrowVertices();
+    GrowVertices(no_verts);
     const int vid = no_verts - 1;
     Write(vert_coords, vid, coord_size, 0, x);
     Write(vert_coords, vid, coord_size, 1, y);
@@ -149,7 +157,7 @@ int TSurface::AddVertex(float x, float y, float z, float u, float v, float) {
 
 int TSurface::AddTriangle(int a, int b, int c) {
     ++no_tris;
-    GrowTriangles();
+    GrowTriangles(no_tris);
     const std::size_t at = static_cast<std::size_t>(no_tris) * 3 - 3;
     tris[at] = static_cast<std::uint16_t>(c);
     tris[at + 1] = static_cast<std::uint16_t>(b);

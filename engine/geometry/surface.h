@@ -74,6 +74,10 @@ class TSurface {
     int ClearSurface(int clear_verts = 1, int clear_tris = 1);
     int AddVertex(float x, float y, float z, float u = 0, float v = 0, float w = 0);
     int AddTriangle(int a, int b, int c); // returns the new triangle count
+    // Room for count vertices (triangles) about to be added, made at once: the same
+    // capacity as adding them one by one reaches, without the copies on the way.
+    void ReserveVertices(int count);
+    void ReserveTriangles(int count);
     int CountVertices() const;
     int CountTriangles() const;
 
@@ -123,6 +127,7 @@ class TSurface {
     int max_corner = -1;   // highest vertex index stored in tris
     int vbo_no_verts = -1; // vertex count the vertex buffers were last filled with
 
-    void GrowVertices();
-    void GrowTriangles();
+    // Capacity for count vertices (triangles), grown as adding them one by one would.
+    void GrowVertices(int count);
+    void GrowTriangles(int count);
 };

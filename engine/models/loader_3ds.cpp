@@ -2,6 +2,7 @@
 #include "models/chunks_3ds.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "geometry/brush.h"
@@ -12,7 +13,6 @@
 #include "models/model_reader.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
-#include "platform/stream.h"
 
 namespace {
 
@@ -31,16 +31,21 @@ std::string DirectoryPart(const std::string& path) {
 } // namespace
 
 std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {
-    T3DSLoader loader;
-    return loader.Read(url);
-}
-
-std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
-    Stream = ReadFile(url);
-    if (!Stream) {
+    auto file = TByteReader::Load(url);
+    if (!file) {
         TModelReader::ReportProblem(url, "cannot be opened");
         return nullptr;
     }
+    return Load(url, std::move(*file));
+}
+
+std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url, TByteReader file) {
+    T3DSLoader loader;
+    return loader.Read(url, std::move(file));
+}
+
+std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file) {
+    Stream = std::move(file);
     if (!ReadHeader(url)) return nullptr;
     FindEditorData();
 
@@ -48,7 +53,6 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
         const TModelFolder folder(DirectoryPart(url));
         Mesh = TMesh::CreateMesh();
         WalkChunks();
-        Stream->Close();
     }
     Mesh->UpdateNormals();
     PrintCounts();
@@ -57,10 +61,8 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url) {
 }
 
 bool T3DSLoader::ReadHeader(const std::string& url) {
-    const int size = Stream->Size();
     ReadChunk();
-    if (ChunkID == MAIN3DS && ChunkSize == size) return true;
-    Stream->Close();
+    if (ChunkID == MAIN3DS && ChunkSize == Stream.Size()) return true;
     Print("No 3DS File");
     TModelReader::ReportProblem(url, "not a 3DS file");
     return false;
@@ -68,7 +70,7 @@ bool T3DSLoader::ReadHeader(const std::string& url) {
 
 // Chunks before the editor data (the version, for one) are passed over.
 void T3DSLoader::FindEditorData() {
-    while (!Stream->Eof()) {
+    while (!Stream.AtEnd()) {
         ReadChunk();
         if (ChunkID == EDIT3DS) {
             EnterContainer();
@@ -82,7 +84,7 @@ void T3DSLoader::FindEditorData() {
 // data) are read as headers and skipped. Every turn moves forward: a chunk ends
 // after its header starts, even when its stored length is too small.
 void T3DSLoader::WalkChunks() {
-    while (!Stream->Eof()) {
+    while (!Stream.AtEnd()) {
         ReadChunk();
         Dispatch();
     }
@@ -145,12 +147,12 @@ void T3DSLoader::Dispatch() {
 }
 
 void T3DSLoader::ReadChunk() {
-    chunk_start = Stream->Pos();
-    ChunkID = Stream->ReadShort();
-    ChunkSize = Stream->ReadInt();
+    chunk_start = Stream.Pos();
+    ChunkID = Stream.ReadShort();
+    ChunkSize = Stream.ReadInt();
     while (!open_ends.empty() && open_ends.back() <= chunk_start)
         open_ends.pop_back();
-    const int parent_end = open_ends.empty() ? Stream->Size() : open_ends.back();
+    const int parent_end = open_ends.empty() ? Stream.Size() : open_ends.back();
     const int64_t length = static_cast<uint32_t>(ChunkSize);
     if (length < header_size || chunk_start + length > parent_end) damaged = true;
     // A length too small to hold its header leaves the rest of the parent unreadable.
@@ -159,35 +161,32 @@ void T3DSLoader::ReadChunk() {
                     : static_cast<int>(std::min<int64_t>(chunk_start + length, parent_end));
 }
 
-void T3DSLoader::ScipChunk() { Stream->Seek(chunk_end); }
+void T3DSLoader::ScipChunk() { Stream.Seek(chunk_end); }
 
 // Its sub-chunks follow as if they were siblings, until its end.
 void T3DSLoader::EnterContainer() { open_ends.push_back(chunk_end); }
 
 // A string missing its zero byte ends with its chunk.
 std::string T3DSLoader::ReadCString() {
-    std::string text;
-    while (Stream->Pos() < chunk_end) {
-        const int byte = Stream->ReadByte();
-        if (byte == 0) break;
-        text.push_back(static_cast<char>(byte));
-    }
-    return text;
+    const std::string_view rest = Stream.Peek(chunk_end - Stream.Pos());
+    const std::string_view text = rest.substr(0, rest.find('\0'));
+    Stream.Skip(static_cast<int>(std::min(text.size() + 1, rest.size())));
+    return std::string(text);
 }
 
 void T3DSLoader::ReadRGB(int id, float& red, float& green, float& blue) {
     switch (id) {
     case COLOR_F:
     case LIN_COLOR_F:
-        red = Stream->ReadFloat();
-        green = Stream->ReadFloat();
-        blue = Stream->ReadFloat();
+        red = Stream.ReadFloat();
+        green = Stream.ReadFloat();
+        blue = Stream.ReadFloat();
         return;
     case COLOR_24:
     case LIN_COLOR_24:
-        red = Stream->ReadByte() / 255.0f;
-        green = Stream->ReadByte() / 255.0f;
-        blue = Stream->ReadByte() / 255.0f;
+        red = Stream.ReadByte() / 255.0f;
+        green = Stream.ReadByte() / 255.0f;
+        blue = Stream.ReadByte() / 255.0f;
         return;
     default:
         ScipChunk();
@@ -197,9 +196,9 @@ void T3DSLoader::ReadRGB(int id, float& red, float& green, float& blue) {
 float T3DSLoader::ReadPercent(int id) {
     switch (id) {
     case PERCENT_I:
-        return Stream->ReadShort() / 100.0f;
+        return Stream.ReadShort() / 100.0f;
     case PERCENT_F:
-        return Stream->ReadFloat() / 100.0f;
+        return Stream.ReadFloat() / 100.0f;
     default:
         ScipChunk();
         return 0.0f;
@@ -207,7 +206,7 @@ float T3DSLoader::ReadPercent(int id) {
 }
 
 int T3DSLoader::RecordsLeft(int count, int record_size) {
-    const int fit = std::max(chunk_end - Stream->Pos(), 0) / record_size;
+    const int fit = std::max(chunk_end - Stream.Pos(), 0) / record_size;
     if (count > fit) damaged = true;
     return std::min(count, fit);
 }
@@ -224,17 +223,19 @@ void T3DSLoader::ReadVertexList() {
         damaged = true;
         return;
     }
-    VertexCount = RecordsLeft(Stream->ReadShort(), 12);
+    VertexCount = RecordsLeft(Stream.ReadShort(), 12);
+    Surface->ReserveVertices(VertexCount);
     for (int i = 0; i < VertexCount; ++i) {
-        const float x = Stream->ReadFloat();
-        const float y = Stream->ReadFloat();
-        const float z = Stream->ReadFloat();
+        const float x = Stream.ReadFloat();
+        const float y = Stream.ReadFloat();
+        const float z = Stream.ReadFloat();
         Surface->AddVertex(x, y, z, 0, 0, 0);
     }
 }
 
 // A face naming a vertex the surface does not have is dropped, so that nothing
-// reads past the vertex arrays through it.
+// reads past the vertex arrays through it. The faces kept are added together, so
+// that the surface grows once.
 void T3DSLoader::ReadFaceList() {
     if (!Surface) {
         damaged = true;
@@ -242,18 +243,23 @@ void T3DSLoader::ReadFaceList() {
         return;
     }
     EnterContainer();
-    TriangleCount = RecordsLeft(Stream->ReadShort(), 8);
+    TriangleCount = RecordsLeft(Stream.ReadShort(), 8);
+    std::vector<std::array<int, 3>> faces;
+    faces.reserve(static_cast<std::size_t>(TriangleCount));
     for (int i = 0; i < TriangleCount; ++i) {
-        const int a = Stream->ReadShort();
-        const int b = Stream->ReadShort();
-        const int c = Stream->ReadShort();
-        Stream->ReadShort(); // edge visibility flags
+        const int a = Stream.ReadShort();
+        const int b = Stream.ReadShort();
+        const int c = Stream.ReadShort();
+        Stream.ReadShort(); // edge visibility flags
         if (std::max({a, b, c}) >= Surface->no_verts) {
             damaged = true;
             continue;
         }
-        Surface->AddTriangle(a, b, c);
+        faces.push_back({a, b, c});
     }
+    Surface->ReserveTriangles(static_cast<int>(faces.size()));
+    for (const auto& [a, b, c] : faces)
+        Surface->AddTriangle(a, b, c);
 }
 
 // Materials apply to whole meshes: the named brush repaints every surface so far.
@@ -272,10 +278,10 @@ void T3DSLoader::ReadTexCoords() {
         damaged = true;
         return;
     }
-    const int count = RecordsLeft(Stream->ReadShort(), 8);
+    const int count = RecordsLeft(Stream.ReadShort(), 8);
     for (int i = 0; i < count; ++i) {
-        const float u = Stream->ReadFloat();
-        const float v = Stream->ReadFloat();
+        const float u = Stream.ReadFloat();
+        const float v = Stream.ReadFloat();
         if (i >= Surface->no_verts) continue;
         Surface->VertexTexCoords(i, u, -v, 0, 0);
         Surface->VertexTexCoords(i, u, -v, 0, 1);
@@ -321,7 +327,7 @@ void T3DSLoader::LoadMap() {
 }
 
 void T3DSLoader::ReadMapParameter() {
-    const float value = Stream->ReadFloat();
+    const float value = Stream.ReadFloat();
     if (!Texture) {
         damaged = true;
         return;

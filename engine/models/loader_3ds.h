@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-class TStream;
+#include "models/byte_reader.h"
+
 class TSurface;
 class TMesh;
 class TBrush;
@@ -14,9 +15,9 @@ class TTexture;
 
 class T3DSLoader {
   public:
-    std::shared_ptr<TStream> Stream;
-    int ChunkID = 0;   // unsigned 16-bit
-    int ChunkSize = 0; // as stored, header included
+    TByteReader Stream; // the whole file, read in one go
+    int ChunkID = 0;    // unsigned 16-bit
+    int ChunkSize = 0;  // as stored, header included
     std::shared_ptr<TSurface> Surface;
     int VertexCount = 0;
     int TriangleCount = 0;
@@ -29,8 +30,10 @@ class T3DSLoader {
     // The built mesh, or none when the file cannot be opened or is no 3DS file.
     // A damaged file gives what could be read of it.
     static std::shared_ptr<TMesh> Load(const std::string& url);
+    // The same for the file's bytes, read already.
+    static std::shared_ptr<TMesh> Load(const std::string& url, TByteReader file);
     // Load's work on this loader, whose fields then tell what the file held.
-    std::shared_ptr<TMesh> Read(const std::string& url);
+    std::shared_ptr<TMesh> Read(const std::string& url, TByteReader file);
 
     void ReadChunk();
     // Seeks past the chunk read last. Its end is kept inside the chunks that hold

@@ -16,7 +16,6 @@
 #include "models/chunks_b3d.h"
 #include "models/model_folder.h"
 #include "models/model_reader.h"
-#include "platform/stream.h"
 #include "vantor.h"
 
 namespace {
@@ -44,14 +43,6 @@ struct NodeValues {
 std::string FolderPart(const std::string& file) {
     const auto slash = file.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& file) {
-    auto stream = ReadFile(file);
-    if (!stream) throw VantorError("File not found", file);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream->Size()));
-    bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), stream->Size())));
-    return bytes;
 }
 
 // Places a node's entity on its parent's matrix: rotation, then position, then
@@ -112,8 +103,7 @@ std::shared_ptr<TSurface> AnimationSurface(const TSurface& surf) {
 // keeping what was built before it.
 class B3DLoad {
   public:
-    B3DLoad(const std::string& file, std::vector<std::uint8_t> bytes,
-            const std::shared_ptr<TEntity>& parent)
+    B3DLoad(const std::string& file, TByteReader bytes, const std::shared_ptr<TEntity>& parent)
         : file_(file), in_(std::move(bytes)), load_parent_(parent) {}
 
     std::shared_ptr<TEntity> Run() {
@@ -626,7 +616,13 @@ class B3DLoad {
 
 std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file,
                                            const std::shared_ptr<TEntity>& parent) {
-    auto bytes = ReadWholeFile(file);
+    auto bytes = TByteReader::Load(file);
+    if (!bytes) throw VantorError("File not found", file);
+    return LoadAnimB3D(file, std::move(*bytes), parent);
+}
+
+std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file, TByteReader bytes,
+                                           const std::shared_ptr<TEntity>& parent) {
     const TModelFolder folder(FolderPart(file));
     B3DLoad load(file, std::move(bytes), parent);
     return std::dynamic_pointer_cast<TMesh>(load.Run());

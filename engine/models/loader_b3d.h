@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-class TByteReader;
+#include "models/byte_reader.h"
+
 class TEntity;
 class TMesh;
 class TSurface;
@@ -18,6 +19,9 @@ class TModel {
     // b3d file version". A damaged file loads up to its first fault, which is
     // reported on standard error with the file's name.
     static std::shared_ptr<TMesh> LoadAnimB3D(const std::string& file,
+                                              const std::shared_ptr<TEntity>& parent);
+    // The same for the file's bytes, read already.
+    static std::shared_ptr<TMesh> LoadAnimB3D(const std::string& file, TByteReader bytes,
                                               const std::shared_ptr<TEntity>& parent);
     // Keeps only the vertices from vmin to vmax and rebases the triangles onto
     // them; vmin and vmax keep their values, which still map the file's indices.

@@ -1,6 +1,7 @@
 #include "models/model_reader.h"
 
 #include "geometry/mesh.h"
+#include "models/byte_reader.h"
 #include "models/chunks_3ds.h"
 #include "models/loader_3ds.h"
 #include "models/loader_b3d.h"
@@ -15,17 +16,34 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+TModelReader::Format FormatOf(const std::string& file, std::string_view head) {
+    const int id = head.size() >= 2 ? static_cast<unsigned char>(head[0]) |
+                                          static_cast<unsigned char>(head[1]) << 8
+                                    : -1;
+    if (id == chunks_3ds::MAIN3DS) return TModelReader::Format::ThreeDS;
+    if (head == "BB3D") return TModelReader::Format::B3D;
+    return EndsWith(file, ".3ds") ? TModelReader::Format::ThreeDS : TModelReader::Format::B3D;
+}
+
+// LoadMesh's collapsing of a hierarchy read: into a new mesh, the hierarchy freed.
+std::shared_ptr<TMesh> Collapse(const std::shared_ptr<TEntity>& loaded) {
+    if (!loaded) return nullptr;
+    loaded->HideEntity();
+    auto mesh = std::make_shared<TMesh>();
+    if (auto root = std::dynamic_pointer_cast<TMesh>(loaded))
+        root->CollapseAnimMesh(mesh);
+    else
+        TMesh::CollapseChildren(loaded, mesh);
+    loaded->FreeEntity();
+    return mesh;
+}
+
 } // namespace
 
 TModelReader::Format TModelReader::ChooseFormat(const std::string& file) {
     std::string head;
     if (auto stream = ReadFile(file)) head = stream->ReadString(4);
-    const int id = head.size() >= 2 ? static_cast<unsigned char>(head[0]) |
-                                          static_cast<unsigned char>(head[1]) << 8
-                                    : -1;
-    if (id == chunks_3ds::MAIN3DS) return Format::ThreeDS;
-    if (head == "BB3D") return Format::B3D;
-    return EndsWith(file, ".3ds") ? Format::ThreeDS : Format::B3D;
+    return FormatOf(file, head);
 }
 
 std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
@@ -37,6 +55,24 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
     // The 3DS reader places its mesh at the root: the parent is not used.
     if (ChooseFormat(file) == Format::ThreeDS) return T3DSLoader::Load(file);
     return TModel::LoadAnimB3D(file, parent);
+}
+
+// The file is read once, for choosing its reader and for reading it. A 3DS file
+// reads as one mesh whose vertices are all white, which collapsing would copy
+// unchanged (the copy passes colours through 0..255): its surfaces move into the
+// new mesh instead.
+std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
+    auto bytes = TByteReader::Load(file);
+    // A file that cannot be opened goes LoadAnimMesh's way: a cube when it is missing.
+    if (!bytes) return Collapse(LoadAnimMesh(file, nullptr));
+    if (FormatOf(file, bytes->Peek(4)) == Format::B3D)
+        return Collapse(TModel::LoadAnimB3D(file, std::move(*bytes), nullptr));
+    auto loaded = T3DSLoader::Load(file, std::move(*bytes));
+    if (!loaded) return nullptr;
+    auto mesh = std::make_shared<TMesh>();
+    mesh->TakeSurfaces(*loaded);
+    loaded->FreeEntity();
+    return mesh;
 }
 
 void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {

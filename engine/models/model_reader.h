@@ -6,6 +6,7 @@
 #include <string>
 
 class TEntity;
+class TMesh;
 
 class TModelReader {
   public:
@@ -18,6 +19,9 @@ class TModelReader {
     // files that cannot be read at all raise VantorError.
     static std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file,
                                                  const std::shared_ptr<TEntity>& parent);
+    // LoadMesh's reading: the file's hierarchy collapsed into one new mesh with no
+    // children, not yet registered as an entity; none when the file cannot be read.
+    static std::shared_ptr<TMesh> LoadMesh(const std::string& file);
     // One line on standard error: the file, then what was wrong with it.
     static void ReportProblem(const std::string& file, const std::string& problem);
 };

@@ -91,9 +91,11 @@ std::string MapName(const TBrush& brush, int layer) {
 
 Model ReadWithLoader(const fs::path& path) {
     Model model;
+    auto file = TByteReader::Load(path.string());
+    if (!file) return model;
     T3DSLoader loader;
     ::testing::internal::CaptureStdout();
-    auto mesh = loader.Read(path.string());
+    auto mesh = loader.Read(path.string(), std::move(*file));
     ::testing::internal::GetCapturedStdout();
     if (!mesh) return model;
     for (const auto& surf : *mesh->surf_list) {

@@ -3,17 +3,20 @@
 // damaged files that must load what they can without reading out of bounds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "fixtures_3ds.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "models/byte_reader.h"
 #include "models/loader_3ds.h"
 #include "platform/filesystem.h"
 #include "platform/pixmap.h"
-#include "platform/stream.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +26,13 @@ namespace {
 
 constexpr int first_map = 0xA200;
 constexpr int second_map = 0xA33A;
+
+// Bit patterns, so that signed zeros compare as stored.
+std::vector<std::uint32_t> Bits(const std::vector<float>& values) {
+    std::vector<std::uint32_t> bits(values.size());
+    std::memcpy(bits.data(), values.data(), values.size() * sizeof(float));
+    return bits;
+}
 
 class Loader3DSTest : public ::testing::Test {
   protected:
@@ -143,9 +153,12 @@ TEST_F(Loader3DSTest, MapsGoToTheirLayersWithTheirParameters) {
         Material("OnlySecond", Map(second_map, "second.png", parameters)) +
         Material("Both", Map(first_map, "first.png") + Map(second_map, "gone.png")) +
         Material("Missing", Map(first_map, "gone.png", parameters));
+    const auto path = Model(File(materials));
+    auto file = TByteReader::Load(path);
+    ASSERT_TRUE(file);
     T3DSLoader loader;
     ::testing::internal::CaptureStdout();
-    auto mesh = loader.Read(Model(File(materials)));
+    auto mesh = loader.Read(path, std::move(*file));
     const std::string printed = ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(mesh);
     ASSERT_EQ(loader.Brushs.size(), 3u);
@@ -193,14 +206,42 @@ TEST_F(Loader3DSTest, VerticesWithoutMappingCoordinatesKeepZero) {
         }
 }
 
-TEST_F(Loader3DSTest, LoadMeshReachesTheLoader) {
-    const auto path = Model(File(CubeObject("a", "x") + CubeObject("b", "x")));
+// LoadMesh keeps the surfaces the loader made instead of copying them into the new
+// mesh: they must be what the copy gives, bit for bit. Moving by the model's
+// matrix turns the stored -0 of every z = 0 into +0, so that step must stay.
+TEST_F(Loader3DSTest, LoadMeshGivesWhatCollapsingGives) {
+    Image("box.png");
+    const std::vector<Vertex> triangle = {{-0.0f, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const auto path =
+        Model(File(Material("Box", Map(first_map, "box.png")) + CubeObject("a", "Box") +
+                   TriObject("b", VertexList(triangle) + FaceList({{0, 1, 2}}))));
     ::testing::internal::CaptureStdout();
     auto mesh = TMesh::LoadMesh(path);
+    auto collapsed = T3DSLoader::Load(path)->CollapseAnimMesh();
     ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(mesh->CountVertices(), 16);
-    EXPECT_EQ(mesh->CountTriangles(), 24);
+    EXPECT_TRUE(mesh->child_list.empty());
+    EXPECT_EQ(mesh->CountVertices(), 11);
+    EXPECT_EQ(mesh->CountTriangles(), 13);
+    ASSERT_EQ(mesh->CountSurfaces(), collapsed->CountSurfaces());
+    for (int i = 1; i <= mesh->CountSurfaces(); ++i) {
+        SCOPED_TRACE(i);
+        const TSurface& kept = *mesh->GetSurface(i);
+        const TSurface& copy = *collapsed->GetSurface(i);
+        EXPECT_EQ(Bits(kept.vert_coords), Bits(copy.vert_coords));
+        EXPECT_EQ(Bits(kept.vert_norm), Bits(copy.vert_norm));
+        EXPECT_EQ(Bits(kept.vert_col), Bits(copy.vert_col));
+        EXPECT_EQ(Bits(kept.vert_tex_coords0), Bits(copy.vert_tex_coords0));
+        EXPECT_EQ(Bits(kept.vert_tex_coords1), Bits(copy.vert_tex_coords1));
+        EXPECT_EQ(kept.tris, copy.tris);
+        EXPECT_EQ(std::tie(kept.no_verts, kept.no_tris, kept.vert_array_size, kept.tri_array_size,
+                           kept.vmin, kept.vmax, kept.reset_vbo),
+                  std::tie(copy.no_verts, copy.no_tris, copy.vert_array_size, copy.tri_array_size,
+                           copy.vmin, copy.vmax, copy.reset_vbo));
+        EXPECT_EQ(kept.brush.name, copy.brush.name);
+        EXPECT_EQ(TBrush::CompareBrushes(kept.brush, copy.brush), 1);
+    }
+    EXPECT_EQ(Bits(mesh->GetSurface(2)->vert_coords)[2], 0u); // +0, not -0
 }
 
 TEST_F(Loader3DSTest, FilesThatAreNo3DSFile) {
@@ -227,8 +268,9 @@ TEST_F(Loader3DSTest, FilesThatAreNo3DSFile) {
     EXPECT_EQ(printed, "");
 }
 
-// Damaged files: each loads whatever it can, and every triangle kept names
-// vertices its surface has. They run under the sanitizers too.
+// Damaged files: each loads whatever it can, every triangle kept names vertices its
+// surface has, and a damage found is reported on standard error with the file's
+// name. They run under the sanitizers too.
 TEST_F(Loader3DSTest, DamagedFilesLoadWhatTheyCan) {
     const auto cube = VertexList(CubeVertices());
     const auto faces = FaceList(CubeFaces());
@@ -241,40 +283,49 @@ TEST_F(Loader3DSTest, DamagedFilesLoadWhatTheyCan) {
         const char* name;
         std::string editor; // chunks inside the editor data
         int surfaces, vertices, triangles;
+        bool reported;
     };
     const Case cases[] = {
-        {"vertex count beyond the data", TriObject("o", many_vertices + faces), 1, 8, 12},
-        {"face count beyond the data", TriObject("o", cube + many_faces), 1, 8, 12},
+        {"vertex count beyond the data", TriObject("o", many_vertices + faces), 1, 8, 12, true},
+        {"face count beyond the data", TriObject("o", cube + many_faces), 1, 8, 12, true},
         {"vertex index beyond the vertex list",
-         TriObject("o", cube + FaceList({{0, 1, 2}, {0, 8, 1}, {65535, 0, 1}})), 1, 8, 1},
-        {"faces before any vertex", TriObject("o", FaceList(CubeFaces()) + cube), 1, 8, 0},
+         TriObject("o", cube + FaceList({{0, 1, 2}, {0, 8, 1}, {65535, 0, 1}})), 1, 8, 1, true},
+        {"faces before any vertex", TriObject("o", FaceList(CubeFaces()) + cube), 1, 8, 0, true},
         {"lists before any triangle mesh",
          cube + faces + MapCoords(CubeCoords()) + FaceMatList("m", 1) + TriObject("o", cube), 1, 8,
-         0},
+         0, true},
         {"more mapping coordinates than vertices",
-         TriObject("o", VertexList({{0, 0, 0}}) + MapCoords(CubeCoords())), 1, 1, 0},
+         TriObject("o", VertexList({{0, 0, 0}}) + MapCoords(CubeCoords())), 1, 1, 0, false},
         {"material parts before any material or map",
          MapParameter(0xA356, 2) + Chunk(0xA000, CStr("m")) + Chunk(0xA300, CStr("y.png")) +
              Map(first_map, "x.png", MapParameter(0xA354, 2)) + TriObject("o", cube_mesh),
-         1, 8, 12},
+         1, 8, 12, true},
         {"zero chunk length ends its parent",
-         TriObject("o", cube + Header(0x4150, 0) + faces) + TriObject("p", cube_mesh), 2, 16, 12},
-        {"tiny chunk length", TriObject("o", cube + Header(0x4150, 3) + faces), 1, 8, 0},
+         TriObject("o", cube + Header(0x4150, 0) + faces) + TriObject("p", cube_mesh), 2, 16, 12,
+         true},
+        {"tiny chunk length", TriObject("o", cube + Header(0x4150, 3) + faces), 1, 8, 0, true},
         {"length beyond the file", TriObject("o", cube + Header(0x4120, 0xFFFFFFF0) + U16(1)), 1, 8,
-         0},
+         0, true},
         {"vertex list running past its parent",
          Chunk(0x4000, CStr("o") + Chunk(0x4100, Header(0x4110, 1000) + U16(1) + F32(1) + F32(2) +
                                                      F32(3))) +
              TriObject("p", cube_mesh),
-         2, 9, 12},
-        {"string without its end", Chunk(0x4000, "no end") + TriObject("p", cube_mesh), 1, 8, 12},
-        {"empty editor data", "", 0, 0, 0},
+         2, 9, 12, true},
+        {"string without its end", Chunk(0x4000, "no end") + TriObject("p", cube_mesh), 1, 8, 12,
+         false},
+        {"file ending inside a string", Material("m") + Header(0xA000, 100) + "abc", 0, 0, 0, true},
+        {"empty editor data", "", 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = CurrentDir();
+        const std::string path = Model(File(c.editor));
         std::string printed;
-        auto mesh = Load(Model(File(c.editor)), &printed);
+        ::testing::internal::CaptureStderr();
+        auto mesh = Load(path, &printed);
+        const std::string reported = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reported.find(path + ": damaged 3DS file") != std::string::npos, c.reported)
+            << reported;
         EXPECT_EQ(CurrentDir(), before);
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->CountSurfaces(), c.surfaces);
@@ -340,8 +391,9 @@ TEST_F(Loader3DSTest, ColourAndPercentageChunks) {
     for (const auto& c : cases) {
         T3DSLoader loader;
         // A marker chunk after each case shows where the reader left off.
-        loader.Stream = ReadFile(Model(c.chunk + Header(0x1234, 6)));
-        ASSERT_TRUE(loader.Stream);
+        auto file = TByteReader::Load(Model(c.chunk + Header(0x1234, 6)));
+        ASSERT_TRUE(file);
+        loader.Stream = std::move(*file);
         loader.ReadChunk();
         if (c.colour) {
             std::array<float, 3> rgb = {-1, -1, -1};

@@ -3,6 +3,8 @@
 // No GL context: nothing here draws or touches buffer objects.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "geometry/brush.h"
 #include "geometry/surface.h"
 #include "vantor.h"
@@ -41,6 +43,39 @@ TEST(Surface, CapacityIsTheSmallestPowerOfTwoAboveTheCount) {
     }
     EXPECT_EQ(CountVertices(surf), 8);
     EXPECT_EQ(CountTriangles(surf), 8);
+}
+
+// Making room first must end where adding one by one ends: the loaders reserve,
+// and the capacity shows (the 3DS loader prints the index array's length).
+TEST(Surface, ReservingFirstReachesTheSameCapacity) {
+    for (const int already : {0, 3}) {
+        for (const int added : {1, 2, 3, 4, 7, 8, 9, 100}) {
+            auto one_by_one = std::make_shared<TSurface>();
+            auto reserved = std::make_shared<TSurface>();
+            for (int i = 0; i < already; ++i) {
+                for (const auto& surf : {one_by_one, reserved}) {
+                    AddVertex(surf, 0, 0, 0);
+                    AddTriangle(surf, 0, 0, 0);
+                }
+            }
+            reserved->ReserveVertices(added);
+            reserved->ReserveTriangles(added);
+            for (int i = 0; i < added; ++i) {
+                for (const auto& surf : {one_by_one, reserved}) {
+                    AddVertex(surf, 1, 2, 3);
+                    AddTriangle(surf, 0, 0, 0);
+                }
+            }
+            SCOPED_TRACE(std::to_string(already) + " then " + std::to_string(added));
+            EXPECT_EQ(reserved->vert_array_size, one_by_one->vert_array_size);
+            EXPECT_EQ(reserved->tri_array_size, one_by_one->tri_array_size);
+            EXPECT_EQ(reserved->vert_coords, one_by_one->vert_coords);
+            EXPECT_EQ(reserved->vert_col, one_by_one->vert_col);
+            EXPECT_EQ(reserved->vert_norm.size(), one_by_one->vert_norm.size());
+            EXPECT_EQ(reserved->vert_tex_coords1.size(), one_by_one->vert_tex_coords1.size());
+            EXPECT_EQ(reserved->tris, one_by_one->tris);
+        }
+    }
 }
 
 TEST(Surface, AddVertexStoresNegatedZWhiteAndNoChangeBit) {
