@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,10 +61,22 @@ void ChooseOffscreenDriverForCapture() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
+// Mesa's software renderer (llvmpipe) rasterises with one thread per core by
+// default, and a core then idles while the last thread finishes the last tiles of a
+// picture, or while the program thread prepares the next. One thread more keeps
+// every core busy; the picture does not change. Other drivers ignore the setting,
+// and one the user made stays. Read when the driver starts, so set before video.
+void SetRasteriserThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores == 0) return;
+    setenv("LP_NUM_THREADS", std::to_string(cores + 1).c_str(), 0);
+}
+
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     ReadScriptedRun();
     ChooseOffscreenDriverForCapture();
+    SetRasteriserThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
     return false;
