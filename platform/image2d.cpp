@@ -300,6 +300,8 @@ ImagePtr ImageFromCells(const PixmapPtr& source, int cell_width, int cell_height
     for (int k = first; k < first + count; ++k)
         image->frames.push_back(PixmapWindow(rgba, k % per_row * cell_width,
                                              k / per_row * cell_height, cell_width, cell_height));
+    // Packed now, while loading, rather than at the first draw in the middle of a frame.
+    if (GraphicsOpen()) UploadImage(*image);
     return image;
 }
 } // namespace

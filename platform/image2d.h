@@ -35,7 +35,8 @@ struct TImage {
     std::vector<PixmapPtr> frames; // one RGBA pixmap per cell
     // All cells share one texture (more only past the GL size limit), so drawing
     // frame after frame binds nothing new. Each cell is bordered by one texel copied
-    // from its own edge, so filtering never reaches a neighbour. Made at first draw.
+    // from its own edge, so filtering never reaches a neighbour. Made at loading
+    // while the display is open, else at the first draw.
     std::vector<unsigned> gl_pages;
     std::vector<TImageCell> cells; // one per frame once uploaded
 
