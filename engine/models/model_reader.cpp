@@ -52,9 +52,17 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
         ReportProblem(file, "file not found, a cube stands in for it");
         return TMesh::CreateCube();
     }
-    // The 3DS reader places its mesh at the root: the parent is not used.
-    if (ChooseFormat(file) == Format::ThreeDS) return T3DSLoader::Load(file);
-    return TModel::LoadAnimB3D(file, parent);
+    auto bytes = TByteReader::Load(file);
+    // A file that is there but cannot be read goes to its reader by name, which says why.
+    if (!bytes) {
+        if (ChooseFormat(file) == Format::ThreeDS) return T3DSLoader::Load(file);
+        return TModel::LoadAnimB3D(file, parent);
+    }
+    // Read once, for choosing the reader and for reading. The 3DS reader places its
+    // mesh at the root: the parent is not used.
+    if (FormatOf(file, bytes->Peek(4)) == Format::ThreeDS)
+        return T3DSLoader::Load(file, std::move(*bytes));
+    return TModel::LoadAnimB3D(file, std::move(*bytes), parent);
 }
 
 // The file is read once, for choosing its reader and for reading it. A 3DS file
