@@ -7,6 +7,13 @@
 namespace {
 
 constexpr int GLOW = 512;
+// Only the middle rows of a glow picture are ever seen. The view is twice as wide as
+// it is tall, so the plane, which spans it from side to side, shows rows 130 to 381
+// (filtering included); and in the square glow pass the plane, a little smaller
+// than the view, reads each row from one nearer the middle, so those rows depend
+// only on the same rows of the last picture. The glow pass draws just these rows,
+// with two to spare on each side: half the work, and the same picture.
+constexpr int GLOW_ROWS_TOP = 128, GLOW_ROWS = 256;
 
 } // namespace
 
@@ -57,7 +64,9 @@ void tcamara::renderglow() {
     EntityAlpha(glow_mesh, glow_size);
     SetRenderTarget(glow_next);
     CameraViewport(cam, 0, 0, GLOW, GLOW);
+    CameraScissor(cam, 0, GLOW_ROWS_TOP, GLOW, GLOW_ROWS);
     RenderWorld();
+    CameraScissor(cam, 0, 0, 0, 0);
     SetRenderTarget(nullptr);
     std::swap(glow_tex, glow_next);
     EntityTexture(glow_mesh, glow_tex, 0, 0);

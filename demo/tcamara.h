@@ -1,7 +1,8 @@
 // tcamara: the demo's view camera and its glow pass, which renders the world
 // small into a texture and lays it, additively and faintly, over the next render.
 // The glow pass draws into a second texture while the plane still shows the last
-// picture (the plane is part of the world it draws), and then the two swap.
+// picture (the plane is part of the world it draws), and then the two swap. It
+// draws only the middle rows of the texture, the ones the plane shows.
 #pragma once
 #include <memory>
 

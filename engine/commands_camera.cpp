@@ -10,6 +10,10 @@ int CameraViewport(const CameraPtr& cam, int x, int y, int width, int height) {
     return cam ? cam->CameraViewport(x, y, width, height) : 0;
 }
 
+int CameraScissor(const CameraPtr& cam, int x, int y, int width, int height) {
+    return cam ? cam->CameraScissor(x, y, width, height) : 0;
+}
+
 int CameraClsColor(const CameraPtr& cam, float red, float green, float blue) {
     return cam ? cam->CameraClsColor(red, green, blue) : 0;
 }

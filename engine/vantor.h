@@ -234,6 +234,9 @@ BrushPtr GetEntityBrush(const EntityPtr& ent);    // a copy of the entity's brus
 // the top left of the camera's viewport, as of its last rendering pass.
 CameraPtr CreateCamera(const EntityPtr& parent = nullptr); // full-display viewport
 int CameraViewport(const CameraPtr& cam, int x, int y, int width, int height);
+// Limits clears and drawing to a rectangle of the viewport (from its top left, y
+// down) without changing the view; a width or height of 0 lifts the limit.
+int CameraScissor(const CameraPtr& cam, int x, int y, int width, int height);
 int CameraClsColor(const CameraPtr& cam, float red, float green, float blue); // 0..255
 int CameraClsMode(const CameraPtr& cam, int cls_color, int cls_zbuffer);      // 1 clears, 0 not
 int CameraRange(const CameraPtr& cam, float near_dist, float far_dist);       // clip distances

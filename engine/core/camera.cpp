@@ -41,6 +41,8 @@ std::shared_ptr<TEntity> TCamera::CopyEntity(const std::shared_ptr<TEntity>& par
     CopyEntityBase(copy, parent);
     copy->EntityListAdd(cam_list);
     copy->vx = vx, copy->vy = vy, copy->vwidth = vwidth, copy->vheight = vheight;
+    copy->scissor_x = scissor_x, copy->scissor_y = scissor_y;
+    copy->scissor_width = scissor_width, copy->scissor_height = scissor_height;
     copy->cls_r = cls_r, copy->cls_g = cls_g, copy->cls_b = cls_b;
     copy->cls_color = cls_color, copy->cls_zbuffer = cls_zbuffer;
     copy->range_near = range_near, copy->range_far = range_far;
@@ -75,6 +77,25 @@ int TCamera::CameraViewport(int x, int y, int width, int height) {
     vwidth = width;
     vheight = height;
     return 0;
+}
+
+int TCamera::CameraScissor(int x, int y, int width, int height) {
+    scissor_x = x;
+    scissor_y = y;
+    scissor_width = width;
+    scissor_height = height;
+    return 0;
+}
+
+void TCamera::ScissorBox(int box[4]) const {
+    box[0] = vx, box[1] = vy, box[2] = vwidth, box[3] = vheight;
+    if (scissor_width <= 0 || scissor_height <= 0) return;
+    const int left = std::max(vx, vx + scissor_x);
+    const int right = std::min(vx + vwidth, vx + scissor_x + scissor_width);
+    const int top = std::min(vy + vheight, vy + vheight - scissor_y);
+    const int bottom = std::max(vy, vy + vheight - scissor_y - scissor_height);
+    box[0] = left, box[1] = bottom;
+    box[2] = std::max(0, right - left), box[3] = std::max(0, top - bottom);
 }
 
 int TCamera::CameraClsColor(float red, float green, float blue) {
@@ -128,7 +149,9 @@ int TCamera::CameraFogRange(float near_dist, float far_dist) {
 
 int TCamera::Update() {
     glViewport(vx, vy, vwidth, vheight);
-    glScissor(vx, vy, vwidth, vheight);
+    int box[4];
+    ScissorBox(box);
+    glScissor(box[0], box[1], box[2], box[3]);
     glClearColor(cls_r, cls_g, cls_b, 1.0f);
     Clear();
     ApplyFog();
@@ -154,7 +177,8 @@ int TCamera::Update() {
     return 0;
 }
 
-// The scissor box set by Update keeps the clear inside the viewport.
+// The scissor box set by Update keeps the clear inside the viewport (and its
+// scissor rectangle).
 void TCamera::Clear() const {
     if (cls_color == 1 && cls_zbuffer == 1) {
         glDepthMask(GL_TRUE);

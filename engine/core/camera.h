@@ -11,6 +11,9 @@ class TCamera : public TEntity {
   public:
     int vx = 0, vy = 0;          // viewport corner in GL window coordinates (y from the bottom)
     int vwidth = 0, vheight = 0; // viewport size in pixels
+    // A part of the viewport that clears and drawing are limited to, from the
+    // viewport's top left, y down; none while its width or height is 0.
+    int scissor_x = 0, scissor_y = 0, scissor_width = 0, scissor_height = 0;
     float cls_r = 0.0f, cls_g = 0.0f, cls_b = 0.0f; // 0..1
     int cls_color = 1;
     int cls_zbuffer = 1;
@@ -40,8 +43,12 @@ class TCamera : public TEntity {
     // Sets order and re-sorts the camera in cam_list.
     int EntityOrder(int order) override;
 
+    // The scissor box: the viewport, cut to the scissor rectangle when there is one.
+    void ScissorBox(int box[4]) const;
+
     static std::shared_ptr<TCamera> CreateCamera(const std::shared_ptr<TEntity>& parent);
     int CameraViewport(int x, int y, int width, int height); // y from the top of the display
+    int CameraScissor(int x, int y, int width, int height);  // within the viewport, y down
     int CameraClsColor(float red, float green, float blue);  // 0..255
     int CameraClsMode(int cls_color, int cls_zbuffer);
     int CameraRange(float near_dist, float far_dist);

@@ -87,6 +87,38 @@ TEST_F(CameraTest, ViewportAtTheTopIsFlippedAndClearsOnlyItsOwnPixels) {
     EXPECT_TRUE(Near(ReadPixel(400, 590), {0, 0, 0}));
 }
 
+TEST_F(CameraTest, ScissorIsCutToTheViewportAndLimitsTheClear) {
+    struct Case {
+        const char* what;
+        int x, y, width, height;
+        GLint box[4]; // GL window coordinates, y from the bottom
+    };
+    const Case cases[] = {
+        {"inside", 50, 40, 200, 100, {150, 360, 200, 100}},
+        {"over the left and bottom edges", -50, 350, 100, 100, {100, 100, 50, 50}},
+        {"outside", 700, 0, 50, 50, {800, 450, 0, 50}},
+        {"width 0 lifts it", 0, 0, 0, 100, {100, 100, 600, 400}},
+    };
+    CameraViewport(cam, 100, 100, 600, 400);
+    CameraClsColor(cam, 255, 255, 255);
+    for (const Case& c : cases) {
+        CameraScissor(cam, c.x, c.y, c.width, c.height);
+        cam->Update();
+        GLint box[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(box[i], c.box[i]) << c.what << ", " << i;
+    }
+    FillWindow(0.0f, 1.0);
+    CameraScissor(cam, 50, 40, 200, 100);
+    cam->Update();
+    EXPECT_TRUE(Near(ReadPixel(200, 190), {255, 255, 255}));
+    EXPECT_TRUE(Near(ReadPixel(600, 190), {0, 0, 0})); // in the viewport, not the scissor
+    auto copy = std::static_pointer_cast<TCamera>(CopyEntity(cam));
+    EXPECT_EQ(copy->scissor_width, 200);
+    FreeEntity(copy);
+}
+
 TEST_F(CameraTest, ClsModeChoosesTheBuffersCleared) {
     struct Case {
         int cls_color, cls_zbuffer;
@@ -280,6 +312,7 @@ TEST_F(CameraTest, CopyRendersWithTheSameSettingsFromItsFirstPass) {
 TEST_F(CameraTest, CommandsLeaveAMissingCameraAlone) {
     const std::shared_ptr<TCamera> none;
     EXPECT_EQ(CameraViewport(none, 0, 0, 1, 1), 0);
+    EXPECT_EQ(CameraScissor(none, 0, 0, 1, 1), 0);
     EXPECT_EQ(CameraProject(none, 0, 0, 1), 0);
     EXPECT_EQ(EntityInView(none, cam), 0.0f);
     EXPECT_EQ(EntityInView(cam, nullptr), 0.0f);

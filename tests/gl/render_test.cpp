@@ -29,6 +29,45 @@ TEST_F(RenderTest, FullBrightCubeFillsTheCentreAndLeavesTheCorners) {
         EXPECT_TRUE(Near(ReadPixel(x, y), kClear)) << x << "," << y;
 }
 
+// A scissor changes which pixels are drawn, never what is drawn in them.
+TEST_F(RenderTest, ScissorDrawsTheSamePixelsInsideItsRectangleAndNoneOutside) {
+    auto cube = Keep(CreateCube());
+    PositionEntity(cube, 0.3f, 0.2f, 3);
+    TurnEntity(cube, 30, 40, 10);
+    EntityTexture(cube, Texture(8, 8, 1, [](int x, int y) {
+                      return Rgba{x * 32, y * 32, (x + y) * 16, 255};
+                  }));
+    const auto read_window = [] {
+        std::vector<unsigned char> rgb(800 * 600 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    };
+    RenderWorld();
+    const auto whole = read_window();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    const int left = 300, top = 200, width = 150, height = 120;
+    CameraScissor(cam, left, top, width, height);
+    RenderWorld();
+    const auto cut = read_window();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const size_t i = (static_cast<size_t>(599 - y) * 800 + x) * 3;
+            const Rgb got = {cut[i], cut[i + 1], cut[i + 2]};
+            const bool in = x >= left && x < left + width && y >= top && y < top + height;
+            const Rgb want = in ? Rgb{whole[i], whole[i + 1], whole[i + 2]} : Rgb{255, 0, 255};
+            (in ? inside : outside) += got != want;
+        }
+    }
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_FALSE(Near(ReadPixel(left + width / 2, top + height / 2), kClear)); // the cube is there
+}
+
 TEST_F(RenderTest, AmbientLightAndLightsShadeAPlainMesh) {
     struct Case {
         const char* what;
