@@ -5,6 +5,7 @@
 #include "core/global.h"
 #include "geometry/texture.h"
 #include "platform/image2d.h"
+#include "vantor.h"
 
 bool TRenderTarget::framebuffers_enabled = false;
 
@@ -18,6 +19,7 @@ struct Target {
 
 Target current;
 bool display_has_alpha = false;
+bool alpha_swizzle = false; // textures can be told to read their alpha as 1
 GLuint framebuffer = 0;
 GLuint depth_buffer = 0;
 int depth_width = 0, depth_height = 0;
@@ -52,9 +54,16 @@ bool DrawIntoFramebuffer(const TTexture& texture, int frame) {
 }
 
 // A texture drawn into holds what a copy from the display would give it: where the
-// display has no alpha channel, alpha reads 1 everywhere.
-void MatchDisplayAlpha() {
+// display has no alpha channel, alpha reads 1 everywhere. A 2D texture is told to
+// read its alpha as 1, which costs nothing; a cube map's face has its alpha cleared
+// to 1, since the reading rule would reach its other faces too.
+void MatchDisplayAlpha(const TTexture& texture, int frame) {
     if (display_has_alpha) return;
+    if (alpha_swizzle && !(texture.flags & TEX_CUBE_MAP)) {
+        glBindTexture(GL_TEXTURE_2D, texture.GLName(frame));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        return;
+    }
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -69,7 +78,7 @@ void Finish(Target& target) {
     target = Target{};
     if (!done.texture) return;
     if (done.in_framebuffer) {
-        MatchDisplayAlpha();
+        MatchDisplayAlpha(*done.texture, done.frame);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         done.texture->PictureChanged(done.frame);
     } else {
@@ -84,6 +93,7 @@ void TRenderTarget::SetUpContext() {
     GLint alpha_bits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &alpha_bits);
     display_has_alpha = alpha_bits > 0;
+    alpha_swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle || GLEW_EXT_texture_swizzle;
 }
 
 int TRenderTarget::SetRenderTarget(const std::shared_ptr<TTexture>& texture, int frame) {

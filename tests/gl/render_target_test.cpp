@@ -60,6 +60,20 @@ class RenderTargetTest : public RenderScene, public ::testing::WithParamInterfac
         CameraViewport(cam, 0, 0, 800, 600);
     }
 
+    // What a full-bright square showing tex, blended by the texture's alpha over
+    // black, puts in the middle of the display: the texel's colour where its alpha
+    // reads 1.
+    Rgb SeenThroughAlpha(const std::shared_ptr<TTexture>& tex) {
+        auto shown = Square(1, {255, 255, 255});
+        EntityTexture(shown, tex);
+        EntityFX(shown, FX_FULLBRIGHT | FX_FORCE_TRANSPARENT);
+        EntityBlend(shown, BLEND_ALPHA);
+        CameraClsColor(cam, 0, 0, 0);
+        RenderWorld();
+        HideEntity(shown);
+        return ReadPixel(400, 300);
+    }
+
     DrawingPath path{GetParam()};
 };
 
@@ -71,15 +85,16 @@ TEST_P(RenderTargetTest, WorldLandsInTheTexturesOwnPicture) {
     DrawInto(tex);
 
     const auto texels = Texels(tex);
-    const Rgba clear = {kClear[0], kClear[1], kClear[2], 255}; // alpha 1, as on the display
     const Rgba centre = TexelAt(texels, kSide, kSide / 2, kSide / 2);
     EXPECT_TRUE(Near({centre[0], centre[1], centre[2]}, {133, 10, 15}));
-    EXPECT_EQ(centre[3], 255);
-    EXPECT_EQ(TexelAt(texels, kSide, 0, 0), clear);
-    EXPECT_EQ(TexelAt(texels, kSide, kSide - 1, kSide - 1), clear);
+    for (const Rgba& corner : {TexelAt(texels, kSide, 0, 0), TexelAt(texels, kSide, 127, 127)})
+        EXPECT_EQ((Rgb{corner[0], corner[1], corner[2]}), kClear);
     if (GetParam()) {
         EXPECT_TRUE(Near(ReadPixel(64, 64), {0, 0, 255})); // the display untouched
     }
+    // The half-transparent square left alpha below 1 in the picture drawn; the
+    // texture still shows alpha 1 there, as a copy from the display would.
+    EXPECT_TRUE(Near(SeenThroughAlpha(tex), {133, 10, 15}));
 }
 
 TEST_P(RenderTargetTest, SmallerLevelsFollowTheNewPicture) {
