@@ -250,17 +250,30 @@ int TCamera::ExtractFrustum() {
             clip[r][c] = sum;
         }
     }
-    // Each plane is column 3 plus or minus another column of clip.
+    // The side planes stand at the view's edges, -1 and 1 in normalised device
+    // coordinates, or at the edges of the scissor box when there is one.
+    float left = -1.0f, right = 1.0f, bottom = -1.0f, top = 1.0f;
+    if (scissor_width > 0 && scissor_height > 0 && vwidth > 0 && vheight > 0) {
+        int box[4];
+        ScissorBox(box);
+        const auto edge = [](int at, int start, int size) {
+            return 2.0f * static_cast<float>(at - start) / static_cast<float>(size) - 1.0f;
+        };
+        left = edge(box[0], vx, vwidth), right = edge(box[0] + box[2], vx, vwidth);
+        bottom = edge(box[1], vy, vheight), top = edge(box[1] + box[3], vy, vheight);
+    }
+    // Each plane is column 3, times the edge's distance, plus or minus another
+    // column of clip.
     struct PlaneRule {
         int col;
-        float sign;
+        float sign, edge;
     };
-    const PlaneRule rules[6] = {{0, -1.0f}, {0, 1.0f},  {1, 1.0f},
-                                {1, -1.0f}, {2, -1.0f}, {2, 1.0f}};
+    const PlaneRule rules[6] = {{0, -1.0f, right}, {0, 1.0f, -left}, {1, 1.0f, -bottom},
+                                {1, -1.0f, top},   {2, -1.0f, 1.0f}, {2, 1.0f, 1.0f}};
     for (int i = 0; i < 6; i++) {
         float* plane = frustum[i];
         for (int r = 0; r < 4; r++)
-            plane[r] = clip[r][3] + rules[i].sign * clip[r][rules[i].col];
+            plane[r] = rules[i].edge * clip[r][3] + rules[i].sign * clip[r][rules[i].col];
         const float length =
             std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
         for (int r = 0; r < 4; r++)

@@ -28,7 +28,8 @@ class TCamera : public TEntity {
     double proj_mat[16] = {};
     int viewport[4] = {};
     // Planes (a, b, c, d) in internal world space: 0 right, 1 left, 2 bottom,
-    // 3 top, 4 far, 5 near. Normals point into the view volume.
+    // 3 top, 4 far, 5 near. Normals point into the view volume. The side planes
+    // follow the scissor rectangle, so meshes wholly outside it are not drawn.
     float frustum[6][4] = {};
 
     // Every camera, highest order first; RenderWorld draws them in this order.

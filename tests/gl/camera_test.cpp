@@ -279,6 +279,35 @@ TEST_F(CameraTest, FrustumKeepsSpheresThatReachIntoTheView) {
     FreeEntity(pivot);
 }
 
+// Spheres at depth 10, where the view spans x -10..10 and y -7.5..7.5; the scissor
+// rectangle keeps the top-left quarter of the window's width and rows: x -10..0, y 3.75..7.5.
+TEST_F(CameraTest, FrustumShrinksToTheScissorRectangle) {
+    struct Case {
+        float x, y;
+        bool visible;
+    };
+    const Case cases[] = {
+        {-5, 5, true},    // inside
+        {0.5f, 5, true},  // reaches over the right edge by half its radius
+        {5, 5, false},    // right of the rectangle
+        {-5, 0, false},   // below it
+        {-5, 2.9f, true}, // reaches up into it
+    };
+    CameraScissor(cam, 0, 0, 400, 150);
+    cam->Update();
+    auto pivot = CreatePivot();
+    MeshCullRadius(pivot, 1);
+    for (const Case& c : cases) {
+        PositionEntity(pivot, c.x, c.y, 10);
+        EXPECT_EQ(EntityInView(cam, pivot) > 0, c.visible) << c.x << " " << c.y;
+    }
+    CameraScissor(cam, 0, 0, 0, 0);
+    cam->Update();
+    PositionEntity(pivot, 5, 0, 10);
+    EXPECT_GT(EntityInView(cam, pivot), 0);
+    FreeEntity(pivot);
+}
+
 TEST_F(CameraTest, AMeshIsCulledByItsGeometryNotItsOrigin) {
     cam->Update();
     auto mesh = CreateCube();
