@@ -163,6 +163,46 @@ bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1)
            *top >= static_cast<float>(state.view_height);
 }
 
+// ---- Copies ----
+
+// Where a draw would put each texel of a cell on a pixel of its own (solid, white,
+// unrotated, at scale 1 or mirrored upright, corners on whole pixels), the texels
+// are copied instead: the same pixels, without shading a fragment.
+bool DrawsAsCopy(const TImage& image, const Placement& at, float x0, float y0) {
+    if (state.blend != SOLIDBLEND || !glBlitFramebuffer) return false;
+    if (state.red != 1 || state.green != 1 || state.blue != 1 || state.alpha != 1) return false;
+    if (image.flags & MIPMAPPEDIMAGE) return false;
+    if (state.cos_rotation != 1 || state.sin_rotation != 0 || state.scale_x != 1) return false;
+    if (state.scale_y != 1 && state.scale_y != -1) return false;
+    const float x = at.X(x0, y0), y = at.Y(x0, y0);
+    return x == std::floor(x) && y == std::floor(y) && state.view_height > 0;
+}
+
+// Copies the cell's texels to the quad's pixels (view y runs down, GL's up).
+void CopyCell(GLuint page, const TImageCell& cell, const Placement& at, float x0, float y0,
+              float x1, float y1) {
+    Flush2D(); // quads drawn before stay under the copy
+    static GLuint read_framebuffer = 0;
+    if (!read_framebuffer) glGenFramebuffers(1, &read_framebuffer);
+    GLint previous = 0, page_width = 0, page_height = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindTexture(GL_TEXTURE_2D, page);
+    state.bound_texture = kUnknownTexture;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &page_width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &page_height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page, 0);
+    const auto texel = [](float uv, GLint size) {
+        return static_cast<GLint>(std::lround(uv * static_cast<float>(size)));
+    };
+    const auto row = [](float y) { return state.view_height - static_cast<GLint>(y); };
+    glBlitFramebuffer(
+        texel(cell.u0, page_width), texel(cell.v0, page_height), texel(cell.u1, page_width),
+        texel(cell.v1, page_height), static_cast<GLint>(at.X(x0, y0)), row(at.Y(x0, y0)),
+        static_cast<GLint>(at.X(x1, y1)), row(at.Y(x1, y1)), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 std::string BatchLabel() {
     char label[96];
     std::snprintf(label, sizeof label, "2D quads, %s, blend %d",
@@ -356,6 +396,10 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     const float right = left + static_cast<float>(image->width);
     const float bottom = top + static_cast<float>(image->height);
     if (ChangesNothing(at, left, top, right, bottom)) return;
+    if (DrawsAsCopy(*image, at, left, top)) {
+        CopyCell(image->gl_pages[cell.page], cell, at, left, top, right, bottom);
+        return;
+    }
     BatchQuad(image->gl_pages[cell.page], at, left, top, right, bottom, cell.u0, cell.v0, cell.u1,
               cell.v1);
 }

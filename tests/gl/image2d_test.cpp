@@ -212,6 +212,53 @@ TEST_F(Image2DTest, RotationAndScaleActAboutTheHandle) {
     EXPECT_EQ(ReadPixel(200, 102), kBlack);
 }
 
+// Solid images at scale 1, upright or mirrored, on whole pixels: each texel lands on
+// one pixel, on the display, partly outside it, and in a texture drawn into.
+TEST_F(Image2DTest, SolidImagesOnWholePixelsShowEachTexelOnAPixel) {
+    const auto colour = [](int x, int y) { return Rgb{x * 30, y * 40, 200 - x * 10 - y * 5}; };
+    ImagePtr image = CreateImageFromPixmap(Picture(7, 5, colour), 0);
+    ASSERT_TRUE(image);
+    // Counts the texels not found where they belong; read(x, y) gives a layer pixel.
+    const auto misplaced = [&](auto read, int left, int top, bool mirrored) {
+        int wrong = 0;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                if (left + x >= 0 &&
+                    read(left + x, mirrored ? top - 1 - y : top + y) != colour(x, y))
+                    ++wrong;
+        return wrong;
+    };
+    DrawImage(image, 20, 30);
+    DrawImage(image, -3, 50);
+    SetScale(1, -1);
+    DrawImage(image, 40, 35);
+    const auto display = [](int x, int y) { return ReadPixel(x, y); };
+    EXPECT_EQ(misplaced(display, 20, 30, false), 0);
+    EXPECT_EQ(misplaced(display, -3, 50, false), 0);
+    EXPECT_EQ(misplaced(display, 40, 35, true), 0);
+    EXPECT_EQ(ReadPixel(27, 30), kBlack);
+    EXPECT_EQ(ReadPixel(40, 35), kBlack);
+
+    EndLumo2D(); // the fixture's bracket, opened again below for the target
+    auto target = CreateTexture(64, 64, TEX_COLOR, 1);
+    ASSERT_EQ(SetRenderTarget(target), 1);
+    BeginLumo2D();
+    DrawImage(image, 10, 12); // mirrored, as the scale is kept
+    EndLumo2D();
+    SetRenderTarget(nullptr);
+    BeginLumo2D();
+    std::vector<uint8_t> texels(64 * 64 * 4);
+    glBindTexture(GL_TEXTURE_2D, target->gltex[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    const auto in_target = [&](int x, int y) { // y from the top, GL rows from the bottom
+        const uint8_t* p = &texels[(static_cast<size_t>(63 - y) * 64 + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(misplaced(in_target, 10, 12, true), 0);
+    FreeTexture(target);
+}
+
 TEST_F(Image2DTest, ColourMultipliesAndAlphaBlends) {
     ImagePtr white = CreateImageFromPixmap(Picture(4, 4,
                                                    [](int, int) {
@@ -330,5 +377,8 @@ TEST_F(Image2DTest, DrawsThatChangeNoPixelAreNotSent) {
     SetBlend(SHADEBLEND);
     EXPECT_GT(fragments([&] { DrawImage(clear, 10, 10, 0); }), 0u) << "shading uses colour only";
     SetBlend(SOLIDBLEND);
-    EXPECT_GT(fragments([&] { DrawImage(clear, 10, 10, 0); }), 0u) << "solid draws every texel";
+    SetColor(255, 255, 255);
+    DrawRect(10, 10, 8, 8);
+    DrawImage(clear, 10, 10, 0);
+    EXPECT_EQ(ReadPixel(12, 12), kBlack) << "solid draws every texel";
 }
