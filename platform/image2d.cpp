@@ -1,6 +1,7 @@
 // The 2D image layer on fixed-function OpenGL: images are packed per image into
 // texture pages at their first draw, then every draw is one quad placed by the
-// persistent draw state. Quads are held back and sent together, in the order they
+// persistent draw state, or a copy of the texels where the quad would show each on
+// a pixel of its own. Quads are held back and sent together, in the order they
 // were drawn, until the texture page or the blend mode changes or something else
 // draws (Flush2D). The layer caches the blend mode and the texture it last bound;
 // both are reset whenever its GL state is rebuilt.
