@@ -107,6 +107,7 @@ SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
 
 void CloseDisplay() {
     if (display.context) SDL_GL_DeleteContext(display.context);
+    Forget2DContextObjects();
     if (display.window) SDL_DestroyWindow(display.window);
     display = Display{};
 }

@@ -168,7 +168,7 @@ bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1)
 
 // Where a draw would put each texel of a cell on a pixel of its own (solid, white,
 // unrotated, at scale 1 or mirrored upright, corners on whole pixels), the texels
-// are copied instead: the same pixels, without shading a fragment.
+// are copied instead: the same pixels, with no texturing or filtering to work out.
 bool DrawsAsCopy(const TImage& image, const Placement& at, float x0, float y0) {
     if (state.blend != SOLIDBLEND || !glBlitFramebuffer) return false;
     if (state.red != 1 || state.green != 1 || state.blue != 1 || state.alpha != 1) return false;
@@ -179,19 +179,20 @@ bool DrawsAsCopy(const TImage& image, const Placement& at, float x0, float y0) {
     return x == std::floor(x) && y == std::floor(y) && state.view_height > 0;
 }
 
+GLuint page_reader = 0; // a framebuffer for reading pages, made in the display's context
+
 // Copies the cell's texels to the quad's pixels (view y runs down, GL's up).
 void CopyCell(GLuint page, const TImageCell& cell, const Placement& at, float x0, float y0,
               float x1, float y1) {
     Flush2D(); // quads drawn before stay under the copy
-    static GLuint read_framebuffer = 0;
-    if (!read_framebuffer) glGenFramebuffers(1, &read_framebuffer);
+    if (!page_reader) glGenFramebuffers(1, &page_reader);
     GLint previous = 0, page_width = 0, page_height = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindTexture(GL_TEXTURE_2D, page);
     state.bound_texture = kUnknownTexture;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &page_width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &page_height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, page_reader);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page, 0);
     const auto texel = [](float uv, GLint size) {
         return static_cast<GLint>(std::lround(uv * static_cast<float>(size)));
@@ -500,6 +501,8 @@ void Set2DView(int width, int height) {
     glViewport(0, 0, width, height);
     LoadPixelMatrices(width, height);
 }
+
+void Forget2DContextObjects() { page_reader = 0; }
 
 void Init2DState(int width, int height) {
     Set2DView(width, height);

@@ -77,6 +77,8 @@ void Set2DView(int width, int height);
 // Puts OpenGL into the layer's state for a viewport of width x height:
 // orthographic pixels, no depth, lighting, fog or culling. Called by Graphics().
 void Init2DState(int width, int height);
+// The display's context is gone, and with it the layer's own GL objects.
+void Forget2DContextObjects();
 // Draws text with the built-in font at window pixels, setting up and taking down
 // its own projection; leaves GL_TEXTURE_2D enabled.
 void GLDrawText(const std::string& text, int x, int y);
