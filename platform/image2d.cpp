@@ -1,10 +1,11 @@
 // The 2D image layer on fixed-function OpenGL: images are packed per image into
-// texture pages at their first draw, then every draw is one quad placed by the
-// persistent draw state, or a copy of the texels where the quad would show each on
-// a pixel of its own. Quads are held back and sent together, in the order they
-// were drawn, until the texture page or the blend mode changes or something else
-// draws (Flush2D). The layer caches the blend mode and the texture it last bound;
-// both are reset whenever its GL state is rebuilt.
+// texture pages when loaded while the display is open (else at their first draw),
+// then every draw is one quad placed by the persistent draw state, or a copy of the
+// texels where the quad would show each on a pixel of its own. Quads are held back
+// and sent together, in the order they were drawn, until the texture page or the
+// blend mode changes or something else draws (Flush2D). The layer caches the blend
+// mode and the texture it last bound; both are reset whenever its GL state is
+// rebuilt.
 #include "image2d.h"
 
 #include <GL/glew.h>
@@ -182,26 +183,20 @@ bool DrawsAsCopy(const TImage& image, const Placement& at, float x0, float y0) {
 GLuint page_reader = 0; // a framebuffer for reading pages, made in the display's context
 
 // Copies the cell's texels to the quad's pixels (view y runs down, GL's up).
-void CopyCell(GLuint page, const TImageCell& cell, const Placement& at, float x0, float y0,
+void CopyCell(const TImage& image, const TImageCell& cell, const Placement& at, float x0, float y0,
               float x1, float y1) {
     Flush2D(); // quads drawn before stay under the copy
     if (!page_reader) glGenFramebuffers(1, &page_reader);
-    GLint previous = 0, page_width = 0, page_height = 0;
+    GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindTexture(GL_TEXTURE_2D, page);
-    state.bound_texture = kUnknownTexture;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &page_width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &page_height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, page_reader);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page, 0);
-    const auto texel = [](float uv, GLint size) {
-        return static_cast<GLint>(std::lround(uv * static_cast<float>(size)));
-    };
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           image.gl_pages[cell.page], 0);
     const auto row = [](float y) { return state.view_height - static_cast<GLint>(y); };
-    glBlitFramebuffer(
-        texel(cell.u0, page_width), texel(cell.v0, page_height), texel(cell.u1, page_width),
-        texel(cell.v1, page_height), static_cast<GLint>(at.X(x0, y0)), row(at.Y(x0, y0)),
-        static_cast<GLint>(at.X(x1, y1)), row(at.Y(x1, y1)), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(cell.x, cell.y, cell.x + image.width, cell.y + image.height,
+                      static_cast<GLint>(at.X(x0, y0)), row(at.Y(x0, y0)),
+                      static_cast<GLint>(at.X(x1, y1)), row(at.Y(x1, y1)), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
@@ -291,6 +286,8 @@ void UploadPage(TImage& image, int first, int count, const PagePlan& plan) {
         const float texel_u = 1.0f / static_cast<float>(plan.width);
         const float texel_v = 1.0f / static_cast<float>(plan.height);
         image.cells[first + i] = {page_index,
+                                  slot_x + 1,
+                                  slot_y + 1,
                                   static_cast<float>(slot_x + 1) * texel_u,
                                   static_cast<float>(slot_y + 1) * texel_v,
                                   static_cast<float>(slot_x + 1 + image.width) * texel_u,
@@ -399,7 +396,7 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     const float bottom = top + static_cast<float>(image->height);
     if (ChangesNothing(at, left, top, right, bottom)) return;
     if (DrawsAsCopy(*image, at, left, top)) {
-        CopyCell(image->gl_pages[cell.page], cell, at, left, top, right, bottom);
+        CopyCell(*image, cell, at, left, top, right, bottom);
         return;
     }
     BatchQuad(image->gl_pages[cell.page], at, left, top, right, bottom, cell.u0, cell.v0, cell.u1,

@@ -23,7 +23,8 @@ constexpr int MIPMAPPEDIMAGE = 8;
 
 // Where one frame sits among its image's textures.
 struct TImageCell {
-    int page = -1; // texture in gl_pages; -1 when the frame cannot be drawn
+    int page = -1;    // texture in gl_pages; -1 when the frame cannot be drawn
+    int x = 0, y = 0; // its top-left texel in the page, for copying it whole
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     bool clear = false; // every texel has alpha 0, and no mipmap mixes in a neighbour
 };

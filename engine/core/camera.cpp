@@ -250,10 +250,10 @@ int TCamera::ExtractFrustum() {
             clip[r][c] = sum;
         }
     }
-    // The side planes stand at the view's edges, -1 and 1 in normalised device
-    // coordinates, or at the edges of the scissor box when there is one.
+    // The side planes stand at the edges of the scissor box, in normalised device
+    // coordinates: exactly -1 and 1 when it is the whole viewport.
     float left = -1.0f, right = 1.0f, bottom = -1.0f, top = 1.0f;
-    if (scissor_width > 0 && scissor_height > 0 && vwidth > 0 && vheight > 0) {
+    if (vwidth > 0 && vheight > 0) {
         int box[4];
         ScissorBox(box);
         const auto edge = [](int at, int start, int size) {
