@@ -1,6 +1,8 @@
 #include "collision/collision.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace collision {
 
@@ -17,12 +19,50 @@ bool SmallerRoot(float a, float b, float c, float& t) {
     return true;
 }
 
+// The largest coordinate, in size, of the points.
+float Magnitude(const Vector& p) { return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}); }
+float Magnitude(const Vector* points, int count) {
+    float largest = 0.0f;
+    for (int c = 0; c < count; ++c)
+        largest = std::max(largest, Magnitude(points[c]));
+    return largest;
+}
+
 // The faces of a box as corner numbers (see Box::Corner), each counter-clockwise
 // seen from outside.
 constexpr int box_faces[6][4] = {{2, 3, 1, 0}, {3, 7, 5, 1}, {7, 6, 4, 5},
                                  {6, 2, 0, 4}, {6, 7, 3, 2}, {0, 1, 5, 4}};
 
 } // namespace
+
+Vector NearestOnTriangle(const Vector& p, const Vector& p0, const Vector& p1, const Vector& p2) {
+    // By the region of the triangle's plane that p falls in: a corner, an edge
+    // or the face.
+    const Vector ab = p1 - p0, ac = p2 - p0, ap = p - p0;
+    const float d1 = ab.Dot(ap), d2 = ac.Dot(ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) return p0;
+    const Vector bp = p - p1;
+    const float d3 = ab.Dot(bp), d4 = ac.Dot(bp);
+    if (d3 >= 0.0f && d4 <= d3) return p1;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return p0 + ab * (d1 / (d1 - d3));
+    const Vector cp = p - p2;
+    const float d5 = ab.Dot(cp), d6 = ac.Dot(cp);
+    if (d6 >= 0.0f && d5 <= d6) return p2;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return p0 + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f)
+        return p1 + (p2 - p1) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return p0 + ab * (vb * denom) + ac * (vc * denom);
+}
+
+float Clearance(const Vector& n, float squash) {
+    if (squash == 1.0f) return COLLISION_EPSILON;
+    // A plane n . p = c here is (n.x, n.y * squash, n.z) . q = c in the world.
+    return COLLISION_EPSILON * Vector{n.x, n.y * squash, n.z}.Length();
+}
 
 // The tests are written so that NaN (from a zero-area triangle or box face) fails
 // them: a degenerate face is never hit and never spoils the record.
@@ -77,26 +117,33 @@ Collision::Face Collision::FaceCollide(const Line& line, float radius, const Vec
                                        int count, bool& hit) {
     hit = false;
     Plane plane = Plane::Through(corners[0], corners[1], corners[2]);
-    if (!(plane.n.Dot(line.d) < 0.0f)) return Face::away; // also a face of no area
-    plane.d -= radius;
-    const float t = plane.T(line);
-    if (t > time) return Face::beyond;
-
-    // A point on an edge shared by two faces must count as inside one of them, or
-    // a ray through the edge would slip between both; rounding in the edge planes
-    // is of the order of the coordinates' size, so a little outside is inside.
+    const float approach = plane.n.Dot(line.d);
+    // Moving away from the face, or a face of no area (NaN). Motion exactly along
+    // the plane never meets the face but may still meet its edges and corners.
+    if (!(approach <= 0.0f)) return Face::away;
     Plane edges[4];
-    bool inside = true;
-    const Vector point = line.At(t);
-    const float slack = -1e-6f * (1.0f + std::abs(point.x) + std::abs(point.y) + std::abs(point.z));
     for (int e = 0; e < count; ++e) {
         const Vector& from = corners[e];
         edges[e] = Plane::Through(from + plane.n, corners[(e + 1) % count], from);
-        inside = inside && edges[e].Distance(point) >= slack;
     }
-    if (inside) {
-        hit = Update(line, t, plane.n);
-        return Face::tested;
+    if (approach < 0.0f) {
+        plane.d -= radius;
+        const float t = plane.T(line);
+        if (t > time) return Face::beyond;
+        // A point on an edge shared by two faces must count as inside one of
+        // them, or a ray through the edge would slip between both. Rounding in
+        // the edge planes is a few units in the last place of the coordinates
+        // involved, so that much outside counts as inside.
+        const Vector point = line.At(t);
+        const float slack = -4.0f * std::numeric_limits<float>::epsilon() *
+                            std::max(Magnitude(point), Magnitude(corners, count));
+        bool inside = true;
+        for (int e = 0; e < count; ++e)
+            inside = inside && edges[e].n.Dot(point - corners[e]) >= slack;
+        if (inside) {
+            hit = Update(line, t, plane.n);
+            return Face::tested;
+        }
     }
     if (radius <= 0.0f) return Face::tested;
     for (int e = 0; e < count; ++e)
@@ -119,9 +166,10 @@ bool Collision::BoxCollide(const Line& line, float radius, const Box& box) {
         const Vector corners[4] = {box.Corner(face[0]), box.Corner(face[1]), box.Corner(face[2]),
                                    box.Corner(face[3])};
         bool face_hit;
-        // A face plane met later than the best contact: no part of the box can
-        // be met earlier, so the box reports nothing.
-        if (FaceCollide(line, radius, corners, 4, face_hit) == Face::beyond) return false;
+        // A face plane met later than the best contact: no later face can be met
+        // earlier. What earlier faces found stays found: rounding can put an
+        // edge contact of one face a hair before the next face's plane.
+        if (FaceCollide(line, radius, corners, 4, face_hit) == Face::beyond) return hit;
         hit = face_hit || hit;
     }
     return hit;

@@ -6,6 +6,13 @@
 
 namespace collision {
 
+// The point of triangle p0, p1, p2 nearest to p.
+Vector NearestOnTriangle(const Vector& p, const Vector& p0, const Vector& p1, const Vector& p2);
+
+// The clearance COLLISION_EPSILON in world units, measured in a space whose y is
+// the world's times squash, across a plane of unit normal n in that space.
+float Clearance(const Vector& n, float squash);
+
 class Collision {
   public:
     float time = 1.0f; // fraction of the swept line at contact

@@ -20,7 +20,7 @@ class CollisionInfo {
     Vector target;   // where the mover wants to end up (squashed)
     Vector position; // where it is now (squashed)
     Vector radii;
-    Vector start; // where it was at creation, not squashed
+    Vector start; // where it was at creation (or pushed out to), not squashed
     Transform squash;
     float radius;
     float unsquash = 1.0f;
@@ -29,9 +29,10 @@ class CollisionInfo {
     Plane planes[2]; // the contact planes the slide is kept on
     Line path;       // the current movement segment
     Vector direction;
-    float path_length;
+    float path_length; // in world units
     float path_length_xz;
     int hits = 0;
+    bool squeezed = false; // between two facing planes: the mover goes back to start
     float dest_radius = 1.0f;
     Box dest_box{{1, 1, 1}, {1, 1, 1}};
 
@@ -40,6 +41,8 @@ class CollisionInfo {
     static float col_time;
     static int col_surface, col_index;
 
+    // Radii below 0 count as 0, and an ellipsoid's radii are kept within a factor
+    // of 100 of each other, so that its squash stays finite.
     CollisionInfo(const Vector& target, const Vector& position, const Vector& radii);
 
     // The sphere radius and box of the next destination tested.
@@ -47,6 +50,12 @@ class CollisionInfo {
     // Sweeps the current path against one destination placed by t; tree serves
     // METHOD_POLYGONS. Returns whether the record improved.
     bool Detect(Collision& record, const Transform& t, const MeshCollider* tree, int method);
+    // Moves position out of the destination placed by t when the mover there
+    // reaches into it, along the contact normal, to the usual clearance; the
+    // target stays. Returns whether it moved; then Restart before sweeping.
+    bool PushOut(const Transform& t, const MeshCollider* tree, int method);
+    // Sweeps from position again: it becomes the start and the whole path.
+    void Restart();
     // Answers the record's contact; returns whether the sweep goes on.
     bool Respond(Collision& record, int response);
     // Whether the mover must be moved; the place is left in col_pos.
@@ -56,12 +65,15 @@ class CollisionInfo {
               const MeshCollider* tree, int method);
 
   private:
-    bool HitTest(const Line& line, float radius, const Transform& t, const MeshCollider* tree,
-                 int method, Collision& record) const;
+    // line and radius in a space whose y is the world's times squash_by.
+    bool HitTest(const Line& line, float radius, float squash_by, const Transform& t,
+                 const MeshCollider* tree, int method, Collision& record) const;
     static void KeepContact(const Collision& record);
+    Vector Squashed(const Vector& p) const { return {p.x, p.y * squash_factor, p.z}; }
+    Vector Unsquashed(const Vector& p) const { return {p.x, p.y * unsquash, p.z}; }
     // Where the slide goes within the contact plane c and the remembered planes;
     // false when the sweep must end.
-    bool SlideTarget(const Plane& c);
+    bool SlideTarget(const Plane& c, int response);
     // Limits the slide dd to the length left; false when the mover must stop.
     bool LimitSlide(Vector& dd, int response) const;
 };

@@ -16,8 +16,10 @@ Transform Destination::WorldTransform(const TEntity& ent) {
 Destination Destination::Prepare(TEntity& ent, int method, CollisionInfo& state) {
     Destination dest{WorldTransform(ent)};
     if (method != METHOD_POLYGONS) {
-        const Box box{{ent.box_x, ent.box_y, ent.box_z},
-                      {ent.box_x + ent.box_w, ent.box_y + ent.box_h, ent.box_z + ent.box_d}};
+        // A negative size measures the same box from its other side.
+        Box box;
+        box.Update({ent.box_x, ent.box_y, ent.box_z});
+        box.Update({ent.box_x + ent.box_w, ent.box_y + ent.box_h, ent.box_z + ent.box_d});
         state.SetDestination(ent.radius_x, box);
         return dest;
     }

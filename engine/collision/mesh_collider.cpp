@@ -120,9 +120,7 @@ std::unique_ptr<MeshCollider::Node> MeshCollider::CreateNode(std::vector<int> li
     return node;
 }
 
-bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
-                           Collision& record) const {
-    if (!root) return false;
+MeshCollider::Sweep MeshCollider::SweepOf(const Line& line, float radius, const Transform& t) {
     const Transform to_local = t.Inverse();
     Box query = Box::Of(line);
     query.Expand(radius);
@@ -131,14 +129,54 @@ bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
     // margin so that rounding never drops a contact that would tie the best.
     const Matrix& m = to_local.m;
     const float stretch = std::sqrt(m.i.Dot(m.i) + m.j.Dot(m.j) + m.k.Dot(m.k));
-    const Sweep sweep{query.Transformed(to_local), to_local * line, radius * stretch + 1e-3f};
-    return Collide(*root, sweep, line, radius, t, record);
+    Sweep sweep{query.Transformed(to_local), to_local * line, radius * stretch + 1e-3f};
+    // A mesh flattened to a plane or a line has no inverse; its triangles that
+    // still have an area are met all the same, found without the boxes.
+    sweep.cull = std::isfinite(stretch);
+    return sweep;
+}
+
+bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
+                           Collision& record) const {
+    if (!root) return false;
+    return Collide(*root, SweepOf(line, radius, t), line, radius, t, record);
 }
 
 bool MeshCollider::Reaches(const Box& box, const Sweep& sweep, const Collision& record) {
+    if (!sweep.cull) return true;
     if (!box.Overlaps(sweep.query)) return false;
     float entry;
     return EntersAt(box, sweep.local_line, sweep.local_radius, entry) && entry <= record.time;
+}
+
+bool MeshCollider::PushOut(Vector& centre, float radius, float squash, const Transform& t) const {
+    if (!root) return false;
+    // Every triangle a sphere of this radius anywhere near centre can reach.
+    Sweep sweep = SweepOf({centre, {}}, radius, t);
+    return PushOut(*root, sweep, centre, radius, squash, t);
+}
+
+bool MeshCollider::PushOut(const Node& node, const Sweep& sweep, Vector& centre, float radius,
+                           float squash, const Transform& t) const {
+    if (sweep.cull && !node.box.Overlaps(sweep.query)) return false;
+    bool moved = false;
+    for (int n : node.triangles) {
+        if (sweep.cull && !triangle_boxes[n].Overlaps(sweep.query)) continue;
+        const Triangle& tri = triangles[n];
+        const Vector p0 = t * vertices[tri.verts[0]], p1 = t * vertices[tri.verts[1]],
+                     p2 = t * vertices[tri.verts[2]];
+        const Vector face = (p1 - p0).Cross(p2 - p0);
+        if (!(face.Dot(centre - p0) > 0.0f)) continue; // behind the face, or no area
+        const Vector out = centre - NearestOnTriangle(centre, p0, p1, p2);
+        const float distance = out.Length();
+        if (!(distance < radius) || distance == 0.0f) continue;
+        const Vector way = out / distance;
+        centre = centre + way * (radius + Clearance(way, squash) - distance);
+        moved = true;
+    }
+    for (const auto& child : node.children)
+        if (child) moved = PushOut(*child, sweep, centre, radius, squash, t) || moved;
+    return moved;
 }
 
 bool MeshCollider::Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,

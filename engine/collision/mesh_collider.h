@@ -31,6 +31,10 @@ class MeshCollider {
     // mesh's frame into the line's space); a triangle that improves the record
     // writes its surface and index into it.
     bool Collide(const Line& line, float radius, const Transform& t, Collision& record) const;
+    // Moves a sphere at centre (the line's space) that reaches into the front of
+    // a triangle placed by t out along the contact normal, to radius plus the
+    // clearance (squash: see Clearance). Returns whether it moved it.
+    bool PushOut(Vector& centre, float radius, float squash, const Transform& t) const;
     // Whether a triangle of this tree placed by mine crosses one of other's placed
     // by theirs (an edge of one passes through the other). Triangles that only
     // touch within one plane do not count.
@@ -49,7 +53,11 @@ class MeshCollider {
         Box query;
         Line local_line;
         float local_radius;
+        bool cull = true; // false when t has no inverse: every triangle is tried
     };
+
+    // The sweep of a sphere of radius along line, seen from the mesh's frame.
+    static Sweep SweepOf(const Line& line, float radius, const Transform& t);
 
     Box NodeBox(const std::vector<int>& list) const;
     std::unique_ptr<Node> CreateNode(std::vector<int> list, const std::vector<Vector>& centres);
@@ -57,6 +65,8 @@ class MeshCollider {
     static bool Reaches(const Box& box, const Sweep& sweep, const Collision& record);
     bool Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
                  const Transform& t, Collision& record) const;
+    bool PushOut(const Node& node, const Sweep& sweep, Vector& centre, float radius, float squash,
+                 const Transform& t) const;
     // Whether the triangle (corners in this tree's frame) crosses one below node.
     bool Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -263,7 +264,7 @@ TEST(CollisionKernel, SquashedEllipsoidReportsWorldHeights) {
     state.Respond(record, RESPONSE_SLIDE);
     ExpectNear(CollisionInfo::col_coords, {0, 2, 0});
     ASSERT_TRUE(state.Final());
-    ExpectNear(CollisionInfo::col_pos, {0, 4.002f, 0});
+    ExpectNear(CollisionInfo::col_pos, {0, 4.001f, 0}); // the clearance in world units
 }
 
 TEST(CollisionKernel, SqueezedBetweenFacingWallsGoesBackToTheStart) {
@@ -280,22 +281,26 @@ TEST(CollisionKernel, SqueezedBetweenFacingWallsGoesBackToTheStart) {
     ExpectNear(CollisionInfo::col_pos, {0, 0, 0});
 }
 
-TEST(CollisionKernel, TenContactsGoBackToTheStart) {
+TEST(CollisionKernel, TenContactsKeepTheWayMadeSoFar) {
     // A post ahead of the mover and just beside its path at every pass: each one
-    // turns it a little, until the tenth contact makes the kernel give up.
+    // turns it a little, until the tenth contact ends the sweep where the ninth
+    // left it (not back at the start).
     CollisionInfo state({0, 0, 30}, {0, 0, 0}, {1, 1, 1});
     state.SetDestination(0.1f, {});
     int contacts = 0;
+    Vector before_last;
     for (bool goes_on = true; goes_on; ++contacts) {
         const Vector ahead = state.path.d.Normalized();
         const Vector post = state.position + ahead * 2.0f + Vector{ahead.z, 0, -ahead.x} * 1.09f;
         Collision record;
         ASSERT_TRUE(state.Detect(record, Transform{{}, post}, nullptr, METHOD_SPHERE));
+        before_last = state.position;
         goes_on = state.Respond(record, RESPONSE_SLIDE);
     }
     EXPECT_EQ(contacts, max_contacts);
     ASSERT_TRUE(state.Final());
-    ExpectNear(CollisionInfo::col_pos, {0, 0, 0});
+    ExpectNear(CollisionInfo::col_pos, before_last);
+    EXPECT_GT(CollisionInfo::col_pos.z, 5.0f);
 }
 
 TEST(CollisionKernel, ASphereHitAfterATreeHitHasNoSurface) {
@@ -309,6 +314,77 @@ TEST(CollisionKernel, ASphereHitAfterATreeHitHasNoSurface) {
     ASSERT_TRUE(state.Pick(down, 0.0f, record, Transform{{}, {0, 3, 0}}, nullptr, METHOD_SPHERE));
     EXPECT_EQ(CollisionInfo::col_surface, 0);
     EXPECT_EQ(CollisionInfo::col_index, 0);
+}
+
+// Sweeps that graze a box's edges and corners: a box that moved the record's
+// contact always says so, so that the caller answers the contact it left there.
+TEST(CollisionKernel, ABoxThatChangedTheRecordReportsTheHit) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> near_edge(-1.2f, 1.2f), up(1.0f, 3.0f),
+        radius(0.1f, 1.0f), spread(-0.5f, 0.5f);
+    const Box box{{-1, -1, -1}, {1, 1, 1}};
+    int hits = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const float r = radius(random);
+        const Vector start{near_edge(random), 1 + r + up(random), near_edge(random)};
+        const Vector end{start.x + spread(random), -1, start.z + spread(random)};
+        Collision record;
+        const bool hit = record.BoxCollide({start, end - start}, r, box);
+        ASSERT_EQ(hit, record.time < 1.0f) << i;
+        hits += hit ? 1 : 0;
+    }
+    EXPECT_GT(hits, 100000);
+}
+
+// A sphere moving exactly along a wall's plane still meets the wall's end edge
+// and its corners, on either side of a double-sided wall.
+TEST(CollisionKernel, MotionAlongAPlaneMeetsItsEdges) {
+    std::vector<Triangle> wall; // z = 0, x 0..10, y -5..5, facing -z and +z
+    AddQuad(wall, {0, -5, 0}, {0, 5, 0}, {10, 5, 0}, {10, -5, 0});
+    AddQuad(wall, {0, -5, 0}, {10, -5, 0}, {10, 5, 0}, {0, 5, 0});
+    const MeshCollider tree = TreeOf(wall);
+    struct Case {
+        Vector from, to;
+        float time;
+        Vector normal;
+    };
+    for (const Case& c :
+         {Case{{-5, 0, 0}, {5, 0, 0}, 0.4f, {-1, 0, 0}},
+          Case{{-5, 0, 0.5f}, {5, 0, 0.5f}, (5 - 0.8660254f) / 10, {-0.8660254f, 0, 0.5f}},
+          Case{{-5, 0, -0.5f}, {5, 0, -0.5f}, (5 - 0.8660254f) / 10, {-0.8660254f, 0, -0.5f}},
+          Case{{5, 10, 0}, {5, -10, 0}, 0.2f, {0, 1, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.from.x << " " << c.from.z);
+        CollisionInfo state({}, {}, {});
+        Collision record;
+        ASSERT_TRUE(
+            state.Pick({c.from, c.to - c.from}, 1.0f, record, Transform{}, &tree, METHOD_POLYGONS));
+        EXPECT_NEAR(record.time, c.time, 1e-4f);
+        ExpectNear(record.normal, c.normal);
+    }
+}
+
+// A ray is met a little outside a triangle only within the rounding of the
+// triangle's own coordinates, however far from the origin it lies.
+TEST(CollisionKernel, EdgeToleranceFollowsTheCoordinatesPrecision) {
+    struct Case {
+        float at, beyond;
+        bool hit;
+    };
+    for (const Case& c :
+         {Case{0, 0.001f, false}, Case{1e4f, 0.01f, false}, Case{1e4f, -0.01f, true},
+          Case{1e5f, 0.1f, false}, Case{1e6f, 0.5f, false}, Case{1e6f, -0.5f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.at << " " << c.beyond);
+        // Legs of 10 along x and z from (at, 0, at); the open edge is x + z = 2 at + 10.
+        const MeshCollider tree = TreeOf(
+            {{Vector{c.at, 0, c.at}, Vector{c.at, 0, c.at + 10}, Vector{c.at + 10, 0, c.at}}});
+        const float off = c.beyond / std::sqrt(2.0f);
+        const Vector point{c.at + 5 + off, 0, c.at + 5 + off};
+        CollisionInfo state({}, {}, {});
+        Collision record;
+        EXPECT_EQ(state.Pick({point + Vector{0, 10, 0}, {0, -20, 0}}, 0.0f, record, Transform{},
+                             &tree, METHOD_POLYGONS),
+                  c.hit);
+    }
 }
 
 } // namespace
