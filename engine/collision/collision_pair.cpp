@@ -1,20 +1,39 @@
 #include "collision/collision_pair.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "collision/collision_impact.h"
 #include "collision/collision_info.h"
 #include "collision/destination.h"
+#include "collision/kernel_math.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 
 std::vector<TCollisionPair> TCollisionPair::list;
 std::array<TEntity::EntityList, TCollisionPair::type_count> TCollisionPair::ent_lists;
+std::unordered_map<const TEntity*, TCollisionPair::Support> TCollisionPair::supports;
+std::unordered_set<const TEntity*> TCollisionPair::fresh;
+std::unordered_set<const TEntity*> TCollisionPair::swept;
+std::array<bool, TCollisionPair::type_count> TCollisionPair::is_source;
 
 namespace {
 
 using collision::CollisionInfo;
+using collision::Destination;
+using collision::Transform;
 using collision::Vector;
+
+bool SamePlace(const Transform& a, const Transform& b) {
+    return a.m.i == b.m.i && a.m.j == b.m.j && a.m.k == b.m.k && a.v == b.v;
+}
+
+// Whether ent lies below ancestor in the scene graph.
+bool Descends(const TEntity& ent, const TEntity& ancestor) {
+    for (auto p = ent.parent.lock(); p; p = p->parent.lock())
+        if (p.get() == &ancestor) return true;
+    return false;
+}
 
 Vector WorldPosition(const TEntity& ent) {
     return {ent.EntityX(1), ent.EntityY(1), ent.EntityZ(1)};
@@ -63,14 +82,22 @@ void TCollisionPair::Join(const std::shared_ptr<TEntity>& ent) {
     // which static objects are made.
     if (!TEntity::collision_hooks.join) TEntity::collision_hooks = {Join, Leave};
     ent_lists[ent->collision_type].push_back(ent);
+    // A copy joins here with its source's type: its first sweep starts where it
+    // stands at the first update, not where it was made or anywhere before.
+    fresh.insert(ent.get());
 }
 
 void TCollisionPair::Leave(TEntity& ent) {
+    Forget(ent);
     std::erase_if(ent_lists[ent.collision_type],
                   [&ent](const std::shared_ptr<TEntity>& e) { return e.get() == &ent; });
 }
 
 int TCollisionPair::UpdateCollisions() {
+    is_source.fill(false);
+    for (const TCollisionPair& rule : list)
+        is_source[rule.src_type] = true;
+    swept.clear();
     for (int type = 0; type < type_count; ++type) {
         // A sweep moves only its own mover, so the list is not edited meanwhile.
         for (const auto& mover : ent_lists[type])
@@ -79,31 +106,98 @@ int TCollisionPair::UpdateCollisions() {
     return 0;
 }
 
+Destination TCollisionPair::Prepare(TEntity& dest, int method, CollisionInfo& state) {
+    auto where = Destination::Prepare(dest, method, state);
+    // A mover yet to be swept this update is met where it started: it is tested
+    // against this mover's corrected place in its own turn. Met where it is
+    // going, two movers that cross in one update would never meet.
+    if (is_source[dest.collision_type] && !swept.contains(&dest))
+        where.transform.v = {dest.old_x, dest.old_y, dest.old_z};
+    return where;
+}
+
+template <class Visit>
+void TCollisionPair::ForEachDestination(const TEntity& mover, int type, CollisionInfo& state,
+                                        Visit visit) {
+    for (const TCollisionPair& rule : list) {
+        if (rule.src_type != type) continue;
+        for (const auto& dest : ent_lists[rule.des_type]) {
+            if (dest.get() == &mover || dest->Hidden()) continue;
+            visit(*dest, rule, Prepare(*dest, rule.col_method, state));
+        }
+    }
+}
+
+void TCollisionPair::Carry(TEntity& mover) {
+    const auto found = supports.find(&mover);
+    if (found == supports.end()) return;
+    Support& support = found->second;
+    const auto ground = support.ground.lock();
+    if (!ground || ground->Hidden()) {
+        supports.erase(found);
+        return;
+    }
+    const Transform placed = Destination::WorldTransform(*ground);
+    if (SamePlace(placed, support.placed)) return;
+    support.placed = placed;
+
+    // Where the mover stood on the ground, where the ground is now.
+    const Vector carried = placed * support.local;
+    const Vector old{mover.old_x, mover.old_y, mover.old_z};
+    mover.old_x = carried.x, mover.old_y = carried.y, mover.old_z = carried.z;
+    if (Descends(mover, *ground)) return; // its parents carried it already
+    const Vector now = WorldPosition(mover);
+    const Vector to = now == old ? carried : now + (carried - old);
+    mover.PositionEntity(to.x, to.y, to.z, 1);
+}
+
+void TCollisionPair::PushOut(const TEntity& mover, int type, CollisionInfo& state) {
+    // A few rounds, for a mover wedged between several destinations.
+    bool pushed = false;
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        ForEachDestination(
+            mover, type, state,
+            [&](TEntity&, const TCollisionPair& rule, const Destination& where) {
+                moved = state.PushOut(where.transform, where.tree, rule.col_method) || moved;
+            });
+        if (!moved) break;
+        pushed = true;
+    }
+    if (pushed) state.Restart();
+}
+
 void TCollisionPair::Sweep(TEntity& mover, int type) {
+    swept.insert(&mover);
     mover.no_collisions = 0;
     mover.collision.clear();
     if (mover.Hidden()) return;
+    if (fresh.erase(&mover) != 0)
+        mover.old_x = mover.EntityX(1), mover.old_y = mover.EntityY(1),
+        mover.old_z = mover.EntityZ(1);
 
+    Carry(mover);
     const Vector now = WorldPosition(mover);
     const Vector old{mover.old_x, mover.old_y, mover.old_z};
     // An entity that has not moved tests nothing.
     if (now == old) return;
 
     CollisionInfo state(now, old, {mover.radius_x, mover.radius_y, mover.radius_x});
+    // A start inside a destination (it moved into the mover since the last
+    // update, or the mover rode on it) is moved out first, so that the sweep
+    // meets the destination instead of starting behind its surface.
+    PushOut(mover, type, state);
     for (;;) {
         collision::Collision record;
         std::shared_ptr<TEntity> hit;
         int response = 0;
-        for (const TCollisionPair& rule : list) {
-            if (rule.src_type != type) continue;
-            for (const auto& dest : ent_lists[rule.des_type]) {
-                if (dest.get() == &mover || dest->Hidden()) continue;
-                const auto where = collision::Destination::Prepare(*dest, rule.col_method, state);
-                if (!state.Detect(record, where.transform, where.tree, rule.col_method)) continue;
-                hit = dest;
+        ForEachDestination(
+            mover, type, state,
+            [&](TEntity& dest, const TCollisionPair& rule, const Destination& where) {
+                if (!state.Detect(record, where.transform, where.tree, rule.col_method)) return;
+                hit = dest.shared_from_this();
                 response = rule.response;
-            }
-        }
+            });
         if (!hit) break;
         const bool goes_on = state.Respond(record, response);
         mover.collision.push_back(Impact(hit));
@@ -116,4 +210,32 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
     }
     const Vector placed = WorldPosition(mover);
     mover.old_x = placed.x, mover.old_y = placed.y, mover.old_z = placed.z;
+    KeepSupport(mover, placed);
+}
+
+void TCollisionPair::KeepSupport(const TEntity& mover, const Vector& placed) {
+    // The ground is what the mover last stood on: the contact whose normal
+    // points most nearly up, if it is walkable.
+    std::shared_ptr<TEntity> ground;
+    float best = walkable_normal_y;
+    for (const auto& impact : mover.collision) {
+        if (impact->ny < best) continue;
+        if (auto ent = impact->ent.lock()) ground = ent, best = impact->ny;
+    }
+    if (!ground) {
+        supports.erase(&mover);
+        return;
+    }
+    const Transform at = Destination::WorldTransform(*ground);
+    const Vector local = at.Inverse() * placed;
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) {
+        supports.erase(&mover);
+        return;
+    }
+    supports[&mover] = {ground, at, local};
+}
+
+void TCollisionPair::Forget(const TEntity& ent) {
+    supports.erase(&ent);
+    fresh.erase(&ent);
 }

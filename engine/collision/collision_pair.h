@@ -4,9 +4,17 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "collision/kernel_math.h"
 #include "core/entity.h"
+
+namespace collision {
+class CollisionInfo;
+struct Destination;
+} // namespace collision
 
 class TCollisionPair {
   public:
@@ -38,6 +46,37 @@ class TCollisionPair {
     static void Join(const std::shared_ptr<TEntity>& ent);
     static void Leave(TEntity& ent);
 
+    // Forgets what ent stood on (it was placed anew, or leaves its type).
+    static void Forget(const TEntity& ent);
+
   private:
+    // Normal y (world) of the steepest ground a mover is carried by.
+    static constexpr float walkable_normal_y = 0.5f;
+    // What a mover stood on at the end of its last sweep: the ground, where the
+    // ground was, and the mover's place in the ground's own frame.
+    struct Support {
+        std::weak_ptr<TEntity> ground;
+        collision::Transform placed;
+        collision::Vector local;
+    };
+    static std::unordered_map<const TEntity*, Support> supports;
+    // Copies that joined a type and have not been swept since.
+    static std::unordered_set<const TEntity*> fresh;
+    // During an update: the movers swept so far, and the types that are sources.
+    static std::unordered_set<const TEntity*> swept;
+    static std::array<bool, type_count> is_source;
+
     static void Sweep(TEntity& mover, int type);
+    // Every shown destination of the rules of type but mover, in rule order.
+    // Visit (destination, rule, how the kernel sees it).
+    template <class Visit>
+    static void ForEachDestination(const TEntity& mover, int type, collision::CollisionInfo& state,
+                                   Visit visit);
+    static collision::Destination Prepare(TEntity& dest, int method,
+                                          collision::CollisionInfo& state);
+    // Moves mover (and where its sweep starts) with the ground it stood on, by
+    // as much as the ground moved since.
+    static void Carry(TEntity& mover);
+    static void PushOut(const TEntity& mover, int type, collision::CollisionInfo& state);
+    static void KeepSupport(const TEntity& mover, const collision::Vector& placed);
 };

@@ -31,6 +31,7 @@ int TEntity::EntityType(int type, int recursive) {
         collision_type = type;
         if (type != 0) TCollisionPair::Join(shared_from_this());
     }
+    TCollisionPair::Forget(*this); // swept from here on
     old_x = EntityX(1), old_y = EntityY(1), old_z = EntityZ(1);
     if (recursive == 1) {
         for (const auto& child : child_list)
@@ -54,6 +55,7 @@ int TEntity::EntityBox(float x, float y, float z, float w, float h, float d) {
 }
 
 int TEntity::ResetEntity() {
+    TCollisionPair::Forget(*this);
     no_collisions = 0;
     collision.clear();
     old_x = EntityX(1), old_y = EntityY(1), old_z = EntityZ(1);

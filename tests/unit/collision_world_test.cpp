@@ -300,4 +300,256 @@ TEST_F(CollisionWorldTest, CopiesJoinTheirTypeAndFreedEntitiesLeaveIt) {
     EXPECT_EQ(TCollisionPair::ent_lists[floor_type].size(), 1u);
 }
 
+// A lift or a moving platform (a floor mesh, or a pivot with the same top as a
+// box) carries a player that stands on it with gravity pulling every frame,
+// whether the player is free or the platform's child.
+TEST_F(CollisionWorldTest, PlatformsCarryWhoStandsOnThem) {
+    struct Case {
+        const char* what;
+        float dx, dy; // the platform's move per frame
+        int method;
+        bool parented;
+    };
+    for (const Case& c : {Case{"slow lift", 0, 0.0005f, COLLIDE_POLYGONS, false},
+                          Case{"lift", 0, 0.01f, COLLIDE_POLYGONS, false},
+                          Case{"fast lift", 0, 0.8f, COLLIDE_POLYGONS, false},
+                          Case{"lift, child", 0, 0.01f, COLLIDE_POLYGONS, true},
+                          Case{"box lift", 0, 0.3f, COLLIDE_BOX, false},
+                          Case{"platform", 0.1f, 0, COLLIDE_POLYGONS, false},
+                          Case{"platform, child", 0.1f, 0, COLLIDE_POLYGONS, true},
+                          Case{"box platform", 0.1f, 0.02f, COLLIDE_BOX, false}}) {
+        SCOPED_TRACE(c.what);
+        FreeWorld();
+        EntityPtr platform =
+            c.method == COLLIDE_BOX ? EntityPtr(CreatePivot()) : EntityPtr(Floor(0));
+        EntityBox(platform, -50, -1, -50, 100, 1, 100); // top at y = 0
+        EntityType(platform, floor_type);
+        Collisions(mover_type, floor_type, c.method, RESPONSE_SLIDE);
+        EntityPtr player = Mover(3, 1.001f, 2);
+        EntityRadius(player, 0.5f, 1);
+        if (c.parented) EntityParent(player, platform);
+        TranslateEntity(player, 0, -0.05f, 0); // lands
+        Update();
+        for (int frame = 0; frame < 100; ++frame) {
+            TranslateEntity(platform, c.dx, c.dy, 0);
+            TranslateEntity(player, 0, -0.05f, 0);
+            Update();
+        }
+        EXPECT_NEAR(EntityY(player, 1) - EntityY(platform, 1), 1.001f, 2e-3f);
+        EXPECT_NEAR(EntityX(player, 1) - EntityX(platform, 1), 3, 2e-3f);
+        EXPECT_NEAR(EntityZ(player, 1), 2, 2e-3f);
+    }
+}
+
+TEST_F(CollisionWorldTest, AWallMovingIntoAWalkerPushesItBack) {
+    MeshPtr wall = Floor(0);
+    RotateMesh(wall, 0, 0, -90); // faces +x at x = 0
+    EntityType(wall, floor_type);
+    Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+    EntityPtr walker = Mover(1.001f, 0, 0);
+    for (int frame = 0; frame < 20; ++frame) {
+        TranslateEntity(wall, 0.3f, 0, 0);
+        TranslateEntity(walker, -0.1f, 0, 0.1f); // into the wall and along it
+        Update();
+    }
+    EXPECT_NEAR(EntityX(walker, 1) - EntityX(wall, 1), 1.001f, 1e-3f);
+    EXPECT_NEAR(EntityZ(walker, 1), 2, 1e-3f);
+}
+
+// Two movers under a mutual sphere rule stop at contact, whichever of them is
+// swept first, however fast they meet.
+TEST_F(CollisionWorldTest, MoversThatMeetStopAtContact) {
+    struct Case {
+        float gap, speed;
+        int frames;
+        bool left_first;
+    };
+    for (const Case& c : {Case{10, 1, 20, true}, Case{10, 1, 20, false}, Case{6, 6, 3, true},
+                          Case{6, 6, 3, false}, Case{3, 0.7f, 10, true}}) {
+        SCOPED_TRACE(testing::Message() << c.gap << " " << c.speed << " " << c.left_first);
+        FreeWorld();
+        Collisions(mover_type, mover_type, COLLIDE_SPHERE, RESPONSE_SLIDE);
+        EntityPtr left = c.left_first ? Mover(0, 0, 0) : nullptr;
+        EntityPtr right = Mover(c.gap, 0, 0);
+        if (!left) left = Mover(0, 0, 0);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            TranslateEntity(left, c.speed, 0, 0);
+            TranslateEntity(right, -c.speed, 0, 0);
+            Update();
+            ASSERT_LT(EntityX(left, 1), EntityX(right, 1)) << frame;
+            ASSERT_GE(EntityDistance(left, right), 2.0f) << frame;
+        }
+        EXPECT_NEAR(EntityDistance(left, right), 2.001f, 2e-3f);
+    }
+}
+
+// An ellipsoid rests on and stops beside a sphere or a box where it does on the
+// same shape in polygons: the top one radius_y above it, the side radius_x off.
+TEST_F(CollisionWorldTest, EllipsoidsMeetSpheresAndBoxesWhereTheirShapeIs) {
+    struct Case {
+        int method;
+        float rx, ry;
+    };
+    for (const Case& c : {Case{COLLIDE_SPHERE, 1, 2}, Case{COLLIDE_SPHERE, 1, 0.5f},
+                          Case{COLLIDE_BOX, 1, 2}, Case{COLLIDE_BOX, 1, 0.5f},
+                          Case{COLLIDE_POLYGONS, 1, 2}, Case{COLLIDE_POLYGONS, 1, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.method << " " << c.ry);
+        FreeWorld();
+        EntityPtr target =
+            c.method == COLLIDE_POLYGONS ? EntityPtr(CreateCube()) : EntityPtr(CreatePivot());
+        EntityRadius(target, 1); // the sphere of radius 1 and the box +-1
+        EntityType(target, floor_type);
+        Collisions(mover_type, floor_type, c.method, RESPONSE_STOP);
+        EntityPtr mover = Mover(0, 10, 0);
+        EntityRadius(mover, c.rx, c.ry);
+        PositionEntity(mover, 0, -10, 0);
+        Update();
+        EXPECT_NEAR(EntityY(mover, 1), 1 + c.ry + 0.001f, 1e-3f);
+        ASSERT_EQ(CountCollisions(mover), 1);
+        EXPECT_NEAR(CollisionY(mover, 1), 1, 1e-3f);
+        EXPECT_NEAR(CollisionNY(mover, 1), 1, 1e-5f);
+
+        PositionEntity(mover, -10, 0, 0);
+        ResetEntity(mover);
+        PositionEntity(mover, 10, 0, 0);
+        Update();
+        EXPECT_NEAR(EntityX(mover, 1), -1 - c.rx - 0.001f, 1e-3f);
+        EXPECT_NEAR(CollisionX(mover, 1), -1, 1e-3f);
+    }
+}
+
+// A copy placed anywhere before its first update starts there: it is not swept
+// from where its source stood, nor from the origin.
+TEST_F(CollisionWorldTest, CopiesStartWhereTheyArePlaced) {
+    MeshPtr wall = Floor(0);
+    RotateMesh(wall, 0, 0, -90);
+    PositionEntity(wall, -3, 0, 0); // faces +x at x = -3
+    EntityType(wall, floor_type);
+    Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+    EntityPtr source = Mover(10, 0, 0);
+    EntityPtr copy = CopyEntity(source);
+    PositionEntity(copy, -10, 0, 5); // behind the wall
+    Update();
+    EXPECT_FLOAT_EQ(EntityX(copy, 1), -10);
+    EXPECT_EQ(CountCollisions(copy), 0);
+    PositionEntity(copy, -10, 0, -5); // then swept as usual
+    PositionEntity(source, -10, 0, 0);
+    Update();
+    EXPECT_FLOAT_EQ(EntityZ(copy, 1), -5);
+    EXPECT_NEAR(EntityX(source, 1), -1.999f, 1e-4f);
+}
+
+// Walking across a slope with response 3 under gravity keeps to the line walked;
+// walking down it and standing on it work as before.
+TEST_F(CollisionWorldTest, WalkersDoNotDriftDownSlopes) {
+    struct Case {
+        float degrees, step_x, step_z;
+        float end_x, end_z;
+    };
+    for (const Case& c : {Case{30, 0, 0.1f, 0, 10}, Case{45, 0, 0.1f, 0, 10},
+                          Case{30, -0.1f, 0, -10, 0}, Case{30, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " " << c.step_x << " " << c.step_z);
+        FreeWorld();
+        MeshPtr slope = Floor();
+        RotateMesh(slope, 0, 0, c.degrees); // rises towards +x
+        EntityType(slope, floor_type);
+        Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE_XZ);
+        const float rise = std::tan(c.degrees * 3.14159265f / 180.0f);
+        const float above = 1.001f / std::cos(c.degrees * 3.14159265f / 180.0f);
+        EntityPtr walker = Mover(0, above, 0);
+        for (int frame = 0; frame < 100; ++frame) {
+            TranslateEntity(walker, c.step_x, -0.1f, c.step_z);
+            Update();
+        }
+        EXPECT_NEAR(EntityX(walker, 1), c.end_x, 0.02f);
+        EXPECT_NEAR(EntityZ(walker, 1), c.end_z, 0.02f);
+        EXPECT_NEAR(EntityY(walker, 1), EntityX(walker, 1) * rise + above, 0.01f);
+    }
+}
+
+// Zero, negative or very unequal radii give finite places and keep the mover
+// on the floor, with the clearance measured in world units.
+TEST_F(CollisionWorldTest, DegenerateRadiiStayFiniteAndOnTheFloor) {
+    struct Case {
+        float rx, ry, rest_y;
+    };
+    for (const Case& c : {Case{0, 1, 1.001f}, Case{1e-6f, 1, 1.001f}, Case{0.01f, 1, 1.001f},
+                          Case{1, -1, 0.011f}, Case{-1, -1, 0.001f}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.rx << " " << c.ry);
+        FreeWorld();
+        MeshPtr floor = Floor();
+        EntityType(floor, floor_type);
+        EntityPtr ball = CreatePivot();
+        PositionEntity(ball, 4, 1, 0);
+        EntityRadius(ball, 1);
+        EntityType(ball, other_type);
+        Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+        Collisions(mover_type, other_type, COLLIDE_SPHERE, RESPONSE_SLIDE);
+        EntityPtr mover = Mover(0, 5, 0);
+        EntityRadius(mover, c.rx, c.ry);
+        for (int frame = 0; frame < 20; ++frame) {
+            TranslateEntity(mover, frame < 10 ? 0 : 0.5f, -1, 0); // falls, then walks into the ball
+            Update();
+            ASSERT_TRUE(std::isfinite(EntityX(mover, 1)) && std::isfinite(EntityY(mover, 1)));
+            if (frame == 9) EXPECT_NEAR(EntityY(mover, 1), c.rest_y, 2e-3f);
+            // Over the ball at most: nothing throws it away.
+            if (frame >= 10) EXPECT_LE(EntityY(mover, 1), 2 + c.rest_y + 0.5f);
+        }
+    }
+}
+
+TEST_F(CollisionWorldTest, ContactNormalsAreTheSurfacesOwn) {
+    struct Case {
+        float degrees, rx, ry;
+    };
+    for (const Case& c : {Case{60, 0.5f, 1.8f}, Case{45, 0.5f, 1}, Case{30, 1, 0.5f}}) {
+        SCOPED_TRACE(c.degrees);
+        FreeWorld();
+        MeshPtr slope = Floor();
+        RotateMesh(slope, 0, 0, c.degrees);
+        EntityType(slope, floor_type);
+        Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_STOP);
+        EntityPtr mover = Mover(0, 10, 0);
+        EntityRadius(mover, c.rx, c.ry);
+        PositionEntity(mover, 0, -10, 0);
+        Update();
+        ASSERT_EQ(CountCollisions(mover), 1);
+        const float radians = c.degrees * 3.14159265f / 180.0f;
+        EXPECT_NEAR(CollisionNY(mover, 1), std::cos(radians), 1e-4f);
+        EXPECT_NEAR(CollisionNX(mover, 1), -std::sin(radians), 1e-4f);
+    }
+}
+
+// A fast mover along a finely cut round wall meets many segments in one update;
+// it runs on round the room instead of being put back where it started.
+TEST_F(CollisionWorldTest, FastMoverRunsAlongARoundWall) {
+    constexpr int segments = 128;
+    constexpr float room = 10, speed = 4;
+    MeshPtr walls = Floor(0);
+    SurfacePtr surf = GetSurface(walls, 1);
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = 6.2831853f * s / segments, a1 = 6.2831853f * (s + 1) / segments;
+        const int v = AddVertex(surf, room * std::cos(a0), -5, room * std::sin(a0));
+        AddVertex(surf, room * std::cos(a0), 5, room * std::sin(a0));
+        AddVertex(surf, room * std::cos(a1), 5, room * std::sin(a1));
+        AddVertex(surf, room * std::cos(a1), -5, room * std::sin(a1));
+        AddTriangle(surf, v, v + 2, v + 1); // facing the room's centre
+        AddTriangle(surf, v, v + 3, v + 2);
+    }
+    EntityType(walls, floor_type);
+    Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+    EntityPtr car = Mover(room - 1.2f, 1.001f, 0);
+    float run = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        const float x = EntityX(car, 1), z = EntityZ(car, 1);
+        const float along = std::atan2(z, x) + 1.5707963f;
+        TranslateEntity(car, speed * std::cos(along) + 0.02f * x, -0.1f,
+                        speed * std::sin(along) + 0.02f * z);
+        Update();
+        run += std::hypot(EntityX(car, 1) - x, EntityZ(car, 1) - z);
+        ASSERT_LT(std::hypot(EntityX(car, 1), EntityZ(car, 1)), room - 0.999f);
+    }
+    EXPECT_GT(run, 0.5f * speed * 50);
+}
+
 } // namespace
