@@ -4,7 +4,9 @@
 // 20,000 triangles. Both follow the same sliding-sphere model; they differ in the
 // gap they leave to a surface (0.001 against Irrlicht's 0.0005), so resting places
 // agree to 0.01, and in how a crease between two planes is met (see the ramps).
-// Irrlicht's rays also meet back faces; the terrain is only seen from above.
+// Irrlicht's rays also meet back faces; the terrain is only seen from above. An
+// ellipsoid meets a cube given as a box or a sphere where both meet its triangles,
+// and motion along a thin wall meets its end.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -141,6 +143,56 @@ TEST_F(IrrlichtCrossCheck, RayThroughASharedEdgeMeetsTheTerrain) {
     EntityPickMode(terrain, PICK_POLYGONS);
     ASSERT_EQ(LinePick(52.4732666f, 20, -45.5173645f, -90.9993973f, -40, 26.9197578f), terrain);
     ExpectAgree({PickedX(), PickedY(), PickedZ()}, {9.26473f, 1.00711f, -32.7353f});
+}
+
+// An upright ellipsoid lands on and walks into a cube. Irrlicht meets the cube's
+// triangles; Vantor meets the same cube as polygons, as a box and as a sphere of
+// radius 1 (which has the cube's top and sides where these two moves meet them).
+TEST_F(IrrlichtCrossCheck, EllipsoidsMeetACubeAsItsTrianglesDo) {
+    scenes::Soup cube; // +-1, facing out
+    scenes::AddQuad(cube, {-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1});
+    scenes::AddQuad(cube, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1});
+    scenes::AddQuad(cube, {-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1});
+    scenes::AddQuad(cube, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1});
+    scenes::AddQuad(cube, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1});
+    scenes::AddQuad(cube, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1});
+    IrrlichtPeer irrlicht(cube, false);
+    for (int method : {COLLIDE_POLYGONS, COLLIDE_BOX, COLLIDE_SPHERE}) {
+        for (float ry : {2.0f, 0.5f}) {
+            SCOPED_TRACE(testing::Message() << method << " " << ry);
+            FreeWorld();
+            EntityPtr target = method == COLLIDE_POLYGONS ? EntityPtr(scenes::MeshOf(cube))
+                                                          : EntityPtr(CreatePivot());
+            EntityType(target, world_type);
+            Collisions(mover_type, world_type, method, RESPONSE_SLIDE);
+            EntityPtr mover = CreatePivot();
+            EntityRadius(mover, 1, ry);
+            struct Move {
+                Point from, by;
+            };
+            for (const Move& m : {Move{{0, 6, 0}, {0, -10, 0}}, Move{{-6, 0, 0}, {10, 0, 0}}}) {
+                PositionEntity(mover, m.from[0], m.from[1], m.from[2]);
+                EntityType(mover, mover_type);
+                TranslateEntity(mover, m.by[0], m.by[1], m.by[2]);
+                TCollisionPair::UpdateCollisions();
+                const Point theirs = irrlicht.Move(m.from, {1, ry, 1}, m.by);
+                ExpectAgree({EntityX(mover, 1), EntityY(mover, 1), EntityZ(mover, 1)}, theirs);
+            }
+        }
+    }
+}
+
+// A sphere moving exactly along a thin wall's plane, straight at its end edge,
+// stops at the edge in both engines.
+TEST_F(IrrlichtCrossCheck, MotionAlongAThinWallMeetsItsEnd) {
+    scenes::Soup soup;
+    scenes::AddQuad(soup, {0, -5, 0}, {0, 5, 0}, {10, 5, 0}, {10, -5, 0});
+    scenes::AddQuad(soup, {0, -5, 0}, {10, -5, 0}, {10, 5, 0}, {0, 5, 0});
+    Build(soup);
+    Point theirs;
+    const Point ours = Walk({-5, 0, 0}, {10, 0, 0}, {}, 1, theirs);
+    ExpectAgree(ours, theirs);
+    EXPECT_NEAR(ours[0], -1.0f, agreement);
 }
 
 } // namespace
