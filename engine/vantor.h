@@ -140,7 +140,7 @@ enum PickMode : int {
 enum CollisionResponse : int {
     RESPONSE_STOP = 1,     // stays at the contact
     RESPONSE_SLIDE = 2,    // slides along the surface for the rest of its movement's length
-    RESPONSE_SLIDE_XZ = 3, // slides, the rest measured in x and z only, so slopes are climbed
+    RESPONSE_SLIDE_XZ = 3, // slides, measured in x and z; climbs slopes, never slides down them
 };
 
 // ---- World ------------------------------------------------------------------------
@@ -152,7 +152,8 @@ int Wireframe(int enable);                            // draw front faces as lin
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
 int RenderWorld(); // every visible camera's view (averaged passes while AntiAlias is on)
 int UpdateWorld(float anim_speed = 1); // collisions, then animations step and pose
-// Frees entities and textures (1 = yes); brushes are in no list.
+// Frees entities and textures (1 = yes); brushes are in no list. Also removes
+// every collision rule (ClearCollisions): a new level sets its rules again.
 int ClearWorld(int entities = 1, int brushes = 1, int textures = 1);
 int BeginLumo2D();                               // switch to the 2D layer's OpenGL state
 int EndLumo2D();                                 // back to the engine's 3D state
@@ -406,14 +407,17 @@ int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int sc
 // Types 1..99 (0 none; others are refused). Each world update sweeps every shown
 // entity of a source type from where it stood at the last update to where it
 // stands, against the entities of the rule's destination type, and puts it where
-// the response leaves it. Impacts are those of the last update and count from 1;
-// out of range they read 0 or none.
+// the response leaves it. A mover that starts inside a destination is pushed out
+// first; one standing on a destination rides with it; movers are met where they
+// stood until their own turn; a copy starts where it is at its first update.
+// Impacts are those of the last update and count from 1; out of range they read
+// 0 or none; their normals are the surfaces' own.
 int Collisions(int src_type, int des_type, int method, int response); // COLLIDE_, RESPONSE_
 int ClearCollisions();                                                // removes every rule
 int EntityType(const EntityPtr& ent, int type, int recursive = 0);    // moves it to type's list
 int GetEntityType(const EntityPtr& ent);
 int EntityRadius(const EntityPtr& ent, float rx, float ry = 0); // ellipsoid; ry 0 takes rx
-// Corner and size in the entity's own space.
+// Corner and size in the entity's own space; a negative size counts from the other side.
 int EntityBox(const EntityPtr& ent, float x, float y, float z, float w, float h, float d);
 int ResetEntity(const EntityPtr& ent); // forgets impacts; the next sweep starts here
 int CountCollisions(const EntityPtr& ent);
@@ -433,13 +437,15 @@ int CollisionTriangle(const EntityPtr& ent, int index);       // from 0 within t
 // A pick finds the nearest shown pickable entity along a line, front faces only,
 // and keeps the contact for the Picked commands; finding none sets PickedTime 1
 // and leaves the other results as they were.
-int EntityPickMode(const EntityPtr& ent, int mode, int obscurer = 0); // PICK_...
+// PICK_...; an obscurer 0 is still picked but EntityVisible sees through it.
+int EntityPickMode(const EntityPtr& ent, int mode, int obscurer = 1);
 // Through a window pixel (y down) of the camera's last view; none before a render.
 EntityPtr CameraPick(const CameraPtr& cam, float x, float y);
 EntityPtr EntityPick(const EntityPtr& ent, float range); // along the entity's +z
 // From (x, y, z) along (dx, dy, dz); radius sweeps a sphere.
 EntityPtr LinePick(float x, float y, float z, float dx, float dy, float dz, float radius = 0);
-int EntityVisible(const EntityPtr& src, const EntityPtr& dest); // 1 when nothing pickable between
+// 1 when no pickable obscurer lies between them but dest or its own children.
+int EntityVisible(const EntityPtr& src, const EntityPtr& dest);
 float PickedX(); // contact point on the entity's surface, world space
 float PickedY();
 float PickedZ();

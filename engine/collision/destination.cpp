@@ -3,11 +3,15 @@
 #include "collision/col_tree.h"
 #include "core/entity.h"
 #include "geometry/mesh.h"
+#include "geometry/sprite.h"
 
 namespace collision {
 
 Transform Destination::WorldTransform(const TEntity& ent) {
-    const auto& g = ent.mat.grid;
+    // A sprite is met as the square it draws.
+    const auto* sprite = dynamic_cast<const TSprite*>(&ent);
+    const TMatrix square = sprite ? sprite->SquareMatrix() : TMatrix{};
+    const auto& g = sprite ? square.grid : ent.mat.grid;
     return {
         {{g[0][0], g[0][1], -g[0][2]}, {g[1][0], g[1][1], -g[1][2]}, {-g[2][0], -g[2][1], g[2][2]}},
         {g[3][0], g[3][1], -g[3][2]}};

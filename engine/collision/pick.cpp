@@ -41,10 +41,20 @@ auto PickedResults() {
 
 template <class... T> std::tuple<T...> Values(const std::tuple<T&...>& refs) { return refs; }
 
+// Whether ent is whole, or one of its descendants (a target's own body).
+bool PartOf(const TEntity& ent, const TEntity& whole) {
+    for (const TEntity* e = &ent; e;) {
+        if (e == &whole) return true;
+        const auto parent = e->parent.lock();
+        e = parent.get();
+    }
+    return false;
+}
+
 } // namespace
 
 std::shared_ptr<TEntity> TPick::Pick(float ax, float ay, float az, float bx, float by, float bz,
-                                     float radius) {
+                                     float radius, bool obscurers_only) {
     // One state serves every pick: made with zero radii, it never squashes.
     static CollisionInfo state({}, {}, {});
 
@@ -54,6 +64,7 @@ std::shared_ptr<TEntity> TPick::Pick(float ax, float ay, float az, float bx, flo
     collision::Collision record;
     for (const auto& ent : ent_list) {
         if (ent->pick_mode == 0 || ent->Hidden()) continue;
+        if (obscurers_only && ent->obscurer == 0) continue;
         const auto dest = collision::Destination::Prepare(*ent, ent->pick_mode, state);
         if (state.Pick(line, radius, record, dest.transform, dest.tree, ent->pick_mode))
             picked_ent = ent;
@@ -93,9 +104,9 @@ std::shared_ptr<TEntity> TPick::LinePick(float x, float y, float z, float dx, fl
 int TPick::EntityVisible(const TEntity& src, const TEntity& dest) {
     const auto saved = Values(PickedResults());
     const auto blocker = Pick(src.EntityX(1), src.EntityY(1), src.EntityZ(1), dest.EntityX(1),
-                              dest.EntityY(1), dest.EntityZ(1), 0.0f);
+                              dest.EntityY(1), dest.EntityZ(1), 0.0f, true);
     PickedResults() = saved;
-    return !blocker || blocker.get() == &dest ? 1 : 0;
+    return !blocker || PartOf(*blocker, dest) ? 1 : 0;
 }
 
 float TPick::PickedX() { return picked_x; }

@@ -24,8 +24,8 @@ class TPick {
     static std::shared_ptr<TEntity> CameraPick(const TCamera& cam, float x, float y);
     static std::shared_ptr<TEntity> LinePick(float x, float y, float z, float dx, float dy,
                                              float dz, float radius = 0.0f);
-    // 1 when no pickable entity but dest lies between the two; the picked results
-    // are left as they were.
+    // 1 when no pickable obscurer lies between the two but dest or one of its
+    // children; the picked results are left as they were.
     static int EntityVisible(const TEntity& src, const TEntity& dest);
     static float PickedX();
     static float PickedY();
@@ -39,8 +39,9 @@ class TPick {
     static int PickedTriangle();
     // Sweeps a sphere of radius from a to b against every shown pickable entity and
     // keeps the nearest contact; none when nothing is met.
+    // obscurers_only: entities whose obscurer is 0 are passed through.
     static std::shared_ptr<TEntity> Pick(float ax, float ay, float az, float bx, float by, float bz,
-                                         float radius);
+                                         float radius, bool obscurers_only = false);
 
     // Entry and exit of ent_list; they also keep it in step with CopyEntity and
     // FreeEntity.

@@ -148,8 +148,9 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     virtual std::shared_ptr<TEntity> CollisionEntity(int index) const;
     virtual std::shared_ptr<TSurface> CollisionSurface(int index) const;
     virtual int CollisionTriangle(int index) const;
-    // 0 not pickable, 1 sphere, 2 polygons, 3 box; obscurer is only stored.
-    virtual int EntityPickMode(int mode, int obscurer = 0);
+    // 0 not pickable, 1 sphere, 2 polygons, 3 box; obscurer 0 lets EntityVisible see
+    // through it.
+    virtual int EntityPickMode(int mode, int obscurer = 1);
     virtual std::shared_ptr<TEntity> EntityPick(float range); // along the entity's +z
     // ---- End of collisions and picking ----
     virtual int ShowEntity();

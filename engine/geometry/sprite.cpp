@@ -65,17 +65,23 @@ int TSprite::SpriteViewMode(int mode) {
 }
 
 void TSprite::UpdateSpriteMatrix(const TEntity& cam) {
+    if (view_mode != view_free) {
+        const float x = mat.grid[3][0], y = mat.grid[3][1], z = mat.grid[3][2];
+        mat.Overwrite(cam.mat);
+        mat.grid[3][0] = x, mat.grid[3][1] = y, mat.grid[3][2] = z;
+    }
+    mat_sp.Overwrite(SquareMatrix());
+}
+
+TMatrix TSprite::SquareMatrix() const {
+    TMatrix square = mat.Copy();
     const bool scaled = scale_x != 1.0f || scale_y != 1.0f;
     if (view_mode == view_free) {
-        mat_sp.Overwrite(mat);
-        if (scaled) mat_sp.Scale(scale_x, scale_y, 1.0f);
-        return;
+        if (scaled) square.Scale(scale_x, scale_y, 1.0f);
+        return square;
     }
-    const float x = mat.grid[3][0], y = mat.grid[3][1], z = mat.grid[3][2];
-    mat.Overwrite(cam.mat);
-    mat.grid[3][0] = x, mat.grid[3][1] = y, mat.grid[3][2] = z;
-    mat_sp.Overwrite(mat);
-    if (angle != 0.0f) mat_sp.RotateRoll(angle);
-    if (scaled) mat_sp.Scale(scale_x, scale_y, 1.0f);
-    if (handle_x != 0.0f || handle_y != 0.0f) mat_sp.Translate(-handle_x, -handle_y, 0.0f);
+    if (angle != 0.0f) square.RotateRoll(angle);
+    if (scaled) square.Scale(scale_x, scale_y, 1.0f);
+    if (handle_x != 0.0f || handle_y != 0.0f) square.Translate(-handle_x, -handle_y, 0.0f);
+    return square;
 }

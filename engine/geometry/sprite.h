@@ -31,4 +31,7 @@ class TSprite : public TMesh {
     // Sets mat_sp for a pass of cam. A camera-facing sprite first takes the
     // camera's orientation (and scale) into mat itself, keeping its position.
     void UpdateSpriteMatrix(const TEntity& cam);
+    // mat with the sprite's roll, scale and handle, as drawn (a free sprite takes
+    // only its scale): the square that picks and collisions meet.
+    TMatrix SquareMatrix() const;
 };

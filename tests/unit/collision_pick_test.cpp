@@ -208,6 +208,66 @@ TEST_F(PickTest, CameraThatNeverRenderedPicksNothing) {
     EXPECT_EQ(CameraPick(nullptr, 10, 10), nullptr);
 }
 
+// A sprite is picked by the square it draws: scaled, moved by its handle and
+// rolled, not by the plain square of its entity.
+TEST_F(PickTest, SpritesArePickedByTheSquareTheyDraw) {
+    struct Case {
+        float scale, handle_x, roll;
+        float x, y;
+        bool hit;
+    };
+    for (const Case& c : {Case{4, 0, 0, 2.5f, 0, true}, Case{4, 0, 0, 4.5f, 0, false},
+                          Case{1, 1, 0, -1.5f, 0, true}, Case{1, 1, 0, 0.5f, 0, false},
+                          Case{1, 0, 45, 1.3f, 0, true}, Case{1, 0, 45, 0.9f, 0.9f, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.scale << " " << c.handle_x << " " << c.roll << " " << c.x << " " << c.y);
+        FreeWorld();
+        SpritePtr sprite = CreateSprite();
+        PositionEntity(sprite, 0, 0, 10);
+        ScaleSprite(sprite, c.scale, c.scale);
+        HandleSprite(sprite, c.handle_x, 0);
+        RotateSprite(sprite, c.roll);
+        EntityPickMode(sprite, PICK_POLYGONS);
+        EXPECT_EQ(LinePick(c.x, c.y, 0, 0, 0, 20) == sprite, c.hit);
+    }
+}
+
+TEST_F(PickTest, EntityVisibleSeesTheTargetsBodyAndThroughNonObscurers) {
+    EntityPtr eye = CreatePivot();
+    PositionEntity(eye, 0, 0, -10);
+    EntityPtr target = CreatePivot();
+    PositionEntity(target, 0, 0, 10);
+    MeshPtr body = CreateCube(target); // the target's own pickable body
+    EntityPickMode(body, PICK_POLYGONS);
+    EXPECT_EQ(EntityVisible(eye, target), 1);
+
+    EntityPtr glass = Ball(0, 0, 0);
+    EntityPickMode(glass, PICK_SPHERE, 0);
+    EXPECT_EQ(EntityVisible(eye, target), 1);
+    EXPECT_EQ(LinePick(0, 0, -10, 0, 0, 20), glass); // still picked
+    EntityPickMode(glass, PICK_SPHERE);              // an obscurer, as by default
+    EXPECT_EQ(EntityVisible(eye, target), 0);
+}
+
+// A mesh flattened by its scale keeps the triangles that still have an area; a
+// negative box size measures the same box from its other corner.
+TEST_F(PickTest, FlattenedMeshesAndInsideOutBoxesArePicked) {
+    MeshPtr floor = Floor();
+    PositionEntity(floor, 0, 2, 0);
+    ScaleEntity(floor, 1, 0, 1);
+    ASSERT_EQ(LinePick(3, 10, 4, 0, -20, 0), floor);
+    EXPECT_FLOAT_EQ(PickedY(), 2);
+    EXPECT_FLOAT_EQ(PickedNY(), 1);
+
+    EntityPtr box = CreatePivot();
+    PositionEntity(box, 0, 0, 20);
+    EntityBox(box, 1, 1, 1, -2, -2, -2);
+    EntityPickMode(box, PICK_BOX);
+    ASSERT_EQ(LinePick(0, 0, 10, 0, 0, 20), box);
+    EXPECT_NEAR(PickedZ(), 19, 1e-5f);
+    EXPECT_FLOAT_EQ(PickedNZ(), -1);
+}
+
 } // namespace
 
 TEST_F(PickTest, MeshesIntersectWhereTheirTrianglesCross) {
@@ -217,6 +277,11 @@ TEST_F(PickTest, MeshesIntersectWhereTheirTrianglesCross) {
         float bx, scale;
         int expected;
     };
+    struct Place {
+        float x, y, z;
+    };
+    // Overlapping, apart, nested, poking through a face, then touching face to
+    // face, along an edge, at a corner, and on the same place (same faces).
     for (const Case& c : {Case{1.5f, 1, 1}, Case{3, 1, 0}, Case{0, 0.5f, 0}, Case{1, 0.25f, 1}}) {
         SCOPED_TRACE(c.bx);
         PositionEntity(b, c.bx, 0.3f, 0.2f);
@@ -224,5 +289,13 @@ TEST_F(PickTest, MeshesIntersectWhereTheirTrianglesCross) {
         EXPECT_EQ(MeshesIntersect(a, b), c.expected);
         EXPECT_EQ(MeshesIntersect(b, a), c.expected);
     }
+    ScaleEntity(b, 1, 1, 1);
+    for (const Place& p : {Place{2, 0, 0}, Place{2, 2, 0}, Place{2, 2, 2}, Place{2, 0.5f, 0.3f}}) {
+        SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
+        PositionEntity(b, p.x, p.y, p.z);
+        EXPECT_EQ(MeshesIntersect(a, b), 0);
+        EXPECT_EQ(MeshesIntersect(b, a), 0);
+    }
+    EXPECT_EQ(MeshesIntersect(a, a), 0);
     EXPECT_EQ(MeshesIntersect(a, nullptr), 0);
 }
