@@ -22,22 +22,25 @@ int LongestAxis(const Box& box) {
 
 float Coordinate(const Vector& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
-// Whether the segment a..b passes through the triangle q (Moller and Trumbore's
-// test, with the segment's parameter kept within 0..1). A segment in the
-// triangle's plane does not.
+// Whether the segment a..b passes through the inside of triangle q (Moller and
+// Trumbore's test). A segment in the triangle's plane does not, nor one that
+// ends on it or meets only its border (within a little more than rounding):
+// meshes that touch do not cross. Meshes that truly pass through each other
+// cross inside some triangle.
 bool SegmentCrosses(const Vector& a, const Vector& b, const Vector (&q)[3]) {
+    constexpr float touch = 1e-5f; // in the segment's and the triangle's own parameters
     const Vector e1 = q[1] - q[0], e2 = q[2] - q[0], dir = b - a;
     const Vector p = dir.Cross(e2);
     const float det = e1.Dot(p);
     if (std::abs(det) < 1e-12f) return false;
     const Vector from = a - q[0];
     const float u = from.Dot(p) / det;
-    if (u < 0.0f || u > 1.0f) return false;
+    if (u <= touch || u >= 1.0f - touch) return false;
     const Vector s = from.Cross(e1);
     const float v = dir.Dot(s) / det;
-    if (v < 0.0f || u + v > 1.0f) return false;
+    if (v <= touch || u + v >= 1.0f - touch) return false;
     const float t = e2.Dot(s) / det;
-    return t >= 0.0f && t <= 1.0f;
+    return t > touch && t < 1.0f - touch;
 }
 
 // Where the infinite line enters box widened by r on every side; false when it
