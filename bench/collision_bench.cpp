@@ -2,8 +2,12 @@
 // of 50,000 triangles: swept-sphere moves per second (each a full slide, Vantor
 // through UpdateCollisions, Irrlicht through getCollisionResultPosition with its
 // octree selector), ray picks per second (LinePick against getCollisionPoint) and
-// the time to build the tree (Irrlicht: its octree selector). Each ratio says how
-// many times faster Vantor is. No display needed: build/bin/vantor_bench_collision
+// the time to build the tree (Irrlicht: its octree selector). Then crowds: 1,000
+// movers among 1,000 crates (Irrlicht: the crates' triangles under its octree
+// selector, one slide per mover) and 1,000 movers that meet each other by a
+// sphere rule (Irrlicht has no collisions between movers), each per update, with
+// Vantor's broad phase on and off. Each ratio says how many times faster Vantor
+// is. No display needed: build/bin/vantor_bench_collision
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -22,6 +26,8 @@ using bench::MillisSince;
 using scenes::Point;
 
 constexpr int kMoves = 20000, kPicks = 50000, kBuilds = 5;
+constexpr int kCrowd = 1000, kCrates = 1000, kUpdates = 30;
+constexpr float kCrowdHalf = 50.0f; // the crowd's square, -half..half in x and z
 
 struct Move {
     Point from, by;
@@ -50,8 +56,129 @@ std::vector<Move> Rays(float half) {
 
 // ratio: how many times faster Vantor is (rates compare directly, times inversely).
 void Report(const char* what, double ours, double theirs, const char* unit, bool is_rate) {
-    std::printf("%-30s Vantor %12.1f  Irrlicht %12.1f %-8s ratio %.2f\n", what, ours, theirs, unit,
+    std::printf("%-30s Vantor %12.3f  Irrlicht %12.3f %-8s ratio %.2f\n", what, ours, theirs, unit,
                 is_rate ? ours / theirs : theirs / ours);
+}
+
+// A random point of the crowd's square at height y.
+Point Somewhere(std::mt19937& random, float y) {
+    std::uniform_real_distribution<float> across(-kCrowdHalf, kCrowdHalf);
+    return {across(random), y, across(random)};
+}
+
+// Each update every mover takes a random step of 0.1 in x and z.
+std::vector<Point> Steps(int seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> step(-0.1f, 0.1f);
+    std::vector<Point> steps(static_cast<std::size_t>(kCrowd) * kUpdates);
+    for (Point& s : steps)
+        s = {step(random), 0.0f, step(random)};
+    return steps;
+}
+
+// Milliseconds per update of kCrowd movers of radius 0.5 walking by steps.
+double CrowdUpdate(const std::vector<EntityPtr>& movers, const std::vector<Point>& steps) {
+    for (const EntityPtr& m : movers)
+        ResetEntity(m);
+    const auto start = Clock::now();
+    for (int u = 0; u < kUpdates; ++u) {
+        for (int m = 0; m < kCrowd; ++m) {
+            const Point& s = steps[static_cast<std::size_t>(u) * kCrowd + m];
+            TranslateEntity(movers[m], s[0], s[1], s[2]);
+        }
+        TCollisionPair::UpdateCollisions();
+    }
+    return MillisSince(start) / kUpdates;
+}
+
+std::vector<EntityPtr> Crowd(int seed, int type) {
+    std::mt19937 random(seed);
+    std::vector<EntityPtr> movers;
+    for (int m = 0; m < kCrowd; ++m) {
+        EntityPtr mover = CreatePivot();
+        const Point at = Somewhere(random, 0.5f);
+        PositionEntity(mover, at[0], at[1], at[2]);
+        EntityRadius(mover, 0.5f);
+        EntityType(mover, type);
+        movers.push_back(mover);
+    }
+    return movers;
+}
+
+// The same update with the broad phase and without it.
+struct WithAndWithout {
+    double with_grid, without_grid;
+};
+
+WithAndWithout BothWays(const std::vector<EntityPtr>& movers, const std::vector<Point>& steps) {
+    const std::size_t usual = TCollisionPair::grid_min_destinations;
+    WithAndWithout times{};
+    times.with_grid = CrowdUpdate(movers, steps);
+    TCollisionPair::grid_min_destinations = static_cast<std::size_t>(-1);
+    times.without_grid = CrowdUpdate(movers, steps);
+    TCollisionPair::grid_min_destinations = usual;
+    return times;
+}
+
+void CrowdAmongCrates() {
+    ClearWorld(1, 0, 0);
+    std::mt19937 random(3);
+    scenes::Soup crate_soup;
+    for (int c = 0; c < kCrates; ++c) {
+        const Point at = Somewhere(random, 0.5f);
+        MeshPtr crate = CreateCube();
+        ScaleMesh(crate, 0.5f, 0.5f, 0.5f);
+        PositionEntity(crate, at[0], at[1], at[2]);
+        EntityType(crate, 2);
+        const auto corner = [&](float x, float y, float z) {
+            return Point{at[0] + x * 0.5f, at[1] + y * 0.5f, at[2] + z * 0.5f};
+        };
+        // The cube's six faces, facing out, for Irrlicht.
+        scenes::AddQuad(crate_soup, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1),
+                        corner(1, 1, -1));
+        scenes::AddQuad(crate_soup, corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1),
+                        corner(-1, -1, 1));
+        scenes::AddQuad(crate_soup, corner(-1, -1, -1), corner(-1, -1, 1), corner(-1, 1, 1),
+                        corner(-1, 1, -1));
+        scenes::AddQuad(crate_soup, corner(1, -1, -1), corner(1, 1, -1), corner(1, 1, 1),
+                        corner(1, -1, 1));
+        scenes::AddQuad(crate_soup, corner(-1, -1, -1), corner(-1, 1, -1), corner(1, 1, -1),
+                        corner(1, -1, -1));
+        scenes::AddQuad(crate_soup, corner(-1, -1, 1), corner(1, -1, 1), corner(1, 1, 1),
+                        corner(-1, 1, 1));
+    }
+    Collisions(1, 2, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+    const std::vector<EntityPtr> movers = Crowd(4, 1);
+    const std::vector<Point> steps = Steps(5);
+    const WithAndWithout ours = BothWays(movers, steps);
+
+    IrrlichtPeer irrlicht(crate_soup, true);
+    std::mt19937 again(4);
+    std::vector<Point> at(kCrowd);
+    for (Point& p : at)
+        p = Somewhere(again, 0.5f);
+    const auto start = Clock::now();
+    for (int u = 0; u < kUpdates; ++u)
+        for (int m = 0; m < kCrowd; ++m)
+            at[m] = irrlicht.Move(at[m], {0.5f, 0.5f, 0.5f},
+                                  steps[static_cast<std::size_t>(u) * kCrowd + m]);
+    const double theirs = MillisSince(start) / kUpdates;
+    Report("1000 movers, 1000 crates", ours.with_grid, theirs, "ms/update", false);
+    Report("same without the grid", ours.without_grid, theirs, "ms/update", false);
+    ClearCollisions();
+}
+
+void CrowdThatMeets() {
+    ClearWorld(1, 0, 0);
+    Collisions(1, 1, COLLIDE_SPHERE, RESPONSE_SLIDE);
+    const std::vector<EntityPtr> movers = Crowd(6, 1);
+    const WithAndWithout ours = BothWays(movers, Steps(7));
+    // Irrlicht has no collisions between movers: no figure beside ours.
+    std::printf("%-30s Vantor %12.3f  Irrlicht %12s %-8s ratio -\n", "1000 movers meeting",
+                ours.with_grid, "-", "ms/update");
+    std::printf("%-30s Vantor %12.3f  Irrlicht %12s %-8s ratio -\n", "same without the grid",
+                ours.without_grid, "-", "ms/update");
+    ClearCollisions();
 }
 
 } // namespace
@@ -108,5 +235,7 @@ int main() {
     Report("swept-sphere moves", our_moves, their_moves, "moves/s", true);
     Report("ray picks", our_picks, their_picks, "picks/s", true);
     Report("tree build", our_build, irrlicht.selector_build_ms, "ms", false);
+    CrowdAmongCrates();
+    CrowdThatMeets();
     return 0;
 }

@@ -121,15 +121,18 @@ Collision::Face Collision::FaceCollide(const Line& line, float radius, const Vec
     // Moving away from the face, or a face of no area (NaN). Motion exactly along
     // the plane never meets the face but may still meet its edges and corners.
     if (!(approach <= 0.0f)) return Face::away;
+    float t = 0.0f;
+    if (approach < 0.0f) {
+        plane.d -= radius;
+        t = plane.T(line);
+        if (t > time) return Face::beyond;
+    }
     Plane edges[4];
     for (int e = 0; e < count; ++e) {
         const Vector& from = corners[e];
         edges[e] = Plane::Through(from + plane.n, corners[(e + 1) % count], from);
     }
     if (approach < 0.0f) {
-        plane.d -= radius;
-        const float t = plane.T(line);
-        if (t > time) return Face::beyond;
         // A point on an edge shared by two faces must count as inside one of
         // them, or a ray through the edge would slip between both. Rounding in
         // the edge planes is a few units in the last place of the coordinates

@@ -18,11 +18,6 @@ constexpr float walkable = 0.5f;     // world normal y of the steepest slope wal
 
 float LengthXZ(const Vector& v) { return Vector{v.x, 0.0f, v.z}.Length(); }
 
-// Each axis made unit length, so that the box is met in the unscaled frame.
-Transform Unscaled(const Transform& t) {
-    return {{t.m.i.Normalized(), t.m.j.Normalized(), t.m.k.Normalized()}, t.v};
-}
-
 // Points and lines carried into a space whose y is a times this one's.
 Vector ScaleY(const Vector& p, float a) { return {p.x, p.y * a, p.z}; }
 Line ScaleY(const Line& line, float a) { return {ScaleY(line.o, a), ScaleY(line.d, a)}; }
@@ -97,7 +92,7 @@ bool CollisionInfo::HitTest(const Line& line, float radius, float squash_by, con
     }
     case METHOD_BOX: {
         // The box's frame with the mover upright in it: its y is squashed there.
-        const Transform frame = Unscaled(t);
+        const Transform frame = t.Unscaled(); // the box is met unscaled
         const Line local = ScaleY(frame.RigidInverse() * ScaleY(line, 1.0f / squash_by), squash_by);
         const Box box{ScaleY(dest_box.a, squash_by), ScaleY(dest_box.b, squash_by)};
         if (!record.BoxCollide(local, radius, box)) return false;
@@ -156,7 +151,7 @@ bool CollisionInfo::PushOut(const Transform& t, const MeshCollider* tree, int me
                              squash_factor != 1.0f ? squashed * t : t);
     }
     case METHOD_BOX: {
-        const Transform frame = Unscaled(t);
+        const Transform frame = t.Unscaled(); // the box is met unscaled
         Vector c = ScaleY(frame.RigidInverse() * Unsquashed(position), squash_factor);
         const Box box{ScaleY(dest_box.a, squash_factor), ScaleY(dest_box.b, squash_factor)};
         const Vector nearest{std::clamp(c.x, box.a.x, box.b.x), std::clamp(c.y, box.a.y, box.b.y),

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "collision/col_tree.h"
 #include "collision/collision_impact.h"
 #include "collision/collision_info.h"
 #include "collision/destination.h"
 #include "collision/kernel_math.h"
+#include "collision/mesh_collider.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 
@@ -16,6 +18,7 @@ std::unordered_map<const TEntity*, TCollisionPair::Support> TCollisionPair::supp
 std::unordered_set<const TEntity*> TCollisionPair::fresh;
 std::unordered_set<const TEntity*> TCollisionPair::swept;
 std::array<bool, TCollisionPair::type_count> TCollisionPair::is_source;
+std::vector<TCollisionPair::RuleGrid> TCollisionPair::grids;
 
 namespace {
 
@@ -98,34 +101,123 @@ int TCollisionPair::UpdateCollisions() {
     for (const TCollisionPair& rule : list)
         is_source[rule.src_type] = true;
     swept.clear();
+    BuildGrids();
     for (int type = 0; type < type_count; ++type) {
         // A sweep moves only its own mover, so the list is not edited meanwhile.
-        for (const auto& mover : ent_lists[type])
+        for (const auto& mover : ent_lists[type]) {
             Sweep(*mover, type);
+            if (is_source[type]) MoveInGrids(*mover);
+        }
     }
     return 0;
 }
 
-Destination TCollisionPair::Prepare(TEntity& dest, int method, CollisionInfo& state) {
-    auto where = Destination::Prepare(dest, method, state);
+void TCollisionPair::BuildGrids() {
+    grids.resize(list.size());
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        RuleGrid& rule_grid = grids[r];
+        const auto& dests = ent_lists[list[r].des_type];
+        rule_grid.built = dests.size() >= grid_min_destinations;
+        rule_grid.entry.clear();
+        rule_grid.members.clear();
+        if (!rule_grid.built) continue;
+        std::vector<collision::Box> boxes;
+        boxes.reserve(dests.size());
+        for (const auto& dest : dests) {
+            rule_grid.entry[dest.get()] = static_cast<int>(boxes.size());
+            rule_grid.members.push_back(dest);
+            boxes.push_back(Reach(*dest, list[r].col_method));
+        }
+        rule_grid.grid.Build(boxes);
+    }
+}
+
+void TCollisionPair::MoveInGrids(TEntity& ent) {
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (!grids[r].built || list[r].des_type != ent.collision_type) continue;
+        const auto entry = grids[r].entry.find(&ent);
+        if (entry != grids[r].entry.end())
+            grids[r].grid.Update(entry->second, Reach(ent, list[r].col_method));
+    }
+}
+
+Transform TCollisionPair::Placed(const TEntity& dest) {
+    Transform t = Destination::WorldTransform(dest);
     // A mover yet to be swept this update is met where it started: it is tested
     // against this mover's corrected place in its own turn. Met where it is
     // going, two movers that cross in one update would never meet.
-    if (is_source[dest.collision_type] && !swept.contains(&dest))
-        where.transform.v = {dest.old_x, dest.old_y, dest.old_z};
-    return where;
+    if (is_source[dest.collision_type] && !swept.contains(&dest) && !fresh.contains(&dest))
+        t.v = {dest.old_x, dest.old_y, dest.old_z};
+    return t;
+}
+
+collision::Box TCollisionPair::Reach(TEntity& dest, int method) {
+    const Transform t = Placed(dest);
+    collision::Box reach;
+    switch (method) {
+    case collision::METHOD_SPHERE:
+        reach.Update(t.v);
+        reach.Expand(std::max(dest.radius_x, 0.0f));
+        break;
+    case collision::METHOD_BOX: {
+        collision::Box box;
+        box.Update({dest.box_x, dest.box_y, dest.box_z});
+        box.Update({dest.box_x + dest.box_w, dest.box_y + dest.box_h, dest.box_z + dest.box_d});
+        reach = box.Transformed(t.Unscaled());
+        break;
+    }
+    case collision::METHOD_POLYGONS:
+        if (auto* mesh = dynamic_cast<TMesh*>(&dest)) {
+            mesh->col_tree->TreeCheck(*mesh);
+            if (const auto* bounds = mesh->col_tree->c_col_tree->Bounds())
+                reach = bounds->Transformed(t);
+        }
+        break;
+    default:
+        break; // never met
+    }
+    return reach;
+}
+
+Destination TCollisionPair::Prepare(TEntity& dest, int method, CollisionInfo& state) {
+    return Destination::Prepare(dest, method, state, Placed(dest));
 }
 
 template <class Visit>
 void TCollisionPair::ForEachDestination(const TEntity& mover, int type, CollisionInfo& state,
-                                        Visit visit) {
-    for (const TCollisionPair& rule : list) {
+                                        const collision::Box& reach, Visit visit) {
+    static std::vector<int> candidates;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        const TCollisionPair& rule = list[r];
         if (rule.src_type != type) continue;
-        for (const auto& dest : ent_lists[rule.des_type]) {
-            if (dest.get() == &mover || dest->Hidden()) continue;
+        const auto& dests = ent_lists[rule.des_type];
+        const auto test = [&](const std::shared_ptr<TEntity>& dest) {
+            if (dest.get() == &mover || dest->Hidden()) return;
             visit(*dest, rule, Prepare(*dest, rule.col_method, state));
+        };
+        if (!grids[r].built) {
+            for (const auto& dest : dests)
+                test(dest);
+            continue;
         }
+        grids[r].grid.Query(reach, candidates);
+        for (int c : candidates)
+            test(grids[r].members[static_cast<std::size_t>(c)]);
     }
+}
+
+collision::Box TCollisionPair::SweepReach(const CollisionInfo& state) {
+    // Where the mover may touch anything in this pass: its path in world units,
+    // widened by its largest radius (a box turns an upright ellipsoid with it)
+    // and a margin well beyond rounding and the kernel's tolerance.
+    const auto world = [&](const Vector& p) { return Vector{p.x, p.y * state.unsquash, p.z}; };
+    collision::Box reach;
+    reach.Update(world(state.path.o));
+    reach.Update(world(state.path.At(1.0f)));
+    const float size = std::max({std::abs(reach.a.x), std::abs(reach.a.y), std::abs(reach.a.z),
+                                 std::abs(reach.b.x), std::abs(reach.b.y), std::abs(reach.b.z)});
+    reach.Expand(std::max(state.radii.x, state.radii.y) + 0.01f + 1e-5f * size);
+    return reach;
 }
 
 void TCollisionPair::Carry(TEntity& mover) {
@@ -157,7 +249,7 @@ void TCollisionPair::PushOut(const TEntity& mover, int type, CollisionInfo& stat
     for (int round = 0; round < 4; ++round) {
         bool moved = false;
         ForEachDestination(
-            mover, type, state,
+            mover, type, state, SweepReach(state),
             [&](TEntity&, const TCollisionPair& rule, const Destination& where) {
                 moved = state.PushOut(where.transform, where.tree, rule.col_method) || moved;
             });
@@ -192,7 +284,7 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
         std::shared_ptr<TEntity> hit;
         int response = 0;
         ForEachDestination(
-            mover, type, state,
+            mover, type, state, SweepReach(state),
             [&](TEntity& dest, const TCollisionPair& rule, const Destination& where) {
                 if (!state.Detect(record, where.transform, where.tree, rule.col_method)) return;
                 hit = dest.shared_from_this();

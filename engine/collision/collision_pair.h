@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "collision/broad_phase.h"
 #include "collision/kernel_math.h"
 #include "core/entity.h"
 
@@ -40,6 +41,10 @@ class TCollisionPair {
     // step of the world update.
     static int UpdateCollisions();
 
+    // A rule's destinations are found through a grid from this many on; a test
+    // may set it out of reach to compare with testing every destination.
+    static inline std::size_t grid_min_destinations = 8;
+
     static bool ValidType(int type) { return type >= 0 && type < type_count; }
     // Entry and exit of ent's collision_type list; they also keep the lists in
     // step with CopyEntity and FreeEntity.
@@ -65,13 +70,29 @@ class TCollisionPair {
     // During an update: the movers swept so far, and the types that are sources.
     static std::unordered_set<const TEntity*> swept;
     static std::array<bool, type_count> is_source;
+    // Per rule, in list's order: a grid over its destinations, built at each
+    // update when they are many, with each destination's entry number.
+    struct RuleGrid {
+        bool built = false;
+        collision::BroadPhase grid;
+        std::unordered_map<const TEntity*, int> entry;
+        std::vector<std::shared_ptr<TEntity>> members; // by entry number
+    };
+    static std::vector<RuleGrid> grids;
 
     static void Sweep(TEntity& mover, int type);
     // Every shown destination of the rules of type but mover, in rule order.
     // Visit (destination, rule, how the kernel sees it).
+    // Destinations whose reach box misses reach are left out.
     template <class Visit>
     static void ForEachDestination(const TEntity& mover, int type, collision::CollisionInfo& state,
-                                   Visit visit);
+                                   const collision::Box& reach, Visit visit);
+    static collision::Box SweepReach(const collision::CollisionInfo& state);
+    // Where dest is met this update, and the box it can be met in by a method.
+    static collision::Transform Placed(const TEntity& dest);
+    static collision::Box Reach(TEntity& dest, int method);
+    static void BuildGrids();
+    static void MoveInGrids(TEntity& ent);
     static collision::Destination Prepare(TEntity& dest, int method,
                                           collision::CollisionInfo& state);
     // Moves mover (and where its sweep starts) with the ground it stood on, by

@@ -9,7 +9,7 @@ namespace collision {
 
 Transform Destination::WorldTransform(const TEntity& ent) {
     // A sprite is met as the square it draws.
-    const auto* sprite = dynamic_cast<const TSprite*>(&ent);
+    const auto* sprite = ent.class_name == "Sprite" ? static_cast<const TSprite*>(&ent) : nullptr;
     const TMatrix square = sprite ? sprite->SquareMatrix() : TMatrix{};
     const auto& g = sprite ? square.grid : ent.mat.grid;
     return {
@@ -18,7 +18,12 @@ Transform Destination::WorldTransform(const TEntity& ent) {
 }
 
 Destination Destination::Prepare(TEntity& ent, int method, CollisionInfo& state) {
-    Destination dest{WorldTransform(ent)};
+    return Prepare(ent, method, state, WorldTransform(ent));
+}
+
+Destination Destination::Prepare(TEntity& ent, int method, CollisionInfo& state,
+                                 const Transform& placed) {
+    Destination dest{placed};
     if (method != METHOD_POLYGONS) {
         // A negative size measures the same box from its other side.
         Box box;

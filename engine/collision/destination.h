@@ -18,6 +18,9 @@ struct Destination {
     // Readies ent for a test by method: unless the method is polygons, state takes
     // ent's sphere radius and box; a mesh's tree is brought up to date.
     static Destination Prepare(TEntity& ent, int method, CollisionInfo& state);
+    // The same with ent placed by placed instead of its world matrix.
+    static Destination Prepare(TEntity& ent, int method, CollisionInfo& state,
+                               const Transform& placed);
     // ent's world matrix (internal space, z negated) as a user-space transform.
     static Transform WorldTransform(const TEntity& ent);
 };

@@ -86,6 +86,10 @@ struct Transform {
         const Matrix inverse = m.Inverse();
         return {inverse, -(inverse * v)};
     }
+    // Each axis made unit length: the frame without its scale.
+    Transform Unscaled() const {
+        return {{m.i.Normalized(), m.j.Normalized(), m.k.Normalized()}, v};
+    }
     // For a rotation matrix: the transpose is its inverse.
     Transform RigidInverse() const {
         const Matrix inverse = m.Transposed();

@@ -31,6 +31,8 @@ class MeshCollider {
     // mesh's frame into the line's space); a triangle that improves the record
     // writes its surface and index into it.
     bool Collide(const Line& line, float radius, const Transform& t, Collision& record) const;
+    // The box around every triangle, in the mesh's frame; none when it has none.
+    const Box* Bounds() const { return root && !triangles.empty() ? &root->box : nullptr; }
     // Moves a sphere at centre (the line's space) that reaches into the front of
     // a triangle placed by t out along the contact normal, to radius plus the
     // clearance (squash: see Clearance). Returns whether it moved it.

@@ -2,7 +2,10 @@
 // of each mover at an update, its responses and the impacts it records.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "collision/collision_pair.h"
 #include "collision/pick.h"
@@ -491,9 +494,12 @@ TEST_F(CollisionWorldTest, DegenerateRadiiStayFiniteAndOnTheFloor) {
             TranslateEntity(mover, frame < 10 ? 0 : 0.5f, -1, 0); // falls, then walks into the ball
             Update();
             ASSERT_TRUE(std::isfinite(EntityX(mover, 1)) && std::isfinite(EntityY(mover, 1)));
-            if (frame == 9) EXPECT_NEAR(EntityY(mover, 1), c.rest_y, 2e-3f);
-            // Over the ball at most: nothing throws it away.
-            if (frame >= 10) EXPECT_LE(EntityY(mover, 1), 2 + c.rest_y + 0.5f);
+            if (frame == 9) {
+                EXPECT_NEAR(EntityY(mover, 1), c.rest_y, 2e-3f);
+            }
+            if (frame >= 10) { // over the ball at most: nothing throws it away
+                EXPECT_LE(EntityY(mover, 1), 2 + c.rest_y + 0.5f);
+            }
         }
     }
 }
@@ -550,6 +556,60 @@ TEST_F(CollisionWorldTest, FastMoverRunsAlongARoundWall) {
         ASSERT_LT(std::hypot(EntityX(car, 1), EntityZ(car, 1)), room - 0.999f);
     }
     EXPECT_GT(run, 0.5f * speed * 50);
+}
+
+// The grid that finds a sweep's candidates changes nothing: a crowd walking
+// among crates (polygons), posts (spheres) and blocks (boxes) and into each other
+// ends exactly where it ends when every destination is tested.
+TEST_F(CollisionWorldTest, BroadPhaseChangesNoResult) {
+    using Ends = std::vector<std::array<float, 4>>;
+    const auto run = [](std::size_t grid_from) {
+        FreeWorld();
+        TCollisionPair::grid_min_destinations = grid_from;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> across(-12, 12), step(-0.4f, 0.4f), size(0.3f, 2);
+        for (int d = 0; d < 30; ++d) {
+            MeshPtr crate = CreateCube();
+            ScaleMesh(crate, size(random), size(random), size(random));
+            PositionEntity(crate, across(random), 0, across(random));
+            TurnEntity(crate, 0, across(random) * 10, 0);
+            EntityType(crate, floor_type);
+            EntityPtr post = CreatePivot();
+            PositionEntity(post, across(random), 0, across(random));
+            EntityRadius(post, size(random));
+            EntityBox(post, -1, -1, -1, size(random), size(random), size(random));
+            EntityType(post, other_type);
+        }
+        Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+        Collisions(mover_type, other_type, COLLIDE_SPHERE, RESPONSE_SLIDE_XZ);
+        Collisions(mover_type, mover_type, COLLIDE_SPHERE, RESPONSE_SLIDE);
+        Collisions(other_type, floor_type, COLLIDE_BOX, RESPONSE_STOP);
+        std::vector<EntityPtr> movers;
+        for (int m = 0; m < 40; ++m) {
+            movers.push_back(Mover(across(random), step(random), across(random)));
+            EntityRadius(movers.back(), 0.4f, 0.7f);
+        }
+        Ends ends;
+        for (int frame = 0; frame < 20; ++frame) {
+            for (const EntityPtr& m : movers)
+                TranslateEntity(m, step(random) * 3, step(random), step(random) * 3);
+            Update();
+            for (const EntityPtr& m : movers)
+                ends.push_back({EntityX(m, 1), EntityY(m, 1), EntityZ(m, 1),
+                                static_cast<float>(CountCollisions(m))});
+        }
+        return ends;
+    };
+    const std::size_t usual = TCollisionPair::grid_min_destinations;
+    const Ends with_grid = run(1), without = run(static_cast<std::size_t>(-1));
+    TCollisionPair::grid_min_destinations = usual;
+    int contacts = 0;
+    ASSERT_EQ(with_grid.size(), without.size());
+    for (std::size_t i = 0; i < with_grid.size(); ++i) {
+        ASSERT_EQ(with_grid[i], without[i]) << i;
+        contacts += static_cast<int>(with_grid[i][3]);
+    }
+    EXPECT_GT(contacts, 200); // the crowd does meet things
 }
 
 } // namespace
