@@ -1,15 +1,18 @@
 // Walking a sphere through a small level with collisions: the arrow keys turn it
 // and roll it forwards and back over a floor, up stairs and a ramp and along
-// walls, sliding wherever it meets them, while gravity pulls it down. The piece
-// of the level under the mouse pointer, found by CameraPick, lights up yellow.
-// Escape ends it.
+// walls, sliding wherever it meets them, while gravity pulls it down. A lift
+// rises and sinks and a platform slides to and fro; either carries the player
+// standing on it. A second walker paces across the room and stops where it
+// meets the player, as the player stops at it. The piece of the level under the
+// mouse pointer, found by CameraPick, lights up yellow. Escape ends it.
+#include <cmath>
 #include <vector>
 
 #include "vantor.h"
 
 namespace {
 
-constexpr int PLAYER = 1, LEVEL = 2; // collision types
+constexpr int PLAYER = 1, LEVEL = 2, WALKER = 3; // collision types
 
 struct Piece {
     MeshPtr mesh;
@@ -65,7 +68,13 @@ int main() {
     auto sun = CreateLight(1);
     RotateEntity(sun, 50, 30, 0);
 
-    const std::vector<Piece> level = BuildLevel();
+    std::vector<Piece> level = BuildLevel();
+    // The lift by the ramp's far corner and the platform across the back: moved
+    // by the program every frame, like any level piece that moves.
+    const Piece lift = Block(-14, 0, -14, 4, 0.5f, 4, 80);
+    const Piece platform = Block(0, 1, 14, 4, 0.5f, 4, 80);
+    level.push_back(lift);
+    level.push_back(platform);
 
     MeshPtr player = CreateSphere(16);
     ScaleMesh(player, 0.5f, 0.5f, 0.5f);
@@ -77,12 +86,29 @@ int main() {
     // slide back down it when it stops.
     Collisions(PLAYER, LEVEL, COLLIDE_POLYGONS, RESPONSE_SLIDE_XZ);
 
+    // The second walker: the two meet as spheres, whoever walks into whom.
+    MeshPtr walker = CreateSphere(12);
+    ScaleMesh(walker, 0.5f, 0.5f, 0.5f);
+    EntityColor(walker, 60, 180, 90);
+    PositionEntity(walker, -8, 0.6f, -10); // paces along the player's row
+    EntityRadius(walker, 0.5f);
+    EntityType(walker, WALKER);
+    Collisions(WALKER, LEVEL, COLLIDE_POLYGONS, RESPONSE_SLIDE_XZ);
+    Collisions(PLAYER, WALKER, COLLIDE_SPHERE, RESPONSE_SLIDE_XZ);
+    Collisions(WALKER, PLAYER, COLLIDE_SPHERE, RESPONSE_SLIDE_XZ);
+
     CameraPtr cam = CreateCamera(player);
     PositionEntity(cam, 0, 4, -9);
     RotateEntity(cam, 18, 0, 0);
     CameraClsColor(cam, 40, 50, 70);
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    for (int frame = 0; !KeyHit(KEY_ESCAPE); ++frame) {
+        const float time = frame / 60.0f;
+        PositionEntity(lift.mesh, -14, 0.25f + 1.5f - 1.5f * std::cos(time), -14);
+        PositionEntity(platform.mesh, 8 * std::sin(time * 0.5f), 1.25f, 14);
+        // The walker paces from one wall to the other, turning every 8 seconds.
+        TranslateEntity(walker, std::fmod(time, 16.0f) < 8 ? 0.06f : -0.06f, -0.1f, 0);
+
         TurnEntity(player, 0, (KeyDown(KEY_LEFT) - KeyDown(KEY_RIGHT)) * 3.0f, 0);
         MoveEntity(player, 0, 0, (KeyDown(KEY_UP) - KeyDown(KEY_DOWN)) * 0.15f);
         TranslateEntity(player, 0, -0.1f, 0); // gravity
