@@ -36,8 +36,8 @@ BroadPhase::Key BroadPhase::KeyOf(int x, int y, int z) {
 
 int BroadPhase::CellOf(float v) const {
     const float c = std::floor(v / cell);
-    return static_cast<int>(std::clamp(c, static_cast<float>(-cell_limit),
-                                       static_cast<float>(cell_limit)));
+    return static_cast<int>(
+        std::clamp(c, static_cast<float>(-cell_limit), static_cast<float>(cell_limit)));
 }
 
 BroadPhase::Cells BroadPhase::CellsOf(const Box& box) const {

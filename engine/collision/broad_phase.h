@@ -32,8 +32,8 @@ class BroadPhase {
     std::vector<Box> boxes;
     std::vector<Where> where;
     std::unordered_map<Key, std::vector<int>> grid;
-    std::vector<int> always;      // too large for the grid, or not finite
-    std::vector<unsigned> seen;   // per entry: the query that last found it
+    std::vector<int> always;    // too large for the grid, or not finite
+    std::vector<unsigned> seen; // per entry: the query that last found it
     unsigned query_count = 0;
 
     static Key KeyOf(int x, int y, int z);
