@@ -504,6 +504,18 @@ TEST_F(CollisionWorldTest, DegenerateRadiiStayFiniteAndOnTheFloor) {
     }
 }
 
+TEST_F(CollisionWorldTest, AFloorFlattenedByItsScaleStillHoldsAMover) {
+    MeshPtr floor = Floor(0);
+    PositionEntity(floor, 0, 2, 0);
+    ScaleEntity(floor, 1, 0, 1);
+    EntityType(floor, floor_type);
+    Collisions(mover_type, floor_type, COLLIDE_POLYGONS, RESPONSE_SLIDE);
+    EntityPtr ball = Mover(3, 10, 0);
+    PositionEntity(ball, 3, -5, 0);
+    Update();
+    EXPECT_NEAR(EntityY(ball, 1), 3.001f, 1e-4f);
+}
+
 TEST_F(CollisionWorldTest, ContactNormalsAreTheSurfacesOwn) {
     struct Case {
         float degrees, rx, ry;
