@@ -109,6 +109,12 @@ int TCollisionPair::UpdateCollisions() {
             if (is_source[type]) MoveInGrids(*mover);
         }
     }
+    // The grids live for one update: they must not keep freed entities alive.
+    for (RuleGrid& rule_grid : grids) {
+        rule_grid.members.clear();
+        rule_grid.entry.clear();
+        rule_grid.built = false;
+    }
     return 0;
 }
 

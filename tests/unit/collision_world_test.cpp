@@ -614,6 +614,12 @@ TEST_F(CollisionWorldTest, BroadPhaseChangesNoResult) {
     };
     const std::size_t usual = TCollisionPair::grid_min_destinations;
     const Ends with_grid = run(1), without = run(static_cast<std::size_t>(-1));
+    // Nothing is kept alive by the grids once an update is over.
+    TCollisionPair::grid_min_destinations = 1;
+    std::weak_ptr<TEntity> freed = Mover(0, 0, 0);
+    Update();
+    FreeEntity(freed.lock());
+    EXPECT_TRUE(freed.expired());
     TCollisionPair::grid_min_destinations = usual;
     int contacts = 0;
     ASSERT_EQ(with_grid.size(), without.size());
