@@ -67,6 +67,26 @@ TEST_F(AnimationTest, PositionKeysInterpolateAndEveryRowFollows) {
     EXPECT_FLOAT_EQ(hip->EntityY(1), 0);
 }
 
+// Before the first key or after the last, a frame holds the nearest key: the
+// search that wraps round the sequence must not carry the line past the keys.
+TEST_F(AnimationTest, FramesOutsideTheKeysHoldTheNearestKey) {
+    struct Case {
+        int first_key;
+        float frame;
+        int last;
+        float rise;
+    };
+    const Case cases[] = {{1, 0, 11, 0}, {0, 11, 12, 2}, {0, 11.5f, 12, 2}, {1, 0.5f, 11, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        FreeWorld();
+        auto mesh = LoadBytes(SkinnedStrip("", {c.first_key, false}));
+        ASSERT_TRUE(mesh);
+        TAnimation::AnimateMesh(mesh, c.frame, 0, c.last);
+        ExpectAt(*mesh, 0, {-0.5f, c.rise, 0});
+    }
+}
+
 TEST_F(AnimationTest, ASingleKeyIsFoundFromEitherSide) {
     const std::string mesh =
         Mesh(-1, Vrts(1, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}) + Tris(-1, {{0, 1, 2}}));
@@ -173,7 +193,7 @@ TEST_F(AnimationTest, CopiesDeformTheirOwnVertices) {
     auto copied_hip = std::dynamic_pointer_cast<TBone>(copy->bones[0]);
     auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
     EXPECT_NE(copied_hip->keys, hip->keys);
-    EXPECT_FLOAT_EQ(copied_hip->keys->py[10], 2);
+    EXPECT_FLOAT_EQ(copied_hip->keys->At(10)->py, 2);
     EXPECT_EQ(TEntity::entity_list.size(), 6u);
 
     TAnimation::AnimateMesh(copy, 10, 0, 10);

@@ -169,9 +169,10 @@ TEST_F(LoaderB3DTest, SkinnedMeshBonesWeightsAndKeys) {
     EXPECT_FLOAT_EQ(spine->inv_mat.grid[3][1], -1);
     ASSERT_TRUE(hip->keys);
     EXPECT_EQ(hip->keys->frames, 10);
-    EXPECT_EQ(hip->keys->flags[10], 1);
-    EXPECT_FLOAT_EQ(hip->keys->py[10], 2);
-    EXPECT_EQ(spine->keys->flags[0], 0);
+    ASSERT_TRUE(hip->keys->At(10));
+    EXPECT_EQ(hip->keys->At(10)->flags, 1);
+    EXPECT_FLOAT_EQ(hip->keys->At(10)->py, 2);
+    EXPECT_TRUE(spine->keys->keys.empty());
 
     ASSERT_EQ(mesh->anim_surf_list.size(), 1u);
     const TSurface& anim = *mesh->anim_surf_list[0];
@@ -185,6 +186,39 @@ TEST_F(LoaderB3DTest, SkinnedMeshBonesWeightsAndKeys) {
     EXPECT_FLOAT_EQ(anim.vert_weight2[2], 0.5f);
     EXPECT_EQ(anim.vert_bone1_no[4], 2);
     EXPECT_EQ(TEntity::entity_list.size(), 3u);
+}
+
+// Keys numbered from 1 to the frame count + 1, and ANIM after the bone nodes, as
+// exporters write them: every bone, weight and key is kept, and the animation
+// grows to its last key.
+TEST_F(LoaderB3DTest, ExporterLayoutsLoadWhole) {
+    struct Case {
+        const char* name;
+        StripLayout layout;
+        int last;
+    };
+    const Case cases[] = {
+        {"keys from 1", {1, false}, 11},
+        {"anim after the bones", {0, true}, 10},
+        {"both", {1, true}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeWorld();
+        std::string errors;
+        auto mesh = Load(SkinnedStrip("", c.layout), &errors);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(errors.find("damaged"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("now runs to frame 11") != std::string::npos, c.last == 11);
+        EXPECT_EQ(mesh->anim, 1);
+        EXPECT_EQ(mesh->anim_seqs_last[0], c.last);
+        ASSERT_EQ(mesh->bones.size(), 2u);
+        EXPECT_EQ(TEntity::entity_list.size(), 3u);
+        ASSERT_EQ(mesh->anim_surf_list.size(), 1u);
+        EXPECT_EQ(mesh->anim_surf_list[0]->vert_bone1_no[4], 2);
+        SetAnimTime(mesh, static_cast<float>(c.last), 0);
+        EXPECT_FLOAT_EQ(mesh->anim_surf_list[0]->vert_coords[4 * 3 + 1], 4); // top row up by 2
+    }
 }
 
 TEST_F(LoaderB3DTest, HeavierWeightsMoveAheadOfLighterOnes) {
@@ -211,12 +245,15 @@ TEST_F(LoaderB3DTest, KeysAddUpAndANodeWithOnlyKeysFeedsTheLastBone) {
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->bones.size(), 1u);
     auto b = std::dynamic_pointer_cast<TBone>(loaded->bones[0]);
-    EXPECT_EQ(b->keys->flags[2], 5);
-    EXPECT_FLOAT_EQ(b->keys->pz[2], -3);
-    EXPECT_FLOAT_EQ(b->keys->qw[2], 0);
-    EXPECT_FLOAT_EQ(b->keys->qx[2], 1);
-    EXPECT_EQ(b->keys->flags[5], 2);
-    EXPECT_FLOAT_EQ(b->keys->sx[5], 4);
+    const auto* at2 = b->keys->At(2);
+    const auto* at5 = b->keys->At(5);
+    ASSERT_TRUE(at2 && at5);
+    EXPECT_EQ(at2->flags, 5);
+    EXPECT_FLOAT_EQ(at2->pz, -3);
+    EXPECT_FLOAT_EQ(at2->qw, 0);
+    EXPECT_FLOAT_EQ(at2->qx, 1);
+    EXPECT_EQ(at5->flags, 2);
+    EXPECT_FLOAT_EQ(at5->sx, 4);
     EXPECT_EQ(loaded->FindChild("keys only"), nullptr);
     EXPECT_EQ(TEntity::entity_list.size(), 2u); // registered once
 }
@@ -374,8 +411,8 @@ TEST_F(LoaderB3DTest, OutOfRangeValuesStopTheLoadWithAReport) {
         {"bone vertex", File(Node("n", good_mesh + Anim(2) + Node("b", Bone({{3, 1}})))),
          "a bone weights a vertex"},
         {"key frame",
-         File(Node("n", good_mesh + Anim(2) + Node("b", Bone({}) + Keys(1, {{3, {0, 0, 0}}})))),
-         "a key names a frame outside"},
+         File(Node("n", good_mesh + Anim(2) + Node("b", Bone({}) + Keys(1, {{-1, {0, 0, 0}}})))),
+         "a key names a frame below 0"},
         {"mesh brush", File(Node("n", Mesh(0, Vrts(1, Row(3)) + tris))), "names a brush"},
         {"triangle brush", File(Node("n", Mesh(-1, Vrts(1, Row(3)) + Tris(2, {{0, 1, 2}})))),
          "names a brush"},
