@@ -27,16 +27,16 @@ using Key = TAnimationKeys::Key;
 
 // The key at or before f within first..last, wrapping round to the last key of
 // the range; none for a bone without keys (freed).
-const Key* PreviousKey(const TAnimationKeys* keys, int bit, int f, int first, int last) {
+const Key* PreviousKey(const TAnimationKeys* keys, int bit, int64_t f, int first, int last) {
     if (!keys) return nullptr;
     if (const Key* key = keys->LastUpTo(bit, f, first)) return key;
     return keys->LastUpTo(bit, last, first);
 }
 
 // The key after f within first..last, wrapping round to the first key of the range.
-const Key* NextKey(const TAnimationKeys* keys, int bit, int f, int first, int last) {
+const Key* NextKey(const TAnimationKeys* keys, int bit, int64_t f, int first, int last) {
     if (!keys) return nullptr;
-    if (const Key* key = keys->FirstFrom(bit, int64_t{f} + 1, last)) return key;
+    if (const Key* key = keys->FirstFrom(bit, f + 1, last)) return key;
     return keys->FirstFrom(bit, first, last);
 }
 
@@ -65,7 +65,7 @@ struct Span {
     float tp, tn;
 };
 
-std::optional<Span> KeySpan(const TAnimationKeys* keys, int bit, float frame, int f, int first,
+std::optional<Span> KeySpan(const TAnimationKeys* keys, int bit, float frame, int64_t f, int first,
                             int last) {
     const Key* prev = PreviousKey(keys, bit, f, first, last);
     const Key* next = NextKey(keys, bit, f, first, last);
@@ -78,7 +78,7 @@ std::optional<Span> KeySpan(const TAnimationKeys* keys, int bit, float frame, in
 }
 
 // Between the keys before and after frame, f being its whole part.
-Pose InterpolatedPose(const TBone& bone, float frame, int f, int first, int last) {
+Pose InterpolatedPose(const TBone& bone, float frame, int64_t f, int first, int last) {
     const TAnimationKeys* keys = bone.keys.get();
     Pose pose = RestPose(bone);
     if (const auto s = KeySpan(keys, KEY_POSITION, frame, f, first, last)) {
@@ -179,7 +179,8 @@ int TAnimation::AnimateMesh(const std::shared_ptr<TEntity>& ent, float frame, in
     if (!mesh) return 0;
     if (frame > static_cast<float>(last)) frame = static_cast<float>(last);
     if (!(frame >= static_cast<float>(first))) frame = static_cast<float>(first); // NaN too
-    const int f = static_cast<int>(frame);
+    // Whole part, in 64 bits: a frame near the int range's ends may round past it.
+    const auto f = static_cast<int64_t>(frame);
     PoseBones(*mesh, [&](TBone& bone) {
         const Pose pose = InterpolatedPose(bone, frame, f, first, last);
         bone.kx = pose.x, bone.ky = pose.y, bone.kz = pose.z;

@@ -3,6 +3,7 @@
 // animated hierarchies.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,32 @@ TEST_F(AnimationTest, SequencesCountFromTheStartOfTheirBase) {
     EXPECT_EQ(LoadAnimSeq(mesh, "x"), 0);
     EXPECT_EQ(AddAnimSeq(mesh, 3), 0);
     EXPECT_EQ(SetAnimKey(mesh, 1), 0);
+}
+
+// Sequences reaching far past the keys, or to the ends of the int range, pose at
+// once and measure their length without wrapping round.
+TEST_F(AnimationTest, SequencesOfAnyRangePose) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    struct Case {
+        int first, last, length;
+        float rise; // at time 5; a range without keys takes the rest pose
+    };
+    const Case cases[] = {{0, 100000000, 100000000, 1},
+                          {0, INT_MAX, INT_MAX, 1},
+                          {INT_MIN, INT_MAX, INT_MAX, 0},
+                          {INT_MAX, INT_MAX, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const int seq = ExtractAnimSeq(mesh, c.first, c.last);
+        SetAnimTime(mesh, 5, seq);
+        EXPECT_EQ(AnimLength(mesh), c.length);
+        ExpectAt(*mesh, 0, {-0.5f, c.rise, 0});
+        Animate(mesh, 1, 1e6f, seq);
+        UpdateWorld();
+        UpdateWorld();
+    }
+    EXPECT_EQ(mesh->anim_seqs_last[ExtractAnimSeq(mesh, 1, INT_MAX, 1)], INT_MAX);
 }
 
 TEST_F(AnimationTest, NonAnimatedMeshesAreNeverPosed) {

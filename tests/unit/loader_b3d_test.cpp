@@ -221,6 +221,25 @@ TEST_F(LoaderB3DTest, ExporterLayoutsLoadWhole) {
     }
 }
 
+// What a load keeps follows what the file holds: repeated ANIM chunks give one set
+// of animation surfaces, and a key at a far frame is one key, not a slot per frame.
+TEST_F(LoaderB3DTest, SmallFilesStaySmall) {
+    const std::string mesh = Mesh(-1, Vrts(1, Row(3)) + Tris(-1, {{0, 1, 2}}));
+    std::string anims;
+    for (int i = 0; i < 200; ++i)
+        anims += Anim(100000);
+    const int far = 2000000000;
+    const std::string bone = Node("b", Bone({{0, 1}}) + Keys(1, {{far, {0, 1, 0}}}));
+    auto loaded = Load(File(Node("n", mesh + anims + bone)));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->anim_surf_list.size(), 1u);
+    auto b = std::dynamic_pointer_cast<TBone>(loaded->bones[0]);
+    EXPECT_EQ(b->keys->keys.size(), 1u);
+    EXPECT_EQ(loaded->anim_seqs_last[0], far);
+    SetAnimTime(loaded, 5, 0);
+    EXPECT_FLOAT_EQ(loaded->anim_surf_list[0]->vert_coords[1], 1); // the one key holds
+}
+
 TEST_F(LoaderB3DTest, HeavierWeightsMoveAheadOfLighterOnes) {
     const std::string mesh = Mesh(-1, Vrts(1, Row(3)) + Tris(-1, {{0, 1, 2}}));
     const std::string bones = Node("a", Bone({{0, 0.2f}})) + Node("b", Bone({{0, 0.5f}})) +
@@ -279,6 +298,60 @@ TEST_F(LoaderB3DTest, NodesNestByPosition) {
     EXPECT_EQ(loaded->FindChild("a2")->GetParent(), loaded->FindChild("a1"));
     // World matrices carry the parent's placement.
     EXPECT_FLOAT_EQ(loaded->FindChild("a2")->EntityZ(1), 5);
+}
+
+// A turned node's Euler angles give the rotation its matrix was built with, so a
+// move of the model rebuilds every matrix as it was, shifted.
+TEST_F(LoaderB3DTest, TurnedNodesStayPutWhenTheModelMoves) {
+    const std::string leaf = Mesh(-1, Vrts(1, Row(3)) + Tris(-1, {{0, 1, 2}}));
+    const float s = std::sqrt(0.5f);
+    const std::array<float, 4> turns[] = {{s, s, 0, 0}, {0.8f, 0.2f, -0.4f, 0.4f}, {s, 0, 0, s}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn[1]);
+        FreeWorld();
+        Placement turned;
+        turned.position = {0, 1, 0};
+        turned.rotation = turn;
+        auto box = Load(File(Node("box", leaf + Node("lid", turned, leaf + Node("knob", leaf)))));
+        ASSERT_TRUE(box);
+        auto knob = box->FindChild("knob");
+        const TMatrix before = knob->mat;
+        MoveEntity(box, 10, 0, 0);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_NEAR(knob->mat.grid[row][col],
+                            before.grid[row][col] + (row == 3 && col == 0 ? 10 : 0), 1e-5f)
+                    << row << "," << col;
+    }
+}
+
+// One vertex list longer than 16-bit indices reach, shared by surfaces that each
+// fit: each keeps its own range. A surface that spans more is refused.
+TEST_F(LoaderB3DTest, LongVertexListsSplitIntoSurfacesThatFit) {
+    const int half = 35000;
+    const std::string vrts = Vrts(0, Row(2 * half));
+    const std::string two = Tris(0, {{0, 1, half - 1}}) + Tris(1, {{half, half + 1, 2 * half - 1}});
+    const std::string brushes = Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
+    std::string errors;
+    auto mesh = Load(File(brushes + Node("n", Mesh(-1, vrts + two))), &errors);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(mesh->CountSurfaces(), 2);
+    for (int k = 1; k <= 2; ++k) {
+        auto surf = mesh->GetSurface(k);
+        EXPECT_EQ(surf->CountVertices(), half);
+        EXPECT_EQ(surf->TriangleVertex(0, 2), half - 1);
+        // Only the surface's own range is held, with no room to spare.
+        EXPECT_EQ(surf->vert_coords.capacity(), surf->vert_coords.size());
+        EXPECT_EQ(surf->vert_coords.size(), 3u * half);
+    }
+    EXPECT_FLOAT_EQ(mesh->GetSurface(2)->VertexX(0), half);
+
+    FreeWorld();
+    auto wide = Load(File(Node("n", Mesh(-1, vrts + Tris(-1, {{0, 1, 2 * half - 1}})))), &errors);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->GetSurface(1)->CountTriangles(), 0);
+    EXPECT_NE(errors.find("span more than 65536 vertices"), std::string::npos) << errors;
 }
 
 TEST_F(LoaderB3DTest, LoadMeshCollapsesTheHierarchyIntoOneMesh) {
