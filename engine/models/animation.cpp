@@ -199,8 +199,8 @@ int TAnimation::AnimateMesh2(const std::shared_ptr<TEntity>& ent, float blend, i
 }
 
 int TAnimation::VertexDeform(TMesh& mesh) {
-    // Bone number k (from 1) carries vertices by tform of element k - 1; numbers
-    // with no bone behind them carry nothing.
+    // Bone number k (from 1) carries vertices by tform of element k - 1; a number
+    // with no bone behind it holds its share of the vertex at rest.
     std::vector<const TMatrix*> tform(mesh.bones.size() + 1, nullptr);
     for (std::size_t k = 0; k < mesh.bones.size(); ++k)
         if (auto* bone = dynamic_cast<TBone*>(mesh.bones[k].get())) tform[k + 1] = &bone->tform_mat;
@@ -233,9 +233,12 @@ int TAnimation::VertexDeform(TMesh& mesh) {
                         z = rest.vert_coords[3 * i + 2];
             float sum[3] = {0, 0, 0};
             for (std::size_t b = 0; b < 4 && (*numbers[b])[i] != 0; ++b) {
-                const TMatrix* m = matrix((*numbers[b])[i]);
-                if (!m) continue;
                 const float w = (*weights[b])[i];
+                const TMatrix* m = matrix((*numbers[b])[i]);
+                if (!m) {
+                    sum[0] += x * w, sum[1] += y * w, sum[2] += z * w;
+                    continue;
+                }
                 for (int j = 0; j < 3; ++j)
                     sum[j] += (m->grid[0][j] * x + m->grid[1][j] * y + m->grid[2][j] * z +
                                m->grid[3][j]) *

@@ -229,18 +229,49 @@ TEST_F(AnimationTest, CopiesDeformTheirOwnVertices) {
     ExpectAt(*mesh, 0, {-0.5f, 0, 0});
 }
 
-TEST_F(AnimationTest, FreeingAModelFreesItsBones) {
+// FreeEntity on a bone drops its keys and nothing else: the skeleton stays whole,
+// its children keep moving about it. Freeing the model takes every bone with it.
+TEST_F(AnimationTest, FreeingABoneKeepsTheSkinWhole) {
     auto mesh = LoadBytes(SkinnedStrip());
     ASSERT_TRUE(mesh);
-    auto spine = mesh->bones[1];
-    // A freed bone leaves the world; posing the mesh takes it at its rest pose.
+    auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
+    auto spine = std::dynamic_pointer_cast<TBone>(mesh->bones[1]);
     FreeEntity(spine);
-    EXPECT_EQ(TEntity::entity_list.size(), 2u);
-    EXPECT_EQ(std::dynamic_pointer_cast<TBone>(spine)->keys, nullptr);
+    EXPECT_EQ(spine->keys, nullptr);
+    EXPECT_EQ(TEntity::entity_list.size(), 3u);
+    EXPECT_EQ(spine->GetParent(), hip);
     TAnimation::AnimateMesh(mesh, 5, 0, 10);
     ExpectAt(*mesh, 0, {-0.5f, 1, 0});
+    ExpectAt(*mesh, 5, {0.5f, 3, 0}); // the spine still rides on the hip
+    FreeEntity(hip);
+    EXPECT_EQ(hip->CountChildren(), 1);
+    TAnimation::AnimateMesh(mesh, 5, 0, 10);
+    ExpectAt(*mesh, 5, {0.5f, 2, 0}); // all at rest
     FreeEntity(mesh);
     EXPECT_TRUE(TEntity::entity_list.empty());
+}
+
+// Two skinned meshes under one node, each with its own bone: the second mesh's
+// weights name its bone by the file's count (2), so its copy must keep that number.
+TEST_F(AnimationTest, CopiesOfTwoSkinnedMeshesPoseLikeTheOriginal) {
+    const std::string tri =
+        Vrts(1, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}) + Tris(-1, {{0, 1, 2}});
+    auto part = [&](const std::string& name, float rise) {
+        return Node(name, Mesh(-1, tri) + Anim(10) +
+                              Node(name + "_bone", Bone({{0, 1}, {1, 1}, {2, 1}}) +
+                                                       Keys(1, {{0, {0, 0, 0}}, {10, {0, rise, 0}}})));
+    };
+    auto root = LoadBytes(File(Node("root", part("m1", 1) + part("m2", 5))));
+    ASSERT_TRUE(root);
+    auto copy = CopyEntity(root);
+    for (const auto& model : {std::static_pointer_cast<TEntity>(root), copy}) {
+        auto m2 = std::dynamic_pointer_cast<TMesh>(model->FindChild("m2"));
+        ASSERT_TRUE(m2);
+        TAnimation::AnimateMesh(m2, 10, 0, 10);
+        ExpectAt(*m2, 1, {1, 5, 0});
+    }
+    auto copied_m2 = std::dynamic_pointer_cast<TMesh>(copy->FindChild("m2"));
+    EXPECT_EQ(copied_m2->bones[1], copy->FindChild("m2_bone"));
 }
 
 // The generated figure (the media folder): two brushes' surfaces, nine bones, and
