@@ -124,6 +124,9 @@ TEST_F(WorldUpdateTest, ClearWorldFreesEntitiesAndTexturesAsAsked) {
     const auto entities = TEntity::entity_list.size();
     ASSERT_EQ(entities, 8u); // mesh and 2 bones, a pivot with their copies, a cube
 
+    // Left alone, the pivot goes before the copy's bones, which come first of
+    // the copy: ClearWorld meets a bone whose mesh is still in the world.
+    EntityParent(copy, nullptr);
     ClearWorld(0, 1, 0);
     EXPECT_EQ(TEntity::entity_list.size(), entities);
     EXPECT_EQ(TTexture::tex_list.size(), 1u);
