@@ -28,6 +28,9 @@ void TGlobal::StepAnimation(const std::shared_ptr<TEntity>& ent, float anim_spee
     if (ent->anim_trans > 0) {
         --ent->anim_trans;
         last_transition_frame = ent->anim_trans == 1;
+        // A transition of one frame has nothing to blend: the sequence starts now,
+        // from its first frame rather than from the blend fraction.
+        if (ent->anim_trans == 0) t = static_cast<float>(first);
     }
     if (ent->anim_trans > 0) {
         t += (1 - t) / static_cast<float>(ent->anim_trans);

@@ -240,6 +240,19 @@ TEST_F(LoaderB3DTest, SmallFilesStaySmall) {
     EXPECT_FLOAT_EQ(loaded->anim_surf_list[0]->vert_coords[1], 1); // the one key holds
 }
 
+// Before any pose, a bone already stands where the model puts it in the world.
+TEST_F(LoaderB3DTest, BonesStartAtTheirPlaceInTheWorld) {
+    auto pivot = CreatePivot();
+    PositionEntity(pivot, 100, 0, 0);
+    auto mesh = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(Save(SkinnedStrip()), pivot));
+    ASSERT_TRUE(mesh);
+    auto spine = mesh->FindChild("spine");
+    EXPECT_FLOAT_EQ(EntityX(spine, 1), 100);
+    EXPECT_FLOAT_EQ(EntityY(spine, 1), 1);
+    SetAnimTime(mesh, 0);
+    EXPECT_FLOAT_EQ(EntityX(spine, 1), 100);
+}
+
 TEST_F(LoaderB3DTest, HeavierWeightsMoveAheadOfLighterOnes) {
     const std::string mesh = Mesh(-1, Vrts(1, Row(3)) + Tris(-1, {{0, 1, 2}}));
     const std::string bones = Node("a", Bone({{0, 0.2f}})) + Node("b", Bone({{0, 0.5f}})) +

@@ -83,6 +83,15 @@ TEST_F(WorldUpdateTest, PlayingOnceStopsOnTheLastFrame) {
     EXPECT_EQ(mesh_->anim_update, 0);
 }
 
+TEST_F(WorldUpdateTest, AOneFrameTransitionStartsTheSequenceAtItsFirstFrame) {
+    const int seq = ExtractAnimSeq(mesh_, 5, 10);
+    Animate(mesh_, 1, 1, seq, 1);
+    UpdateWorld(1);
+    EXPECT_NEAR(Rise(), 2, 1e-5f); // frame 5 holds the sequence's one key, at 10
+    EXPECT_FLOAT_EQ(mesh_->anim_time, 6);
+    EXPECT_FLOAT_EQ(AnimTime(mesh_), 1);
+}
+
 TEST_F(WorldUpdateTest, ATransitionBlendsIntoTheNewSequence) {
     SetAnimTime(mesh_, 0);
     const int seq = ExtractAnimSeq(mesh_, 5, 10);
