@@ -360,6 +360,11 @@ class B3DLoad {
                               ((vertex_flags_ & VRTS_COLORS) ? 16 : 0) +
                               int64_t{4} * sets * per_set;
         holder_ = std::make_shared<TSurface>();
+        // Room for as many entries as the chunk's bytes can hold, made once and no
+        // larger (a capacity above the count keeps growth from doubling it).
+        const int room = static_cast<int>((chunk_end_ - in_.Pos()) / entry);
+        holder_->vert_array_size = room + 1;
+        holder_->ReserveVertices(room);
         while (MoreEntries() && NeedEntry(entry))
             ReadVertex(sets, per_set);
     }
@@ -440,6 +445,7 @@ class B3DLoad {
         CopyRange(holder_->vert_col, surf.vert_col, 4, lo, surf.no_verts);
         CopyRange(holder_->vert_tex_coords0, surf.vert_tex_coords0, 2, lo, surf.no_verts);
         CopyRange(holder_->vert_tex_coords1, surf.vert_tex_coords1, 2, lo, surf.no_verts);
+        surf.tri_array_size = static_cast<int>(triangles_.size()) + 1; // exact, as for vertices
         surf.ReserveTriangles(static_cast<int>(triangles_.size()));
         for (const auto& t : triangles_)
             surf.AddTriangle(t[0] - lo, t[1] - lo, t[2] - lo);
