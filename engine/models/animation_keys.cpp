@@ -16,7 +16,8 @@ void Merge(TAnimationKeys::Key& key, const TAnimationKeys::Key& other) {
     using namespace chunks_b3d;
     if (other.flags & KEY_POSITION) key.px = other.px, key.py = other.py, key.pz = other.pz;
     if (other.flags & KEY_SCALE) key.sx = other.sx, key.sy = other.sy, key.sz = other.sz;
-    if (other.flags & KEY_ROTATION) key.qw = other.qw, key.qx = other.qx, key.qy = other.qy, key.qz = other.qz;
+    if (other.flags & KEY_ROTATION)
+        key.qw = other.qw, key.qx = other.qx, key.qy = other.qy, key.qz = other.qz;
 }
 
 } // namespace

@@ -455,7 +455,8 @@ class B3DLoad {
     static void CopyRange(const std::vector<float>& from, std::vector<float>& to, int per_vertex,
                           int first, int count) {
         const auto begin = std::min(from.size(), static_cast<std::size_t>(first) * per_vertex);
-        const auto end = std::min(from.size(), begin + static_cast<std::size_t>(count) * per_vertex);
+        const auto end =
+            std::min(from.size(), begin + static_cast<std::size_t>(count) * per_vertex);
         to.assign(from.begin() + static_cast<std::ptrdiff_t>(begin),
                   from.begin() + static_cast<std::ptrdiff_t>(end));
         to.resize(static_cast<std::size_t>(count) * per_vertex);
@@ -599,7 +600,8 @@ class B3DLoad {
             key.sx = v[k], key.sy = v[k + 1], key.sz = v[k + 2];
             k += 3;
         }
-        if (flags & KEY_ROTATION) key.qw = -v[k], key.qx = v[k + 1], key.qy = v[k + 2], key.qz = -v[k + 3];
+        if (flags & KEY_ROTATION)
+            key.qw = -v[k], key.qx = v[k + 1], key.qy = v[k + 2], key.qz = -v[k + 3];
         bone_->keys->Add(key);
         return true;
     }
@@ -641,10 +643,9 @@ class B3DLoad {
             if (auto* bone = dynamic_cast<TBone*>(ent.get()); bone && !bone->keys->keys.empty())
                 last_key = std::max(last_key, bone->keys->keys.back().frame);
         if (mesh.anim == 0 || last_key <= mesh.anim_seqs_last[0]) return;
-        TModelReader::ReportProblem(file_, "keys run past the animation's " +
-                                               std::to_string(mesh.anim_seqs_last[0]) +
-                                               " frames; it now runs to frame " +
-                                               std::to_string(last_key));
+        TModelReader::ReportProblem(
+            file_, "keys run past the animation's " + std::to_string(mesh.anim_seqs_last[0]) +
+                       " frames; it now runs to frame " + std::to_string(last_key));
         mesh.anim_seqs_last[0] = last_key;
     }
 

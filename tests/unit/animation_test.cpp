@@ -257,9 +257,10 @@ TEST_F(AnimationTest, CopiesOfTwoSkinnedMeshesPoseLikeTheOriginal) {
     const std::string tri =
         Vrts(1, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}) + Tris(-1, {{0, 1, 2}});
     auto part = [&](const std::string& name, float rise) {
-        return Node(name, Mesh(-1, tri) + Anim(10) +
-                              Node(name + "_bone", Bone({{0, 1}, {1, 1}, {2, 1}}) +
-                                                       Keys(1, {{0, {0, 0, 0}}, {10, {0, rise, 0}}})));
+        return Node(name,
+                    Mesh(-1, tri) + Anim(10) +
+                        Node(name + "_bone", Bone({{0, 1}, {1, 1}, {2, 1}}) +
+                                                 Keys(1, {{0, {0, 0, 0}}, {10, {0, rise, 0}}})));
     };
     auto root = LoadBytes(File(Node("root", part("m1", 1) + part("m2", 5))));
     ASSERT_TRUE(root);

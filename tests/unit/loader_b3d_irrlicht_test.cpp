@@ -126,9 +126,8 @@ std::string ExportedFigure() {
     const std::string hip_keys =
         Keys(1, {{1, {1, 0.5f, 0}}, {6, {1.5f, 1, 0}}, {11, {2, 0.5f, -1}}}) +
         Keys(4, {{1, {0.9659258f, 0, 0, 0.2588190f}}, {11, {0.8660254f, 0, 0.5f, 0}}});
-    const std::string spine_keys =
-        Keys(5, {{1, {0, 2, 0.5f, 0.9659258f, 0.2588190f, 0, 0}},
-                 {11, {0, 2.5f, 0.5f, 0.9238795f, 0, 0, 0.3826834f}}});
+    const std::string spine_keys = Keys(5, {{1, {0, 2, 0.5f, 0.9659258f, 0.2588190f, 0, 0}},
+                                            {11, {0, 2.5f, 0.5f, 0.9238795f, 0, 0, 0.3826834f}}});
     const std::string spine = Node("spine", spine_at, Bone(upper) + spine_keys);
     const std::string hip = Node("hip", hip_at, Bone(lower) + hip_keys + spine);
     const std::string mesh = Mesh(-1, Vrts(1, vertices) + tris);

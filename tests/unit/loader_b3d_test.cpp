@@ -344,7 +344,8 @@ TEST_F(LoaderB3DTest, LongVertexListsSplitIntoSurfacesThatFit) {
     const int half = 35000;
     const std::string vrts = Vrts(0, Row(2 * half));
     const std::string two = Tris(0, {{0, 1, half - 1}}) + Tris(1, {{half, half + 1, 2 * half - 1}});
-    const std::string brushes = Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
+    const std::string brushes =
+        Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
     std::string errors;
     auto mesh = Load(File(brushes + Node("n", Mesh(-1, vrts + two))), &errors);
     ASSERT_TRUE(mesh);
