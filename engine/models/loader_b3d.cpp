@@ -27,6 +27,11 @@ constexpr int max_levels = 100;
 constexpr int max_frames = 100000;
 // Triangles hold 16-bit vertex indices, counted from the first vertex a surface uses.
 constexpr int max_surface_vertices = 65536;
+// Surfaces sharing one vertex list each copy the range their triangles span, so a
+// few bytes of triangles can name a long range again and again. Real files copy
+// each vertex once, or a few times where materials interleave; past this many
+// copied vertices per byte of the file the rest is refused.
+constexpr int64_t max_copies_per_byte = 16;
 constexpr int max_coord_sets = 8;
 constexpr int max_coords_per_set = 4;
 
@@ -436,6 +441,11 @@ class B3DLoad {
             triangles_.clear();
             return Damage("a surface's triangles span more than 65536 vertices");
         }
+        copied_ += hi - lo + 1;
+        if (copied_ > max_copies_per_byte * in_.Size()) {
+            triangles_.clear();
+            return Damage("the surfaces copy more vertices than a file of this size can hold");
+        }
         TSurface& surf = *surf_;
         surf.vmin = lo, surf.vmax = hi;
         surf.no_verts = hi - lo + 1;
@@ -674,6 +684,7 @@ class B3DLoad {
     std::shared_ptr<TSurface> surf_;
     bool surf_untrimmed_ = false;
     std::vector<std::array<int, 3>> triangles_; // the current surface's, as the file numbers them
+    int64_t copied_ = 0;                        // vertices copied into surfaces so far
     int tri_brush_ = 0;
     float nx_ = 0, ny_ = 0, nz_ = 0;
     float red_ = 0, green_ = 0, blue_ = 0, alpha_ = 0;

@@ -238,6 +238,20 @@ TEST_F(LoaderB3DTest, SmallFilesStaySmall) {
     EXPECT_EQ(loaded->anim_seqs_last[0], far);
     SetAnimTime(loaded, 5, 0);
     EXPECT_FLOAT_EQ(loaded->anim_surf_list[0]->vert_coords[1], 1); // the one key holds
+
+    // Triangle lists of a few bytes, each spanning the whole vertex list again.
+    FreeWorld();
+    std::string spans;
+    for (int i = 0; i < 600; ++i)
+        spans += Tris(i % 2, {{0, 1, 2999}});
+    const std::string brushes =
+        Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
+    std::string errors;
+    auto spanned = Load(File(brushes + Node("n", Mesh(-1, Vrts(1, Row(3000)) + spans))), &errors);
+    ASSERT_TRUE(spanned);
+    EXPECT_LT(spanned->CountSurfaces(), 600);
+    EXPECT_NE(errors.find("copy more vertices than a file of this size"), std::string::npos)
+        << errors;
 }
 
 // Before any pose, a bone already stands where the model puts it in the world.
