@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/quaternion.h"
 #include "geometry/brush.h"
