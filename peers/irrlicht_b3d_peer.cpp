@@ -74,3 +74,17 @@ IrrlichtB3DPeer::Box IrrlichtB3DPeer::Bounds() const {
     }
     return box;
 }
+
+std::vector<std::string> IrrlichtB3DPeer::Joints() const {
+    std::vector<std::string> joints;
+    if (!scene->mesh) return joints;
+    const auto& all = scene->mesh->getAllJoints();
+    for (irr::u32 j = 0; j < all.size(); ++j) {
+        std::string parent;
+        for (irr::u32 p = 0; p < all.size(); ++p)
+            for (irr::u32 c = 0; c < all[p]->Children.size(); ++c)
+                if (all[p]->Children[c] == all[j]) parent = all[p]->Name.c_str();
+        joints.push_back(std::string(all[j]->Name.c_str()) + "<" + parent);
+    }
+    return joints;
+}

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IrrlichtB3DPeer {
   public:
@@ -33,6 +34,9 @@ class IrrlichtB3DPeer {
     // vertices (animateMesh, then skinMesh).
     void Pose(float frame);
     Box Bounds() const; // of the skinned vertices, over every mesh buffer
+    // Every joint (each node of the file) as "name<parent name", or "name<" for one
+    // without a parent, in Irrlicht's order.
+    std::vector<std::string> Joints() const;
 
   private:
     struct Scene;

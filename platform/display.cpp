@@ -105,8 +105,12 @@ SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
                             width, height, window_flags);
 }
 
+unsigned contexts_opened = 0;
+unsigned current_context = 0;
+
 void CloseDisplay() {
     if (display.context) SDL_GL_DeleteContext(display.context);
+    current_context = 0;
     Forget2DContextObjects();
     if (display.window) SDL_DestroyWindow(display.window);
     display = Display{};
@@ -209,6 +213,7 @@ int Graphics(int width, int height, int depth, int rate, int flags) {
         CloseDisplay();
         return 0;
     }
+    current_context = ++contexts_opened;
     SDL_GL_SetSwapInterval(0); // Flip paces itself to the requested rate
     display.width = width;
     display.height = height;
@@ -291,6 +296,8 @@ void HidePointer() {
 int GraphicsWidth() { return display.width; }
 int GraphicsHeight() { return display.height; }
 bool GraphicsOpen() { return display.window != nullptr; }
+
+unsigned DisplayContextSerial() { return current_context; }
 
 void ForceWindowedDisplay(bool windowed) { force_windowed = windowed; }
 

@@ -23,6 +23,9 @@ void HidePointer();
 int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();
+// Names every OpenGL context the display opens, from 1; 0 while none is open. GL
+// object names made under one context mean nothing under another.
+unsigned DisplayContextSerial();
 void InitGLExtensions(); // GLEW, initialised once
 void FinishDrawing();    // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.

@@ -97,19 +97,26 @@ void TEntity::CopyEntityBase(const std::shared_ptr<TEntity>& copy,
 int TEntity::FreeEntity() {
     // The lists below may hold the last references to this entity.
     const auto self = weak_from_this().lock();
-    RemoveFrom(entity_list, *this);
+    if (link) {
+        entity_list.erase(*link);
+        link.reset();
+    } else {
+        RemoveFrom(entity_list, *this);
+    }
     if (collision_type != 0 && collision_hooks.leave) collision_hooks.leave(*this);
     if (pick_mode != 0 && pick_hooks.leave) pick_hooks.leave(*this);
     if (auto p = parent.lock()) RemoveFrom(p->child_list, *this);
     parent.reset();
     brush = TBrush();
-    link.reset();
 
-    // Each child takes itself out of child_list, so walk a snapshot.
-    const EntityList children = child_list;
-    for (const auto& child : children)
-        child->FreeEntity();
+    // The children leave with their parent: each is freed as one without a parent,
+    // so none needs to search this list for itself.
+    const EntityList children = std::move(child_list);
     child_list.clear();
+    for (const auto& child : children) {
+        child->parent.reset();
+        child->FreeEntity();
+    }
     return 0;
 }
 

@@ -57,7 +57,7 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     std::vector<int> anim_seqs_first = {0}, anim_seqs_last = {0};
     int no_seqs = 0, anim_update = 0;
     float old_x = 0.0f, old_y = 0.0f, old_z = 0.0f;
-    // Position from the last EntityListAdd into a list of plain entities.
+    // The entity's place in entity_list while it is there, so leaving costs O(1).
     std::optional<EntityList::iterator> link;
 
     // Every live entity, sorted by order as inserted (see EntityListAdd).
@@ -245,9 +245,7 @@ template <class T> int TEntity::EntityListAdd(std::list<std::shared_ptr<T>>& lis
     }
     auto it = list.insert(pos, self);
     if constexpr (std::is_same_v<T, TEntity>) {
-        link = it;
-    } else {
-        link.reset();
+        if (&list == &entity_list) link = it;
     }
     return 0;
 }

@@ -28,6 +28,9 @@ void TGlobal::StepAnimation(const std::shared_ptr<TEntity>& ent, float anim_spee
     if (ent->anim_trans > 0) {
         --ent->anim_trans;
         last_transition_frame = ent->anim_trans == 1;
+        // A transition of one frame has nothing to blend: the sequence starts now,
+        // from its first frame rather than from the blend fraction.
+        if (ent->anim_trans == 0) t = static_cast<float>(first);
     }
     if (ent->anim_trans > 0) {
         t += (1 - t) / static_cast<float>(ent->anim_trans);
@@ -67,15 +70,24 @@ void TGlobal::StepAnimation(const std::shared_ptr<TEntity>& ent, float anim_spee
     }
 }
 
-// Each FreeEntity takes its entity (and the children) out of the list, so the
-// walk takes the front until none is left. The collision rules and the pick
-// results go with the entities. The entity is held while it frees
-// itself: the list may hold its last reference.
+// Each FreeEntity takes its entity (and the children) out of the list in
+// constant time each, so the walk takes the front's whole tree, from its top,
+// until none is left: a bone freed under a live parent would stay. The collision
+// rules and the pick results go with the entities. The entity is held while it
+// frees itself: the list may hold its last reference.
 int TGlobal::ClearWorld(int entities, int, int textures) {
     if (entities != 0) {
         while (!TEntity::entity_list.empty()) {
-            const auto ent = TEntity::entity_list.front();
+            const auto front = TEntity::entity_list.front();
+            auto ent = front;
+            while (auto parent = ent->parent.lock())
+                ent = parent;
             ent->FreeEntity();
+            // One whose parent does not list it is not in that tree: free it alone.
+            if (!TEntity::entity_list.empty() && TEntity::entity_list.front() == front) {
+                front->parent.reset();
+                front->FreeEntity();
+            }
         }
         TCollisionPair::ClearCollisions();
         TPick::ClearPicks();

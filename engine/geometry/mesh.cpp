@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "collision/col_tree.h"
 #include "geometry/surface.h"
@@ -27,6 +28,20 @@ void AppendSurface(const TSurface& source, TSurface& dest) {
     for (int t = 0; t < triangles; ++t)
         dest.AddTriangle(source.TriangleVertex(t, 0) + offset, source.TriangleVertex(t, 1) + offset,
                          source.TriangleVertex(t, 2) + offset);
+}
+
+using CopyPairs = std::unordered_map<const TEntity*, std::shared_ptr<TEntity>>;
+
+// Pairs every entity below source with its copy below copy: copying takes the
+// children in order, so the two trees walk alike.
+void PairCopies(const TEntity& source, const TEntity& copy, CopyPairs& pairs) {
+    if (source.child_list.size() != copy.child_list.size()) return;
+    auto c = copy.child_list.begin();
+    for (const auto& child : source.child_list) {
+        pairs[child.get()] = *c;
+        PairCopies(*child, **c, pairs);
+        ++c;
+    }
 }
 
 } // namespace
@@ -87,8 +102,17 @@ std::shared_ptr<TEntity> TMesh::CopyEntity(const std::shared_ptr<TEntity>& paren
         copy->anim_surf_list.push_back(own);
     }
 
-    int count = 0;
-    CopyBonesList(copy, copy->bones, count);
+    // Each bone's copy takes the bone's place, so that the numbers in the weights
+    // keep naming the same bones; a bone outside the copied tree is shared.
+    if (!bones.empty()) {
+        CopyPairs pairs;
+        PairCopies(*this, *copy, pairs);
+        copy->bones.reserve(bones.size());
+        for (const auto& bone : bones) {
+            const auto it = bone ? pairs.find(bone.get()) : pairs.end();
+            copy->bones.push_back(it != pairs.end() ? it->second : bone);
+        }
+    }
     return copy;
 }
 

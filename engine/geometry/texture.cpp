@@ -9,6 +9,7 @@
 #include "core/render_target.h"
 #include "geometry/brush.h"
 #include "geometry/texture_filter.h"
+#include "platform/display.h"
 #include "platform/filesystem.h"
 #include "platform/image2d.h"
 #include "platform/log.h"
@@ -59,6 +60,7 @@ bool UploadFrame(TTexture& tex, int frame, const PixmapPtr& window) {
     tex.height = image->height;
     GLuint name = 0;
     glGenTextures(1, &name);
+    tex.gl_context = DisplayContextSerial();
     glBindTexture(GL_TEXTURE_2D, name);
     tex.no_mipmaps = UploadImage(image, tex.flags & TEX_MIPMAPPED);
     tex.gltex[frame] = name;
@@ -71,6 +73,7 @@ bool UploadCubeFaces(TTexture& tex, int face_width, int face_height) {
     tex.gltex.assign(1, 0);
     GLuint name = 0;
     glGenTextures(1, &name);
+    tex.gl_context = DisplayContextSerial();
     glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     for (int face = 0; face < 6; ++face) {
         auto window = PixmapWindow(tex.pixmap, face * face_width, 0, face_width, face_height);
@@ -175,6 +178,10 @@ bool LayOutFrames(const TPixmap& sheet, int frame_width, int frame_height, int f
 int TTexture::FreeTexture() {
     pixmap.reset();
     cube_pixmap = {};
+    // The GL objects go with their names, unless they went with an earlier context.
+    if (gl_context != 0 && gl_context == DisplayContextSerial())
+        for (const unsigned name : gltex)
+            if (name != 0) glDeleteTextures(1, &name);
     gltex.clear();
     // Last: the list may hold the only reference to this texture.
     tex_list.remove_if([this](const std::shared_ptr<TTexture>& t) { return t.get() == this; });

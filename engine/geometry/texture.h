@@ -25,6 +25,7 @@ class TTexture {
     int width = 0, height = 0;             // power-of-two size of the last frame or face uploaded
     PixmapPtr pixmap;                      // the prepared source image
     std::vector<unsigned int> gltex = {0}; // one GL name per frame; a cube map uses entry 0
+    unsigned gl_context = 0;               // the display context the names were made in
     std::array<PixmapPtr, 7> cube_pixmap;  // unused
     int no_frames = 1;
     int no_mipmaps = 0; // number of the last mipmap level uploaded
@@ -33,6 +34,7 @@ class TTexture {
 
     static std::list<std::shared_ptr<TTexture>> tex_list;
 
+    // Leaves the cache and deletes the GL objects; wearers keep an empty texture.
     int FreeTexture();
     static std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1,
                                                    int frames = 1,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "core/quaternion.h"
 #include "geometry/mesh.h"
@@ -21,33 +23,25 @@ struct Pose {
     float qw, qx, qy, qz;
 };
 
-// A key found by a search: its frame, or none.
-struct Found {
-    bool found = false;
-    int frame = 0;
-};
+using Key = TAnimationKeys::Key;
 
-// A bone without keys (freed) has none to find.
-Found PreviousKey(const TAnimationKeys* keys, int bit, int f, int first, int last) {
-    if (!keys) return {};
-    for (int k = f; k >= first; --k)
-        if (keys->HasKey(k, bit)) return {true, k};
-    for (int k = last; k >= first; --k)
-        if (keys->HasKey(k, bit)) return {true, k};
-    return {};
+// The key at or before f within first..last, wrapping round to the last key of
+// the range; none for a bone without keys (freed).
+const Key* PreviousKey(const TAnimationKeys* keys, int bit, int64_t f, int first, int last) {
+    if (!keys) return nullptr;
+    if (const Key* key = keys->LastUpTo(bit, f, first)) return key;
+    return keys->LastUpTo(bit, last, first);
 }
 
-Found NextKey(const TAnimationKeys* keys, int bit, int f, int first, int last) {
-    if (!keys) return {};
-    for (int k = f + 1; k <= last; ++k)
-        if (keys->HasKey(k, bit)) return {true, k};
-    for (int k = first; k <= last; ++k)
-        if (keys->HasKey(k, bit)) return {true, k};
-    return {};
+// The key after f within first..last, wrapping round to the first key of the range.
+const Key* NextKey(const TAnimationKeys* keys, int bit, int64_t f, int first, int last) {
+    if (!keys) return nullptr;
+    if (const Key* key = keys->FirstFrom(bit, f + 1, last)) return key;
+    return keys->FirstFrom(bit, first, last);
 }
 
-Found FirstKey(const TAnimationKeys* keys, int bit, int first, int last) {
-    return NextKey(keys, bit, first - 1, first, last);
+const Key* FirstKey(const TAnimationKeys* keys, int bit, int first, int last) {
+    return keys ? keys->FirstFrom(bit, first, last) : nullptr;
 }
 
 // The rest pose in the keys' axes: the file's quaternion (w, x, y, z) becomes
@@ -56,47 +50,56 @@ Pose RestPose(const TBone& bone) {
     return {bone.n_px, bone.n_py, bone.n_pz, -bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz};
 }
 
-void SetPosition(Pose& pose, const TAnimationKeys& keys, int frame) {
-    const auto k = static_cast<std::size_t>(frame);
-    pose.x = keys.px[k], pose.y = keys.py[k], pose.z = keys.pz[k];
+void SetPosition(Pose& pose, const Key& key) { pose.x = key.px, pose.y = key.py, pose.z = key.pz; }
+
+void SetRotation(Pose& pose, const Key& key) {
+    pose.qw = key.qw, pose.qx = key.qx, pose.qy = key.qy, pose.qz = key.qz;
 }
 
-void SetRotation(Pose& pose, const TAnimationKeys& keys, int frame) {
-    const auto k = static_cast<std::size_t>(frame);
-    pose.qw = keys.qw[k], pose.qx = keys.qx[k], pose.qy = keys.qy[k], pose.qz = keys.qz[k];
+// The two keys a frame lies between. A search that wrapped round found a key on
+// the wrong side of the frame: before the first key or after the last the frame
+// holds the nearest key, rather than running the line through both outwards.
+struct Span {
+    const Key* prev;
+    const Key* next;
+    float tp, tn;
+};
+
+std::optional<Span> KeySpan(const TAnimationKeys* keys, int bit, float frame, int64_t f, int first,
+                            int last) {
+    const Key* prev = PreviousKey(keys, bit, f, first, last);
+    const Key* next = NextKey(keys, bit, f, first, last);
+    if (!prev || !next) return std::nullopt;
+    float tp = frame - static_cast<float>(prev->frame);
+    float tn = static_cast<float>(next->frame) - frame;
+    if (tp < 0) prev = next, tp = 0, tn = 0;
+    if (tn < 0) next = prev, tp = 0, tn = 0;
+    return Span{prev, next, tp, tn};
 }
 
 // Between the keys before and after frame, f being its whole part.
-Pose InterpolatedPose(const TBone& bone, float frame, int f, int first, int last) {
+Pose InterpolatedPose(const TBone& bone, float frame, int64_t f, int first, int last) {
     const TAnimationKeys* keys = bone.keys.get();
     Pose pose = RestPose(bone);
-    const Found prev_p = PreviousKey(keys, KEY_POSITION, f, first, last);
-    const Found next_p = NextKey(keys, KEY_POSITION, f, first, last);
-    if (prev_p.found && next_p.found) {
-        const float tp = frame - static_cast<float>(prev_p.frame);
-        const float tn = static_cast<float>(next_p.frame) - frame;
+    if (const auto s = KeySpan(keys, KEY_POSITION, frame, f, first, last)) {
         Pose a = pose, b = pose;
-        SetPosition(a, *keys, prev_p.frame);
-        SetPosition(b, *keys, next_p.frame);
+        SetPosition(a, *s->prev);
+        SetPosition(b, *s->next);
         pose.x = a.x, pose.y = a.y, pose.z = a.z;
-        if (tp + tn != 0.0f) {
-            pose.x = a.x + (b.x - a.x) / (tp + tn) * tp;
-            pose.y = a.y + (b.y - a.y) / (tp + tn) * tp;
-            pose.z = a.z + (b.z - a.z) / (tp + tn) * tp;
+        if (s->tp + s->tn != 0.0f) {
+            pose.x = a.x + (b.x - a.x) / (s->tp + s->tn) * s->tp;
+            pose.y = a.y + (b.y - a.y) / (s->tp + s->tn) * s->tp;
+            pose.z = a.z + (b.z - a.z) / (s->tp + s->tn) * s->tp;
         }
     }
-    const Found prev_r = PreviousKey(keys, KEY_ROTATION, f, first, last);
-    const Found next_r = NextKey(keys, KEY_ROTATION, f, first, last);
-    if (prev_r.found && next_r.found) {
-        const float tp = frame - static_cast<float>(prev_r.frame);
-        const float tn = static_cast<float>(next_r.frame) - frame;
+    if (const auto s = KeySpan(keys, KEY_ROTATION, frame, f, first, last)) {
         Pose a = pose, b = pose;
-        SetRotation(a, *keys, prev_r.frame);
-        SetRotation(b, *keys, next_r.frame);
+        SetRotation(a, *s->prev);
+        SetRotation(b, *s->next);
         pose.qw = a.qw, pose.qx = a.qx, pose.qy = a.qy, pose.qz = a.qz;
-        if (tp + tn != 0.0f)
+        if (s->tp + s->tn != 0.0f)
             TQuaternion::Slerp(a.qw, a.qx, a.qy, a.qz, b.qw, b.qx, b.qy, b.qz, pose.qw, pose.qx,
-                               pose.qy, pose.qz, tp * (1.0f / (tp + tn)));
+                               pose.qy, pose.qz, s->tp * (1.0f / (s->tp + s->tn)));
     }
     return pose;
 }
@@ -106,10 +109,9 @@ Pose BlendedPose(const TBone& bone, float t, int first, int last) {
     const TAnimationKeys* keys = bone.keys.get();
     const float u = 1.0f - t;
     Pose pose = RestPose(bone);
-    const Found p = FirstKey(keys, KEY_POSITION, first, last);
-    if (p.found) {
+    if (const Key* p = FirstKey(keys, KEY_POSITION, first, last)) {
         Pose target = pose;
-        SetPosition(target, *keys, p.frame);
+        SetPosition(target, *p);
         pose.x = bone.kx, pose.y = bone.ky, pose.z = bone.kz;
         if (t + u != 0.0f) {
             pose.x = bone.kx + (target.x - bone.kx) / (t + u) * t;
@@ -117,10 +119,9 @@ Pose BlendedPose(const TBone& bone, float t, int first, int last) {
             pose.z = bone.kz + (target.z - bone.kz) / (t + u) * t;
         }
     }
-    const Found r = FirstKey(keys, KEY_ROTATION, first, last);
-    if (r.found) {
+    if (const Key* r = FirstKey(keys, KEY_ROTATION, first, last)) {
         Pose target = pose;
-        SetRotation(target, *keys, r.frame);
+        SetRotation(target, *r);
         pose.qw = bone.kqw, pose.qx = bone.kqx, pose.qy = bone.kqy, pose.qz = bone.kqz;
         if (t + u != 0.0f)
             TQuaternion::Slerp(bone.kqw, bone.kqx, bone.kqy, bone.kqz, target.qw, target.qx,
@@ -178,7 +179,8 @@ int TAnimation::AnimateMesh(const std::shared_ptr<TEntity>& ent, float frame, in
     if (!mesh) return 0;
     if (frame > static_cast<float>(last)) frame = static_cast<float>(last);
     if (!(frame >= static_cast<float>(first))) frame = static_cast<float>(first); // NaN too
-    const int f = static_cast<int>(frame);
+    // Whole part, in 64 bits: a frame near the int range's ends may round past it.
+    const auto f = static_cast<int64_t>(frame);
     PoseBones(*mesh, [&](TBone& bone) {
         const Pose pose = InterpolatedPose(bone, frame, f, first, last);
         bone.kx = pose.x, bone.ky = pose.y, bone.kz = pose.z;
@@ -197,8 +199,8 @@ int TAnimation::AnimateMesh2(const std::shared_ptr<TEntity>& ent, float blend, i
 }
 
 int TAnimation::VertexDeform(TMesh& mesh) {
-    // Bone number k (from 1) carries vertices by tform of element k - 1; numbers
-    // with no bone behind them carry nothing.
+    // Bone number k (from 1) carries vertices by tform of element k - 1; a number
+    // with no bone behind it holds its share of the vertex at rest.
     std::vector<const TMatrix*> tform(mesh.bones.size() + 1, nullptr);
     for (std::size_t k = 0; k < mesh.bones.size(); ++k)
         if (auto* bone = dynamic_cast<TBone*>(mesh.bones[k].get())) tform[k + 1] = &bone->tform_mat;
@@ -231,9 +233,12 @@ int TAnimation::VertexDeform(TMesh& mesh) {
                         z = rest.vert_coords[3 * i + 2];
             float sum[3] = {0, 0, 0};
             for (std::size_t b = 0; b < 4 && (*numbers[b])[i] != 0; ++b) {
-                const TMatrix* m = matrix((*numbers[b])[i]);
-                if (!m) continue;
                 const float w = (*weights[b])[i];
+                const TMatrix* m = matrix((*numbers[b])[i]);
+                if (!m) {
+                    sum[0] += x * w, sum[1] += y * w, sum[2] += z * w;
+                    continue;
+                }
                 for (int j = 0; j < 3; ++j)
                     sum[j] += (m->grid[0][j] * x + m->grid[1][j] * y + m->grid[2][j] * z +
                                m->grid[3][j]) *

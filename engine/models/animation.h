@@ -10,7 +10,8 @@ class TMesh;
 class TAnimation {
   public:
     // Poses ent at frame, clamped into first..last; nothing unless ent is an
-    // animated mesh. Keys are looked for within first..last, wrapping round.
+    // animated mesh. Keys are looked for within first..last; before the first key
+    // or after the last, the frame holds the nearest one.
     static int AnimateMesh(const std::shared_ptr<TEntity>& ent, float frame, int first, int last);
     // A transition: each bone goes blend (0..1) of the way from its last pose to the
     // first keys of first..last. The last pose is kept.

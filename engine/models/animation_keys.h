@@ -1,20 +1,44 @@
-// TAnimationKeys: the keyframes of one bone, one slot per frame of the animation.
-// A slot's flags say which of its values are keys: bit 0 position, bit 1 scale,
-// bit 2 rotation. Scale keys are kept but never used for posing.
+// TAnimationKeys: the keyframes of one bone, kept only where the file gives one,
+// sorted by frame. A key's flags say which of its values are set: bit 0 position,
+// bit 1 scale, bit 2 rotation. Scale keys are kept but never used for posing.
+// Memory and search time follow the number of keys, not the frame numbers.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class TAnimationKeys {
   public:
-    int frames = 0; // slots run from 0 to frames
-    std::vector<int> flags;
-    std::vector<float> px, py, pz; // internal space: z negated
-    std::vector<float> sx, sy, sz;
-    std::vector<float> qw, qx, qy, qz; // stored as (-w, x, y, -z) of the file's rotation
+    struct Key {
+        int frame = 0;
+        int flags = 0;
+        float px = 0, py = 0, pz = 0; // internal space: z negated
+        float sx = 0, sy = 0, sz = 0;
+        float qw = 0, qx = 0, qy = 0, qz = 0; // stored as (-w, x, y, -z) of the file's rotation
+    };
 
-    explicit TAnimationKeys(int frames = 0); // every slot zero
+    int frames = 0; // the last frame of the animation the keys belong to
+    std::vector<Key> keys;
+
+    explicit TAnimationKeys(int frames = 0);
     std::shared_ptr<TAnimationKeys> Copy() const;
-    // Whether frame is a slot and has the flag bit set.
+
+    // Adds a key as read; Settle must run before the keys are searched.
+    void Add(const Key& key);
+    // Sorts the keys by frame and merges those of one frame: their flags add up and
+    // each value named by a later key replaces the earlier one. frames grows to
+    // cover the last key.
+    void Settle();
+
+    // The key at frame, or none.
+    const Key* At(int frame) const;
+    // Whether a key at frame has the flag bit set.
     bool HasKey(int frame, int bit) const;
+    // The key with bit of highest frame in first..upto, or none.
+    const Key* LastUpTo(int bit, int64_t upto, int64_t first) const;
+    // The key with bit of lowest frame in from..last, or none.
+    const Key* FirstFrom(int bit, int64_t from, int64_t last) const;
+
+  private:
+    bool settled_ = true;
 };

@@ -27,6 +27,7 @@ int TBone::Update() { return 0; }
 
 int TBone::FreeEntity() {
     keys.reset();
+    if (parent.lock()) return 0;
     return TEntity::FreeEntity();
 }
 

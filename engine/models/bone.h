@@ -31,8 +31,10 @@ class TBone : public TEntity {
     // mat on top of parent's; keys are copied deep.
     std::shared_ptr<TEntity> CopyEntity(const std::shared_ptr<TEntity>& parent) override;
     int Update() override; // nothing: bones are not drawn
-    // Drops the keys, then leaves the world as any entity does. A mesh that still
-    // lists the bone poses it at its rest pose.
+    // Drops the keys. A bone in its skeleton keeps its place there (and in the
+    // world and its mesh's bones), posed at rest with its children moving about it,
+    // so the mesh stays whole. One without a parent, as when its parent is freed,
+    // leaves the world as any entity does.
     int FreeEntity() override;
     // Nothing: posing updates a bone's children itself.
     static int UpdateBoneChildren();

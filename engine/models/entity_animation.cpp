@@ -1,6 +1,9 @@
 // The animation state every entity carries: choosing and timing sequences. Only
 // meshes the model loader marked as animated are ever posed (TAnimation).
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/entity.h"
 #include "models/animation.h"
@@ -12,6 +15,11 @@ bool HasSequence(const TEntity& ent, int seq) {
            seq < static_cast<int>(ent.anim_seqs_last.size());
 }
 
+// Frame sums and differences are held within the int range rather than wrapping round.
+int ClampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 int TEntity::ExtractAnimSeq(int first_frame, int last_frame, int seq) {
@@ -21,8 +29,8 @@ int TEntity::ExtractAnimSeq(int first_frame, int last_frame, int seq) {
     const auto size = static_cast<std::size_t>(no_seqs) + 1;
     anim_seqs_first.resize(size);
     anim_seqs_last.resize(size);
-    anim_seqs_first[size - 1] = first_frame + offset;
-    anim_seqs_last[size - 1] = last_frame + offset;
+    anim_seqs_first[size - 1] = ClampToInt(int64_t{first_frame} + offset);
+    anim_seqs_last[size - 1] = ClampToInt(int64_t{last_frame} + offset);
     return no_seqs;
 }
 
@@ -49,7 +57,7 @@ int TEntity::SetAnimTime(float time, int seq) {
     anim_update = 0;
     const int first = anim_seqs_first[static_cast<std::size_t>(seq)];
     const int last = anim_seqs_last[static_cast<std::size_t>(seq)];
-    const double length = last - first;
+    const double length = static_cast<double>(last) - first;
     double frame = static_cast<double>(time) + first;
     if (length > 0 && frame > last) frame -= std::ceil((frame - last) / length) * length;
     if (length > 0 && frame < first) frame += std::ceil((first - frame) / length) * length;
@@ -62,7 +70,7 @@ int TEntity::AnimSeq() const { return anim_seq; }
 
 int TEntity::AnimLength() const {
     const auto seq = static_cast<std::size_t>(anim_seq);
-    return anim_seqs_last[seq] - anim_seqs_first[seq];
+    return ClampToInt(int64_t{anim_seqs_last[seq]} - anim_seqs_first[seq]);
 }
 
 float TEntity::AnimTime() const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/quaternion.h"
 #include "geometry/brush.h"
@@ -23,11 +24,15 @@ namespace {
 using namespace chunks_b3d;
 
 constexpr int max_levels = 100;
-// Keys take 44 bytes per frame and bone, so a damaged frame count could ask for
-// more memory than exists; real animations stay far below this.
+// Real animations stay far below this; a larger count is taken for damage.
 constexpr int max_frames = 100000;
-// Triangles hold 16-bit vertex indices.
-constexpr int max_vertex_index = 65535;
+// Triangles hold 16-bit vertex indices, counted from the first vertex a surface uses.
+constexpr int max_surface_vertices = 65536;
+// Surfaces sharing one vertex list each copy the range their triangles span, so a
+// few bytes of triangles can name a long range again and again. Real files copy
+// each vertex once, or a few times where materials interleave; past this many
+// copied vertices per byte of the file the rest is refused.
+constexpr int64_t max_copies_per_byte = 16;
 constexpr int max_coord_sets = 8;
 constexpr int max_coords_per_set = 4;
 
@@ -108,9 +113,13 @@ class B3DLoad {
 
     std::shared_ptr<TEntity> Run() {
         ReadHeader();
-        while (!stopped_ && !in_.AtEnd())
-            Step();
-        Finish();
+        try {
+            while (!stopped_ && !in_.AtEnd())
+                Step();
+            Finish();
+        } catch (const std::bad_alloc&) {
+            Damage("the model needs more memory than there is");
+        }
         if (!problem_.empty())
             TModelReader::ReportProblem(file_,
                                         "damaged b3d file, loaded what could be read: " + problem_);
@@ -302,7 +311,9 @@ class B3DLoad {
         node_.qw = in_.ReadFloat(), node_.qx = in_.ReadFloat();
         node_.qy = in_.ReadFloat(), node_.qz = in_.ReadFloat();
         float a1 = 0, a2 = 0, a3 = 0;
-        TQuaternion::QuatToEuler(node_.qw, node_.qx, node_.qy, -node_.qz, a1, a2, a3);
+        // From the rotation the node's matrix is built from, so that rebuilding the
+        // matrix from the Euler angles (on any later move) keeps it.
+        TQuaternion::QuatToEuler(-node_.qw, node_.qx, node_.qy, -node_.qz, a1, a2, a3);
         node_.rx = -a1, node_.ry = a2, node_.rz = a3;
         const std::string next = NextTag();
         if (next == NODE || next == ANIM) MakeMeshEntity();
@@ -355,6 +366,11 @@ class B3DLoad {
                               ((vertex_flags_ & VRTS_COLORS) ? 16 : 0) +
                               int64_t{4} * sets * per_set;
         holder_ = std::make_shared<TSurface>();
+        // Room for as many entries as the chunk's bytes can hold, made once and no
+        // larger (a capacity above the count keeps growth from doubling it).
+        const int room = static_cast<int>((chunk_end_ - in_.Pos()) / entry);
+        holder_->vert_array_size = room + 1;
+        holder_->ReserveVertices(room);
         while (MoreEntries() && NeedEntry(entry))
             ReadVertex(sets, per_set);
     }
@@ -393,9 +409,7 @@ class B3DLoad {
             const int a = in_.ReadInt(), b = in_.ReadInt(), c = in_.ReadInt();
             if (!IsVertex(a) || !IsVertex(b) || !IsVertex(c))
                 return Damage("a triangle names a vertex the vertex list does not have");
-            surf_->vmin = std::min({surf_->vmin, a, b, c});
-            surf_->vmax = std::max({surf_->vmax, a, b, c});
-            surf_->AddTriangle(a, b, c);
+            triangles_.push_back({a, b, c});
         }
         Paint();
         if (NextTag() == TRIS) return;
@@ -403,29 +417,60 @@ class B3DLoad {
         if (!(vertex_flags_ & VRTS_NORMALS)) mesh_->UpdateNormals();
     }
 
-    bool IsVertex(int index) const {
-        return index >= 0 && index < holder_->no_verts && index <= max_vertex_index;
-    }
+    bool IsVertex(int index) const { return index >= 0 && index < holder_->no_verts; }
 
-    // A new surface of the current mesh holding a copy of the whole vertex list;
-    // trimming cuts it down to the vertices its triangles use.
+    // A new surface of the current mesh. Its triangles are gathered as the file
+    // numbers them; trimming then copies in only the vertex range they use.
     void StartSurface() {
         if (prev_tag_ == TRIS) TrimSurface();
         surf_ = mesh_->CreateSurface();
-        surf_->vert_coords = holder_->vert_coords;
-        surf_->vert_col = holder_->vert_col;
-        surf_->vert_norm = holder_->vert_norm;
-        surf_->vert_tex_coords0 = holder_->vert_tex_coords0;
-        surf_->vert_tex_coords1 = holder_->vert_tex_coords1;
-        surf_->no_verts = holder_->no_verts;
-        surf_->vert_array_size = holder_->vert_array_size;
         surf_untrimmed_ = true;
     }
 
+    // The surface gets the holder's vertices vmin..vmax, as many as its 16-bit
+    // indices reach, and its triangles rebased to vmin.
     void TrimSurface() {
         if (!surf_untrimmed_) return;
-        TModel::TrimVerts(*surf_);
         surf_untrimmed_ = false;
+        if (triangles_.empty()) return;
+        int lo = triangles_[0][0], hi = lo;
+        for (const auto& t : triangles_) {
+            lo = std::min({lo, t[0], t[1], t[2]});
+            hi = std::max({hi, t[0], t[1], t[2]});
+        }
+        if (hi - lo >= max_surface_vertices) {
+            triangles_.clear();
+            return Damage("a surface's triangles span more than 65536 vertices");
+        }
+        copied_ += hi - lo + 1;
+        if (copied_ > max_copies_per_byte * in_.Size()) {
+            triangles_.clear();
+            return Damage("the surfaces copy more vertices than a file of this size can hold");
+        }
+        TSurface& surf = *surf_;
+        surf.vmin = lo, surf.vmax = hi;
+        surf.no_verts = hi - lo + 1;
+        surf.vert_array_size = surf.no_verts;
+        CopyRange(holder_->vert_coords, surf.vert_coords, 3, lo, surf.no_verts);
+        CopyRange(holder_->vert_norm, surf.vert_norm, 3, lo, surf.no_verts);
+        CopyRange(holder_->vert_col, surf.vert_col, 4, lo, surf.no_verts);
+        CopyRange(holder_->vert_tex_coords0, surf.vert_tex_coords0, 2, lo, surf.no_verts);
+        CopyRange(holder_->vert_tex_coords1, surf.vert_tex_coords1, 2, lo, surf.no_verts);
+        surf.tri_array_size = static_cast<int>(triangles_.size()) + 1; // exact, as for vertices
+        surf.ReserveTriangles(static_cast<int>(triangles_.size()));
+        for (const auto& t : triangles_)
+            surf.AddTriangle(t[0] - lo, t[1] - lo, t[2] - lo);
+        triangles_.clear();
+    }
+
+    static void CopyRange(const std::vector<float>& from, std::vector<float>& to, int per_vertex,
+                          int first, int count) {
+        const auto begin = std::min(from.size(), static_cast<std::size_t>(first) * per_vertex);
+        const auto end =
+            std::min(from.size(), begin + static_cast<std::size_t>(count) * per_vertex);
+        to.assign(from.begin() + static_cast<std::ptrdiff_t>(begin),
+                  from.begin() + static_cast<std::ptrdiff_t>(end));
+        to.resize(static_cast<std::size_t>(count) * per_vertex);
     }
 
     std::shared_ptr<TBrush> BrushAt(int index) {
@@ -456,14 +501,23 @@ class B3DLoad {
         mesh_->anim = 1;
         mesh_->anim_seqs_first[0] = 0;
         mesh_->anim_seqs_last[0] = frames;
+        MakeAnimationSurfaces();
+    }
+
+    // Once per mesh, by its ANIM or its first bone, whichever comes first in the
+    // file: bones may come before the ANIM that marks their mesh animated.
+    void MakeAnimationSurfaces() {
+        if (!mesh_->anim_surf_list.empty()) return;
         for (const auto& surf : *mesh_->surf_list)
             mesh_->anim_surf_list.push_back(AnimationSurface(*surf));
+        skinned_.push_back(mesh_);
     }
 
     void ReadBone() {
         bone_ = std::make_shared<TBone>();
         bone_registered_ = false;
         ++bone_count_;
+        if (mesh_) MakeAnimationSurfaces();
         while (MoreEntries() && NeedEntry(8)) {
             const int vertex = in_.ReadInt();
             const float weight = in_.ReadFloat();
@@ -493,21 +547,31 @@ class B3DLoad {
         bone.n_rx = node_.rx, bone.n_ry = node_.ry, bone.n_rz = node_.rz;
         bone.n_qw = node_.qw, bone.n_qx = node_.qx, bone.n_qy = node_.qy, bone.n_qz = node_.qz;
         bone.keys = std::make_shared<TAnimationKeys>(frames_);
+        bones_made_.push_back(bone_);
         // A transition before the first pose starts from the rest pose.
         bone.kx = bone.n_px, bone.ky = bone.n_py, bone.kz = bone.n_pz;
         bone.kqw = -bone.n_qw, bone.kqx = bone.n_qx, bone.kqy = bone.n_qy, bone.kqz = -bone.n_qz;
         if (!root_) root_ = bone_;
         if (level_ > 0) bone.AddParent(parent_);
-        // The rest pose in skeleton space: on top of the parent bone's, if any.
-        TMatrix& m = bone.mat;
-        TQuaternion::QuatToMat(-bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz, m);
-        m.grid[3][0] = bone.n_px, m.grid[3][1] = bone.n_py, m.grid[3][2] = bone.n_pz;
-        if (auto parent = std::dynamic_pointer_cast<TBone>(bone.parent.lock())) {
-            TMatrix skeleton = parent->mat;
-            skeleton.Multiply(m);
-            m = skeleton;
+        // The rest pose in skeleton space (on top of the parent bone's, if any) for
+        // skinning, and in the world (on top of the parent's) for everything else,
+        // as the first pose at rest would place it.
+        TMatrix local;
+        TQuaternion::QuatToMat(-bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz, local);
+        local.grid[3][0] = bone.n_px, local.grid[3][1] = bone.n_py, local.grid[3][2] = bone.n_pz;
+        bone.mat2 = local;
+        bone.mat = local;
+        if (auto parent = bone.parent.lock()) {
+            bone.mat = parent->mat;
+            bone.mat.Multiply(local);
+            if (auto parent_bone = std::dynamic_pointer_cast<TBone>(parent)) {
+                bone.mat2 = parent_bone->mat2;
+                bone.mat2.Multiply(local);
+            }
         }
-        bone.inv_mat = m.Inverse();
+        bone.inv_mat = bone.mat2.Inverse();
+        bone.tform_mat = bone.mat2;
+        bone.tform_mat.Multiply(bone.inv_mat);
     }
 
     // Keys go to the bone read last, whichever node they sit in.
@@ -527,29 +591,29 @@ class B3DLoad {
         if (bone_ && NextTag() != KEYS) RegisterBone();
     }
 
+    // Frames past the animation's count are kept (exporters number keys from 1 to
+    // the count + 1); the animation grows to cover them when the load ends.
     bool StoreKey(int flags, int frame, const std::array<float, 10>& v) {
-        TAnimationKeys& keys = *bone_->keys;
-        if (frame < 0 || frame > keys.frames) {
-            Damage("a key names a frame outside the animation");
+        if (frame < 0) {
+            Damage("a key names a frame below 0");
             return false;
         }
-        const auto f = static_cast<std::size_t>(frame);
-        // Repeated frames add their flags; a damaged file's sum wraps rather than overflows.
-        keys.flags[f] =
-            static_cast<int>(static_cast<unsigned>(keys.flags[f]) + static_cast<unsigned>(flags));
+        if (flags == 0) return true; // names nothing
+        TAnimationKeys::Key key;
+        key.frame = frame;
+        key.flags = flags;
         std::size_t k = 0;
         if (flags & KEY_POSITION) {
-            keys.px[f] = v[k], keys.py[f] = v[k + 1], keys.pz[f] = -v[k + 2];
+            key.px = v[k], key.py = v[k + 1], key.pz = -v[k + 2];
             k += 3;
         }
         if (flags & KEY_SCALE) {
-            keys.sx[f] = v[k], keys.sy[f] = v[k + 1], keys.sz[f] = v[k + 2];
+            key.sx = v[k], key.sy = v[k + 1], key.sz = v[k + 2];
             k += 3;
         }
-        if (flags & KEY_ROTATION) {
-            keys.qw[f] = -v[k], keys.qx[f] = v[k + 1], keys.qy[f] = v[k + 2];
-            keys.qz[f] = -v[k + 3];
-        }
+        if (flags & KEY_ROTATION)
+            key.qw = -v[k], key.qx = v[k + 1], key.qy = v[k + 2], key.qz = -v[k + 3];
+        bone_->keys->Add(key);
         return true;
     }
 
@@ -568,13 +632,32 @@ class B3DLoad {
     }
 
     // After a fault, what was half done is finished as the end of its chunk would.
+    // Then every bone's keys are sorted, and each animation runs at least to its
+    // last key.
     void Finish() {
-        if (!stopped_) return;
-        if (surf_untrimmed_) {
-            TrimSurface();
-            if (!(vertex_flags_ & VRTS_NORMALS)) mesh_->UpdateNormals();
+        if (stopped_) {
+            if (surf_untrimmed_) {
+                TrimSurface();
+                if (!(vertex_flags_ & VRTS_NORMALS)) mesh_->UpdateNormals();
+            }
+            if (bone_ && bone_->keys && !bone_registered_) RegisterBone();
         }
-        if (bone_ && bone_->keys && !bone_registered_) RegisterBone();
+        for (const auto& bone : bones_made_)
+            bone->keys->Settle();
+        for (const auto& mesh : skinned_)
+            CoverKeys(*mesh);
+    }
+
+    void CoverKeys(TMesh& mesh) {
+        int last_key = 0;
+        for (const auto& ent : mesh.bones)
+            if (auto* bone = dynamic_cast<TBone*>(ent.get()); bone && !bone->keys->keys.empty())
+                last_key = std::max(last_key, bone->keys->keys.back().frame);
+        if (mesh.anim == 0 || last_key <= mesh.anim_seqs_last[0]) return;
+        TModelReader::ReportProblem(
+            file_, "keys run past the animation's " + std::to_string(mesh.anim_seqs_last[0]) +
+                       " frames; it now runs to frame " + std::to_string(last_key));
+        mesh.anim_seqs_last[0] = last_key;
     }
 
     const std::string& file_;
@@ -601,12 +684,16 @@ class B3DLoad {
     int vertex_flags_ = 0;
     std::shared_ptr<TSurface> surf_;
     bool surf_untrimmed_ = false;
+    std::vector<std::array<int, 3>> triangles_; // the current surface's, as the file numbers them
+    int64_t copied_ = 0;                        // vertices copied into surfaces so far
     int tri_brush_ = 0;
     float nx_ = 0, ny_ = 0, nz_ = 0;
     float red_ = 0, green_ = 0, blue_ = 0, alpha_ = 0;
     std::array<float, 3> uvw_{};
 
     std::shared_ptr<TBone> bone_;
+    std::vector<std::shared_ptr<TBone>> bones_made_;
+    std::vector<std::shared_ptr<TMesh>> skinned_; // meshes given animation surfaces
     bool bone_registered_ = false;
     int bone_count_ = 0;
     int frames_ = 0;
@@ -636,6 +723,7 @@ void TModel::TrimVerts(TSurface& surf) {
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(hi + 1) * per_vertex,
                      values.end());
         values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(lo) * per_vertex);
+        values.shrink_to_fit();
     };
     keep(surf.vert_coords, 3);
     keep(surf.vert_norm, 3);

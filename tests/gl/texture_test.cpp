@@ -134,6 +134,18 @@ TEST_F(TextureTest, CacheSharesOneTextureUntilItsSettingsChange) {
     EXPECT_NE(third, second);
 }
 
+// Clearing the world's textures gives their video memory back.
+TEST_F(TextureTest, ClearingTexturesDeletesTheirGLObjects) {
+    WriteSolid("a.png", 8, 8);
+    auto tex = LoadTexture("a.png", 1);
+    ASSERT_NE(tex, nullptr);
+    const GLuint name = tex->gltex[0];
+    EXPECT_EQ(glIsTexture(name), GL_TRUE);
+    ClearWorld(0, 0, 1);
+    EXPECT_TRUE(tex->gltex.empty());
+    EXPECT_EQ(glIsTexture(name), GL_FALSE);
+}
+
 TEST_F(TextureTest, SettersStoreTheirValues) {
     auto tex = Made(CreateTexture(4, 4, 1, 1));
     PositionTexture(tex, 0.25f, 0);

@@ -3,6 +3,7 @@
 // animated hierarchies.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,26 @@ TEST_F(AnimationTest, PositionKeysInterpolateAndEveryRowFollows) {
     auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
     EXPECT_FLOAT_EQ(hip->ky, 0);
     EXPECT_FLOAT_EQ(hip->EntityY(1), 0);
+}
+
+// Before the first key or after the last, a frame holds the nearest key: the
+// search that wraps round the sequence must not carry the line past the keys.
+TEST_F(AnimationTest, FramesOutsideTheKeysHoldTheNearestKey) {
+    struct Case {
+        int first_key;
+        float frame;
+        int last;
+        float rise;
+    };
+    const Case cases[] = {{1, 0, 11, 0}, {0, 11, 12, 2}, {0, 11.5f, 12, 2}, {1, 0.5f, 11, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        FreeWorld();
+        auto mesh = LoadBytes(SkinnedStrip("", {c.first_key, false}));
+        ASSERT_TRUE(mesh);
+        TAnimation::AnimateMesh(mesh, c.frame, 0, c.last);
+        ExpectAt(*mesh, 0, {-0.5f, c.rise, 0});
+    }
 }
 
 TEST_F(AnimationTest, ASingleKeyIsFoundFromEitherSide) {
@@ -152,6 +173,32 @@ TEST_F(AnimationTest, SequencesCountFromTheStartOfTheirBase) {
     EXPECT_EQ(SetAnimKey(mesh, 1), 0);
 }
 
+// Sequences reaching far past the keys, or to the ends of the int range, pose at
+// once and measure their length without wrapping round.
+TEST_F(AnimationTest, SequencesOfAnyRangePose) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    struct Case {
+        int first, last, length;
+        float rise; // at time 5; a range without keys takes the rest pose
+    };
+    const Case cases[] = {{0, 100000000, 100000000, 1},
+                          {0, INT_MAX, INT_MAX, 1},
+                          {INT_MIN, INT_MAX, INT_MAX, 0},
+                          {INT_MAX, INT_MAX, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const int seq = ExtractAnimSeq(mesh, c.first, c.last);
+        SetAnimTime(mesh, 5, seq);
+        EXPECT_EQ(AnimLength(mesh), c.length);
+        ExpectAt(*mesh, 0, {-0.5f, c.rise, 0});
+        Animate(mesh, 1, 1e6f, seq);
+        UpdateWorld();
+        UpdateWorld();
+    }
+    EXPECT_EQ(mesh->anim_seqs_last[ExtractAnimSeq(mesh, 1, INT_MAX, 1)], INT_MAX);
+}
+
 TEST_F(AnimationTest, NonAnimatedMeshesAreNeverPosed) {
     auto cube = CreateCube();
     TAnimation::AnimateMesh(cube, 3, 0, 10);
@@ -173,7 +220,7 @@ TEST_F(AnimationTest, CopiesDeformTheirOwnVertices) {
     auto copied_hip = std::dynamic_pointer_cast<TBone>(copy->bones[0]);
     auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
     EXPECT_NE(copied_hip->keys, hip->keys);
-    EXPECT_FLOAT_EQ(copied_hip->keys->py[10], 2);
+    EXPECT_FLOAT_EQ(copied_hip->keys->At(10)->py, 2);
     EXPECT_EQ(TEntity::entity_list.size(), 6u);
 
     TAnimation::AnimateMesh(copy, 10, 0, 10);
@@ -182,18 +229,50 @@ TEST_F(AnimationTest, CopiesDeformTheirOwnVertices) {
     ExpectAt(*mesh, 0, {-0.5f, 0, 0});
 }
 
-TEST_F(AnimationTest, FreeingAModelFreesItsBones) {
+// FreeEntity on a bone drops its keys and nothing else: the skeleton stays whole,
+// its children keep moving about it. Freeing the model takes every bone with it.
+TEST_F(AnimationTest, FreeingABoneKeepsTheSkinWhole) {
     auto mesh = LoadBytes(SkinnedStrip());
     ASSERT_TRUE(mesh);
-    auto spine = mesh->bones[1];
-    // A freed bone leaves the world; posing the mesh takes it at its rest pose.
+    auto hip = std::dynamic_pointer_cast<TBone>(mesh->bones[0]);
+    auto spine = std::dynamic_pointer_cast<TBone>(mesh->bones[1]);
     FreeEntity(spine);
-    EXPECT_EQ(TEntity::entity_list.size(), 2u);
-    EXPECT_EQ(std::dynamic_pointer_cast<TBone>(spine)->keys, nullptr);
+    EXPECT_EQ(spine->keys, nullptr);
+    EXPECT_EQ(TEntity::entity_list.size(), 3u);
+    EXPECT_EQ(spine->GetParent(), hip);
     TAnimation::AnimateMesh(mesh, 5, 0, 10);
     ExpectAt(*mesh, 0, {-0.5f, 1, 0});
+    ExpectAt(*mesh, 5, {0.5f, 3, 0}); // the spine still rides on the hip
+    FreeEntity(hip);
+    EXPECT_EQ(hip->CountChildren(), 1);
+    TAnimation::AnimateMesh(mesh, 5, 0, 10);
+    ExpectAt(*mesh, 5, {0.5f, 2, 0}); // all at rest
     FreeEntity(mesh);
     EXPECT_TRUE(TEntity::entity_list.empty());
+}
+
+// Two skinned meshes under one node, each with its own bone: the second mesh's
+// weights name its bone by the file's count (2), so its copy must keep that number.
+TEST_F(AnimationTest, CopiesOfTwoSkinnedMeshesPoseLikeTheOriginal) {
+    const std::string tri =
+        Vrts(1, {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}}) + Tris(-1, {{0, 1, 2}});
+    auto part = [&](const std::string& name, float rise) {
+        return Node(name,
+                    Mesh(-1, tri) + Anim(10) +
+                        Node(name + "_bone", Bone({{0, 1}, {1, 1}, {2, 1}}) +
+                                                 Keys(1, {{0, {0, 0, 0}}, {10, {0, rise, 0}}})));
+    };
+    auto root = LoadBytes(File(Node("root", part("m1", 1) + part("m2", 5))));
+    ASSERT_TRUE(root);
+    auto copy = CopyEntity(root);
+    for (const auto& model : {std::static_pointer_cast<TEntity>(root), copy}) {
+        auto m2 = std::dynamic_pointer_cast<TMesh>(model->FindChild("m2"));
+        ASSERT_TRUE(m2);
+        TAnimation::AnimateMesh(m2, 10, 0, 10);
+        ExpectAt(*m2, 1, {1, 5, 0});
+    }
+    auto copied_m2 = std::dynamic_pointer_cast<TMesh>(copy->FindChild("m2"));
+    EXPECT_EQ(copied_m2->bones[1], copy->FindChild("m2_bone"));
 }
 
 // The generated figure (the media folder): two brushes' surfaces, nine bones, and

@@ -188,12 +188,20 @@ inline std::vector<Span> Spans(const std::string& bytes) {
 
 namespace fixtureb3d {
 
+// How exporters differ in writing the strip below: the frame its keys start at
+// (they run to that frame + 10, past the ANIM chunk's count of 10 when above 0), and
+// whether the ANIM chunk follows the bone nodes rather than the mesh.
+struct StripLayout {
+    int first_key = 0;
+    bool anim_last = false;
+};
+
 // A strip standing on the origin, 1 wide and 2 tall (vertices 0-1 at y 0, 2-3 at
 // y 1, 4-5 at y 2), with normals, colours and one coordinate set, skinned to two
 // bones: "hip" at the origin holds the bottom row fully and the middle row by
 // half; "spine" at y 1 (a child of hip) holds the top row fully and the middle row
 // by half. Ten frames: hip moves up by 2 from frame 0 to 10; spine has no keys.
-inline std::string SkinnedStrip(const std::string& texture = "") {
+inline std::string SkinnedStrip(const std::string& texture = "", StripLayout layout = {}) {
     std::vector<Vertex> vertices;
     for (int row = 0; row < 3; ++row)
         for (float x : {-0.5f, 0.5f})
@@ -203,7 +211,8 @@ inline std::string SkinnedStrip(const std::string& texture = "") {
                                 {x + 0.5f, row / 2.0f}});
     const std::string mesh =
         Mesh(-1, Vrts(3, vertices) + Tris(0, {{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}}));
-    const std::string keys = Keys(1, {{0, {0, 0, 0}}, {10, {0, 2, 0}}});
+    const int k = layout.first_key;
+    const std::string keys = Keys(1, {{k, {0, 0, 0}}, {k + 10, {0, 2, 0}}});
     Placement spine_at;
     spine_at.position = {0, 1, 0};
     const std::string spine = Node("spine", spine_at, Bone({{2, 0.5f}, {3, 0.5f}, {4, 1}, {5, 1}}));
@@ -216,7 +225,8 @@ inline std::string SkinnedStrip(const std::string& texture = "") {
                                    1,
                                    0,
                                    texture.empty() ? std::vector<int>{} : std::vector<int>{0}}});
-    return File(textures + brushes + Node("figure", mesh + Anim(10) + hip));
+    const std::string content = layout.anim_last ? mesh + hip + Anim(10) : mesh + Anim(10) + hip;
+    return File(textures + brushes + Node("figure", content));
 }
 
 } // namespace fixtureb3d

@@ -96,7 +96,100 @@ std::string PlacedAndTurned() {
     return File(Node("n", root, mesh + Anim(9) + bone));
 }
 
+// As exporters write a figure: a root node turned a quarter about x (z up to y
+// up), one vertex list shared by twelve surfaces (one brush each), a turned hip
+// bone with a turned spine below it, keys numbered 1 to 11 under an ANIM count of
+// 10, and the ANIM chunk after the bone nodes. Every weight is whole.
+std::string ExportedFigure() {
+    std::vector<Vertex> vertices;
+    std::string tris;
+    std::vector<Brush> brushes;
+    for (int q = 0; q < 12; ++q) {
+        const float x = static_cast<float>(q % 3), y = static_cast<float>(q / 3);
+        for (const auto& [dx, dy] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}})
+            vertices.push_back({{x + dx, y + dy, 0.1f * static_cast<float>(q)}});
+        const int v = 4 * q;
+        tris += Tris(q, {{v, v + 2, v + 1}, {v + 1, v + 2, v + 3}});
+        brushes.push_back({"b" + std::to_string(q), {1, 1, 1, 1, 0}, 1, 0, {}});
+    }
+    std::vector<std::pair<int, float>> lower, upper;
+    for (int v = 0; v < 48; ++v)
+        (v < 24 ? lower : upper).push_back({v, 1.0f});
+    const float s = std::sqrt(0.5f);
+    Placement hip_at, spine_at, root_at;
+    hip_at.position = {1, 0.5f, 0};
+    hip_at.rotation = {0.9659258f, 0, 0, 0.2588190f}; // 30 degrees about z
+    spine_at.position = {0, 2, 0.5f};
+    spine_at.rotation = {0.9659258f, 0.2588190f, 0, 0};
+    root_at.position = {0, 0, 3};
+    root_at.rotation = {s, -s, 0, 0};
+    const std::string hip_keys =
+        Keys(1, {{1, {1, 0.5f, 0}}, {6, {1.5f, 1, 0}}, {11, {2, 0.5f, -1}}}) +
+        Keys(4, {{1, {0.9659258f, 0, 0, 0.2588190f}}, {11, {0.8660254f, 0, 0.5f, 0}}});
+    const std::string spine_keys = Keys(5, {{1, {0, 2, 0.5f, 0.9659258f, 0.2588190f, 0, 0}},
+                                            {11, {0, 2.5f, 0.5f, 0.9238795f, 0, 0, 0.3826834f}}});
+    const std::string spine = Node("spine", spine_at, Bone(upper) + spine_keys);
+    const std::string hip = Node("hip", hip_at, Bone(lower) + hip_keys + spine);
+    const std::string mesh = Mesh(-1, Vrts(1, vertices) + tris);
+    return File(Brus(0, brushes) + Node("Armature", root_at, mesh + hip + Anim(10)));
+}
+
+// Each node's entity as "name<parent name", as the peer lists its joints.
+std::vector<std::string> JointsOf(const std::shared_ptr<TEntity>& root) {
+    std::vector<std::string> joints;
+    std::vector<std::shared_ptr<TEntity>> open = {root};
+    while (!open.empty()) {
+        auto ent = open.back();
+        open.pop_back();
+        auto parent = ent->GetParent();
+        joints.push_back(ent->EntityName() + "<" + (parent ? parent->EntityName() : ""));
+        for (int c = 1; c <= ent->CountChildren(); ++c)
+            open.push_back(ent->GetChild(c));
+    }
+    std::sort(joints.begin(), joints.end());
+    return joints;
+}
+
 class LoaderB3DIrrlichtTest : public WorldTest {};
+
+TEST_F(LoaderB3DIrrlichtTest, ExportedConventionsMatchIrrlicht) {
+    const Model models[] = {
+        {"exported figure", ExportedFigure(), {1, 2.5f, 6, 8.25f, 11}, 0.01f},
+        {"exported strip", SkinnedStrip("", {1, true}), {1, 3.5f, 6, 11}, 0.01f},
+    };
+    const fs::path path = fs::temp_directory_path() / "vantor_b3d_irrlicht_exported.b3d";
+    IrrlichtB3DPeer irrlicht;
+    for (const Model& model : models) {
+        SCOPED_TRACE(model.name);
+        std::ofstream(path, std::ios::binary)
+            .write(model.bytes.data(), static_cast<long>(model.bytes.size()));
+        ::testing::internal::CaptureStderr(); // the note on the keys past the count
+        auto ours = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(path.string()));
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ours);
+        ASSERT_TRUE(irrlicht.Load(path.string()));
+        auto theirs = irrlicht.Joints();
+        std::sort(theirs.begin(), theirs.end());
+        EXPECT_EQ(JointsOf(ours), theirs);
+        const Counts counts = CountsOf(ours);
+        EXPECT_EQ(counts.vertices, irrlicht.VertexCount());
+        EXPECT_EQ(counts.triangles, irrlicht.TriangleCount());
+        for (float frame : model.frames) {
+            SCOPED_TRACE(frame);
+            SetAnimTime(ours, frame);
+            irrlicht.Pose(frame - 1);
+            ExpectNear(PosedBounds(ours), irrlicht.Bounds(), model.tolerance);
+        }
+        // Moving the model moves its posed vertices, and nothing else.
+        const Box before = PosedBounds(ours);
+        MoveEntity(ours, 10, 0, 0);
+        Box moved = before;
+        moved.min[0] += 10, moved.max[0] += 10;
+        ExpectNear(PosedBounds(ours), moved, 1e-4f);
+        FreeEntity(ours);
+    }
+    fs::remove(path);
+}
 
 TEST_F(LoaderB3DIrrlichtTest, CountsAndPosedBoundsMatchIrrlicht) {
     const Model models[] = {

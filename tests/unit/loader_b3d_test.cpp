@@ -169,9 +169,10 @@ TEST_F(LoaderB3DTest, SkinnedMeshBonesWeightsAndKeys) {
     EXPECT_FLOAT_EQ(spine->inv_mat.grid[3][1], -1);
     ASSERT_TRUE(hip->keys);
     EXPECT_EQ(hip->keys->frames, 10);
-    EXPECT_EQ(hip->keys->flags[10], 1);
-    EXPECT_FLOAT_EQ(hip->keys->py[10], 2);
-    EXPECT_EQ(spine->keys->flags[0], 0);
+    ASSERT_TRUE(hip->keys->At(10));
+    EXPECT_EQ(hip->keys->At(10)->flags, 1);
+    EXPECT_FLOAT_EQ(hip->keys->At(10)->py, 2);
+    EXPECT_TRUE(spine->keys->keys.empty());
 
     ASSERT_EQ(mesh->anim_surf_list.size(), 1u);
     const TSurface& anim = *mesh->anim_surf_list[0];
@@ -185,6 +186,85 @@ TEST_F(LoaderB3DTest, SkinnedMeshBonesWeightsAndKeys) {
     EXPECT_FLOAT_EQ(anim.vert_weight2[2], 0.5f);
     EXPECT_EQ(anim.vert_bone1_no[4], 2);
     EXPECT_EQ(TEntity::entity_list.size(), 3u);
+}
+
+// Keys numbered from 1 to the frame count + 1, and ANIM after the bone nodes, as
+// exporters write them: every bone, weight and key is kept, and the animation
+// grows to its last key.
+TEST_F(LoaderB3DTest, ExporterLayoutsLoadWhole) {
+    struct Case {
+        const char* name;
+        StripLayout layout;
+        int last;
+    };
+    const Case cases[] = {
+        {"keys from 1", {1, false}, 11},
+        {"anim after the bones", {0, true}, 10},
+        {"both", {1, true}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeWorld();
+        std::string errors;
+        auto mesh = Load(SkinnedStrip("", c.layout), &errors);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(errors.find("damaged"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("now runs to frame 11") != std::string::npos, c.last == 11);
+        EXPECT_EQ(mesh->anim, 1);
+        EXPECT_EQ(mesh->anim_seqs_last[0], c.last);
+        ASSERT_EQ(mesh->bones.size(), 2u);
+        EXPECT_EQ(TEntity::entity_list.size(), 3u);
+        ASSERT_EQ(mesh->anim_surf_list.size(), 1u);
+        EXPECT_EQ(mesh->anim_surf_list[0]->vert_bone1_no[4], 2);
+        SetAnimTime(mesh, static_cast<float>(c.last), 0);
+        EXPECT_FLOAT_EQ(mesh->anim_surf_list[0]->vert_coords[4 * 3 + 1], 4); // top row up by 2
+    }
+}
+
+// What a load keeps follows what the file holds: repeated ANIM chunks give one set
+// of animation surfaces, and a key at a far frame is one key, not a slot per frame.
+TEST_F(LoaderB3DTest, SmallFilesStaySmall) {
+    const std::string mesh = Mesh(-1, Vrts(1, Row(3)) + Tris(-1, {{0, 1, 2}}));
+    std::string anims;
+    for (int i = 0; i < 200; ++i)
+        anims += Anim(100000);
+    const int far = 2000000000;
+    const std::string bone = Node("b", Bone({{0, 1}}) + Keys(1, {{far, {0, 1, 0}}}));
+    auto loaded = Load(File(Node("n", mesh + anims + bone)));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->anim_surf_list.size(), 1u);
+    auto b = std::dynamic_pointer_cast<TBone>(loaded->bones[0]);
+    EXPECT_EQ(b->keys->keys.size(), 1u);
+    EXPECT_EQ(loaded->anim_seqs_last[0], far);
+    SetAnimTime(loaded, 5, 0);
+    EXPECT_FLOAT_EQ(loaded->anim_surf_list[0]->vert_coords[1], 1); // the one key holds
+
+    // Triangle lists of a few bytes, each spanning the whole vertex list again.
+    FreeWorld();
+    std::string spans;
+    for (int i = 0; i < 600; ++i)
+        spans += Tris(i % 2, {{0, 1, 2999}});
+    const std::string brushes =
+        Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
+    std::string errors;
+    auto spanned = Load(File(brushes + Node("n", Mesh(-1, Vrts(1, Row(3000)) + spans))), &errors);
+    ASSERT_TRUE(spanned);
+    EXPECT_LT(spanned->CountSurfaces(), 600);
+    EXPECT_NE(errors.find("copy more vertices than a file of this size"), std::string::npos)
+        << errors;
+}
+
+// Before any pose, a bone already stands where the model puts it in the world.
+TEST_F(LoaderB3DTest, BonesStartAtTheirPlaceInTheWorld) {
+    auto pivot = CreatePivot();
+    PositionEntity(pivot, 100, 0, 0);
+    auto mesh = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(Save(SkinnedStrip()), pivot));
+    ASSERT_TRUE(mesh);
+    auto spine = mesh->FindChild("spine");
+    EXPECT_FLOAT_EQ(EntityX(spine, 1), 100);
+    EXPECT_FLOAT_EQ(EntityY(spine, 1), 1);
+    SetAnimTime(mesh, 0);
+    EXPECT_FLOAT_EQ(EntityX(spine, 1), 100);
 }
 
 TEST_F(LoaderB3DTest, HeavierWeightsMoveAheadOfLighterOnes) {
@@ -211,12 +291,15 @@ TEST_F(LoaderB3DTest, KeysAddUpAndANodeWithOnlyKeysFeedsTheLastBone) {
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->bones.size(), 1u);
     auto b = std::dynamic_pointer_cast<TBone>(loaded->bones[0]);
-    EXPECT_EQ(b->keys->flags[2], 5);
-    EXPECT_FLOAT_EQ(b->keys->pz[2], -3);
-    EXPECT_FLOAT_EQ(b->keys->qw[2], 0);
-    EXPECT_FLOAT_EQ(b->keys->qx[2], 1);
-    EXPECT_EQ(b->keys->flags[5], 2);
-    EXPECT_FLOAT_EQ(b->keys->sx[5], 4);
+    const auto* at2 = b->keys->At(2);
+    const auto* at5 = b->keys->At(5);
+    ASSERT_TRUE(at2 && at5);
+    EXPECT_EQ(at2->flags, 5);
+    EXPECT_FLOAT_EQ(at2->pz, -3);
+    EXPECT_FLOAT_EQ(at2->qw, 0);
+    EXPECT_FLOAT_EQ(at2->qx, 1);
+    EXPECT_EQ(at5->flags, 2);
+    EXPECT_FLOAT_EQ(at5->sx, 4);
     EXPECT_EQ(loaded->FindChild("keys only"), nullptr);
     EXPECT_EQ(TEntity::entity_list.size(), 2u); // registered once
 }
@@ -242,6 +325,61 @@ TEST_F(LoaderB3DTest, NodesNestByPosition) {
     EXPECT_EQ(loaded->FindChild("a2")->GetParent(), loaded->FindChild("a1"));
     // World matrices carry the parent's placement.
     EXPECT_FLOAT_EQ(loaded->FindChild("a2")->EntityZ(1), 5);
+}
+
+// A turned node's Euler angles give the rotation its matrix was built with, so a
+// move of the model rebuilds every matrix as it was, shifted.
+TEST_F(LoaderB3DTest, TurnedNodesStayPutWhenTheModelMoves) {
+    const std::string leaf = Mesh(-1, Vrts(1, Row(3)) + Tris(-1, {{0, 1, 2}}));
+    const float s = std::sqrt(0.5f);
+    const std::array<float, 4> turns[] = {{s, s, 0, 0}, {0.8f, 0.2f, -0.4f, 0.4f}, {s, 0, 0, s}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn[1]);
+        FreeWorld();
+        Placement turned;
+        turned.position = {0, 1, 0};
+        turned.rotation = turn;
+        auto box = Load(File(Node("box", leaf + Node("lid", turned, leaf + Node("knob", leaf)))));
+        ASSERT_TRUE(box);
+        auto knob = box->FindChild("knob");
+        const TMatrix before = knob->mat;
+        MoveEntity(box, 10, 0, 0);
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_NEAR(knob->mat.grid[row][col],
+                            before.grid[row][col] + (row == 3 && col == 0 ? 10 : 0), 1e-5f)
+                    << row << "," << col;
+    }
+}
+
+// One vertex list longer than 16-bit indices reach, shared by surfaces that each
+// fit: each keeps its own range. A surface that spans more is refused.
+TEST_F(LoaderB3DTest, LongVertexListsSplitIntoSurfacesThatFit) {
+    const int half = 35000;
+    const std::string vrts = Vrts(0, Row(2 * half));
+    const std::string two = Tris(0, {{0, 1, half - 1}}) + Tris(1, {{half, half + 1, 2 * half - 1}});
+    const std::string brushes =
+        Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
+    std::string errors;
+    auto mesh = Load(File(brushes + Node("n", Mesh(-1, vrts + two))), &errors);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(mesh->CountSurfaces(), 2);
+    for (int k = 1; k <= 2; ++k) {
+        auto surf = mesh->GetSurface(k);
+        EXPECT_EQ(surf->CountVertices(), half);
+        EXPECT_EQ(surf->TriangleVertex(0, 2), half - 1);
+        // Only the surface's own range is held, with no room to spare.
+        EXPECT_EQ(surf->vert_coords.capacity(), surf->vert_coords.size());
+        EXPECT_EQ(surf->vert_coords.size(), 3u * half);
+    }
+    EXPECT_FLOAT_EQ(mesh->GetSurface(2)->VertexX(0), half);
+
+    FreeWorld();
+    auto wide = Load(File(Node("n", Mesh(-1, vrts + Tris(-1, {{0, 1, 2 * half - 1}})))), &errors);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->GetSurface(1)->CountTriangles(), 0);
+    EXPECT_NE(errors.find("span more than 65536 vertices"), std::string::npos) << errors;
 }
 
 TEST_F(LoaderB3DTest, LoadMeshCollapsesTheHierarchyIntoOneMesh) {
@@ -374,8 +512,8 @@ TEST_F(LoaderB3DTest, OutOfRangeValuesStopTheLoadWithAReport) {
         {"bone vertex", File(Node("n", good_mesh + Anim(2) + Node("b", Bone({{3, 1}})))),
          "a bone weights a vertex"},
         {"key frame",
-         File(Node("n", good_mesh + Anim(2) + Node("b", Bone({}) + Keys(1, {{3, {0, 0, 0}}})))),
-         "a key names a frame outside"},
+         File(Node("n", good_mesh + Anim(2) + Node("b", Bone({}) + Keys(1, {{-1, {0, 0, 0}}})))),
+         "a key names a frame below 0"},
         {"mesh brush", File(Node("n", Mesh(0, Vrts(1, Row(3)) + tris))), "names a brush"},
         {"triangle brush", File(Node("n", Mesh(-1, Vrts(1, Row(3)) + Tris(2, {{0, 1, 2}})))),
          "names a brush"},

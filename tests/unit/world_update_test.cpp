@@ -83,6 +83,15 @@ TEST_F(WorldUpdateTest, PlayingOnceStopsOnTheLastFrame) {
     EXPECT_EQ(mesh_->anim_update, 0);
 }
 
+TEST_F(WorldUpdateTest, AOneFrameTransitionStartsTheSequenceAtItsFirstFrame) {
+    const int seq = ExtractAnimSeq(mesh_, 5, 10);
+    Animate(mesh_, 1, 1, seq, 1);
+    UpdateWorld(1);
+    EXPECT_NEAR(Rise(), 2, 1e-5f); // frame 5 holds the sequence's one key, at 10
+    EXPECT_FLOAT_EQ(mesh_->anim_time, 6);
+    EXPECT_FLOAT_EQ(AnimTime(mesh_), 1);
+}
+
 TEST_F(WorldUpdateTest, ATransitionBlendsIntoTheNewSequence) {
     SetAnimTime(mesh_, 0);
     const int seq = ExtractAnimSeq(mesh_, 5, 10);
@@ -124,6 +133,9 @@ TEST_F(WorldUpdateTest, ClearWorldFreesEntitiesAndTexturesAsAsked) {
     const auto entities = TEntity::entity_list.size();
     ASSERT_EQ(entities, 8u); // mesh and 2 bones, a pivot with their copies, a cube
 
+    // Left alone, the pivot goes before the copy's bones, which come first of
+    // the copy: ClearWorld meets a bone whose mesh is still in the world.
+    EntityParent(copy, nullptr);
     ClearWorld(0, 1, 0);
     EXPECT_EQ(TEntity::entity_list.size(), entities);
     EXPECT_EQ(TTexture::tex_list.size(), 1u);
