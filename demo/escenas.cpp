@@ -213,13 +213,17 @@ void StartScene3() {
     auto& tunnel = cargados.tunel->pivot;
     ShowEntity(tunnel);
     RotateEntity(tunnel, 0, 0, 0);
+    // The camera keeps looking down from where it followed the ball, so the
+    // tunnel stands below it: the view falls into the tube.
     PositionEntity(tunnel, EntityX(Cam()), EntityY(Cam()), EntityZ(Cam()));
-    MoveEntity(tunnel, 0, 40, 4);
+    MoveEntity(tunnel, 0, -40, 4);
     CameraFogMode(Cam(), 0);
     CameraClsColor(Cam(), 0, 0, 0);
     cargados.flash->activa(0.75f, 0.125f, 0.05f);
     HideEntity(cargados.bola->pivot);
-    ttexto::crea(cargados.img_bola, 272, 72, 16, 16, nullptr);
+    // The ball's 16-pixel cells are laid on the texts' 24-pixel pitch, so it
+    // spans 376 pixels; placed here it is centred in the picture.
+    ttexto::crea(cargados.img_bola, 220, 16, 16, 16, nullptr);
     ttexto::destruye();
 }
 
