@@ -92,6 +92,14 @@ void Scene0() {
     TurnShip();
 }
 
+// Scene 1's camera: it orbits a point 2 above the shadow of the record's cube.
+void PlaceCameraOnShadow(const tablas::tcamara_registro& track) {
+    auto& s = cargados.cuboides[track.cam_i][track.cam_j]->sombra;
+    PositionEntity(Cam(), EntityX(s), EntityY(s) + 2, EntityZ(s));
+    RotateEntity(Cam(), track.cam_pitch, track.cam_yaw, 0);
+    MoveEntity(Cam(), 0, 0, static_cast<float>(track.cam_dist));
+}
+
 void StartScene1() {
     estado.escena = 1;
     HideEntity(cargados.tunel->pivot);
@@ -109,6 +117,12 @@ void StartScene1() {
     MoveEntity(cargados.cuboides[2][0]->pivot, 0, 0, 5);
     tablas::RestartCameraTrack();
     estado.registro_camara = tablas::NextCameraRecord();
+    // This frame already looks as the scene will: the shadows under the cubes and
+    // the camera on its first record. The next frame's step places both again.
+    for (auto& row : cargados.cuboides)
+        for (auto& cube : row)
+            cube->pon_sombra();
+    PlaceCameraOnShadow(estado.registro_camara);
     CameraClsColor(Cam(), 100, 25, 100);
     CameraFogMode(Cam(), 1);
     CameraFogColor(Cam(), 100, 25, 100);
@@ -127,11 +141,22 @@ void Scene1() {
             cube->anda(Dt());
     tablas::tcamara_registro& track = estado.registro_camara;
     if (Tick() >= track.cam_hasta) track = tablas::NextCameraRecord();
-    auto& s = cargados.cuboides[track.cam_i][track.cam_j]->sombra;
-    PositionEntity(Cam(), EntityX(s), EntityY(s) + 2, EntityZ(s));
-    RotateEntity(Cam(), track.cam_pitch, track.cam_yaw, 0);
-    MoveEntity(Cam(), 0, 0, static_cast<float>(track.cam_dist));
+    PlaceCameraOnShadow(track);
     track.cam_yaw += track.cam_vel;
+}
+
+// The ball's shadow lies on the floor under it and widens as the ball rises.
+void PlaceBallShadow(const std::shared_ptr<TPivot>& p) {
+    PositionEntity(cargados.sombra_bola, EntityX(p), 0, EntityZ(p));
+    ScaleEntity(cargados.sombra_bola, 2.5f + EntityY(p), 0, 2.5f + EntityY(p));
+}
+
+// Scene 2's camera: behind and above the ball, swaying with the ball's angles.
+void PlaceCameraOnBall(const tpowerball& b) {
+    auto& p = b.pivot;
+    PositionEntity(Cam(), EntityX(p), EntityY(p) + 2, EntityZ(p));
+    RotateEntity(Cam(), static_cast<float>(30 + 5 * Cos(-b.angx)), b.angz * 0.5f, 0);
+    MoveEntity(Cam(), 0, 0, static_cast<float>(-(7 + 3 * Cos(-b.angx * 0.5))));
 }
 
 void StartScene2() {
@@ -145,8 +170,6 @@ void StartScene2() {
     PositionEntity(cargados.suelo, 0, -0.1f, 0);
     EntityTexture(cargados.suelo, cargados.tex_cubo, 0, 0);
     ScaleEntity(cargados.suelo, 0.35f, 0.35f, 0.35f);
-    PositionEntity(Cam(), 0, 2, 0);
-    RotateEntity(Cam(), 15, 0, 0);
     CameraClsColor(Cam(), 0, 20, 40);
     CameraFogMode(Cam(), 1);
     CameraFogColor(Cam(), 0, 20, 40);
@@ -155,6 +178,10 @@ void StartScene2() {
     PositionEntity(cargados.bola->pivot, 0, 0, 6);
     ShowEntity(cargados.sombra_bola);
     tablas::RestartBounces();
+    // This frame already looks as the scene will: the shadow under the ball and
+    // the camera following it, from the ball's starting angles.
+    PlaceBallShadow(cargados.bola->pivot);
+    PlaceCameraOnBall(*cargados.bola);
 }
 
 // ---- Scene 2: the bouncing ball ----
@@ -175,11 +202,8 @@ void Scene2() {
     b.vely -= 0.0125f * dt;
     MoveEntity(p, b.velx, b.vely, b.velz);
     if (EntityY(p) < 0) PositionEntity(p, EntityX(p), 0, EntityZ(p));
-    PositionEntity(cargados.sombra_bola, EntityX(p), 0, EntityZ(p));
-    ScaleEntity(cargados.sombra_bola, 2.5f + EntityY(p), 0, 2.5f + EntityY(p));
-    PositionEntity(Cam(), EntityX(p), EntityY(p) + 2, EntityZ(p));
-    RotateEntity(Cam(), static_cast<float>(30 + 5 * Cos(-b.angx)), b.angz * 0.5f, 0);
-    MoveEntity(Cam(), 0, 0, static_cast<float>(-(7 + 3 * Cos(-b.angx * 0.5))));
+    PlaceBallShadow(p);
+    PlaceCameraOnBall(b);
 }
 
 void StartScene3() {
@@ -189,13 +213,17 @@ void StartScene3() {
     auto& tunnel = cargados.tunel->pivot;
     ShowEntity(tunnel);
     RotateEntity(tunnel, 0, 0, 0);
+    // The camera keeps looking down from where it followed the ball, so the
+    // tunnel stands below it: the view falls into the tube.
     PositionEntity(tunnel, EntityX(Cam()), EntityY(Cam()), EntityZ(Cam()));
-    MoveEntity(tunnel, 0, 40, 4);
+    MoveEntity(tunnel, 0, -40, 4);
     CameraFogMode(Cam(), 0);
     CameraClsColor(Cam(), 0, 0, 0);
     cargados.flash->activa(0.75f, 0.125f, 0.05f);
     HideEntity(cargados.bola->pivot);
-    ttexto::crea(cargados.img_bola, 272, 72, 16, 16, nullptr);
+    // The ball's 16-pixel cells are laid on the texts' 24-pixel pitch, so it
+    // spans 376 pixels; placed here it is centred in the picture.
+    ttexto::crea(cargados.img_bola, 220, 16, 16, 16, nullptr);
     ttexto::destruye();
 }
 

@@ -72,6 +72,13 @@ void ShowLoadingPicture() {
     EndLumo2D();
 }
 
+// A capture keeps every frame of the ticks --capture-ticks names, and every Nth
+// frame of the others.
+void KeepFramesOfTick(const DemoOptions& options, int tick) {
+    if (options.capture_dir.empty() || options.capture_ticks.empty()) return;
+    CaptureFrames(options.capture_dir, CapturesTick(options, tick) ? 1 : options.capture_every);
+}
+
 bool ShouldEnd(const DemoOptions& options, bool empezado, int frsync) {
     if (KeyHit(KEY_ESCAPE)) return true;
     return options.until >= 0 && empezado && frsync >= options.until;
@@ -98,6 +105,7 @@ int main(int argc, char** argv) {
     bool empezado = false; // the music has started
     while (!ShouldEnd(options, empezado, clock.frsync)) {
         if (empezado) {
+            KeepFramesOfTick(options, clock.frsync);
             director::FrameTimeline();
         } else if (clock.frsync > TICK_MUSICA) {
             empezado = true;

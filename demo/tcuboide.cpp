@@ -32,6 +32,10 @@ void tcuboide::anda(float dt) {
     RotateEntity(pivot, 0, 0, 0);
     MoveEntity(pivot, 0, 0, 3);
     andando = 0;
+    pon_sombra();
+}
+
+void tcuboide::pon_sombra() {
     PositionEntity(sombra, EntityX(pivot), EntityY(pivot), EntityZ(pivot));
     MoveEntity(sombra, 0, 0, -1.5f);
 }

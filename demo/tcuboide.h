@@ -15,4 +15,6 @@ class tcuboide : public tcuerpo {
                                           const std::shared_ptr<TTexture>& esfera,
                                           const std::shared_ptr<TTexture>& sombra);
     void anda(float dt);
+    // Lays the shadow on the floor under the cube, as each step does.
+    void pon_sombra();
 };

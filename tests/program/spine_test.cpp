@@ -104,8 +104,10 @@ TEST(SpineTest, CaptureWithoutAWindowSystemDrawsTheSameFrames) {
 }
 
 TEST(SpineTest, BadOptionsPrintUsageAndExitWithTwo) {
-    for (const char* arguments : {"--nonsense", "--until", "--until -3", "--capture-every 0",
-                                  "--capture-every x", "--capture"}) {
+    for (const char* arguments :
+         {"--nonsense", "--until", "--until -3", "--capture-every 0", "--capture-every x",
+          "--capture", "--capture-ticks", "--capture-ticks 5-3", "--capture-ticks 1,",
+          "--capture-ticks 1-x", "--capture-ticks -4"}) {
         DemoRun run = RunDemo(std::string(arguments) + " 2>/dev/null");
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.output, "") << arguments;

@@ -257,7 +257,7 @@ const ModelCase kModels[] = {
       {"Motores", 836, 1360, true}}},
     {"bola2.3ds", "Bola", "bola.bmp", {{"Bola", 1223, 2208, true}}},
     {"cubo4.3ds", "Cubo", "bola.bmp", {{"Cubo", 96, 108, true}}},
-    {"suelo.3ds", "Suelo", "baldosa.png", {{"Suelo", 4225, 8192, false}}},
+    {"suelo.3ds", "Suelo", "baldosa.png", {{"Suelo", 19397, 38232, false}}},
     {"baldosa3.3ds", "Baldosa", "baldosa3.png", {{"Baldosa", 32, 26, false}}},
     {"shadow.3ds", "Sombra", "shadow2.png", {{"Sombra", 4, 2, false}}},
 };
@@ -412,13 +412,15 @@ TEST(Media, FlatShapesFaceUp) {
 // Each model sits in the space the demo uses it in: the ball has radius 1.5
 // about its origin; the cube of edge 3 stands on y = 0 with an edge along the
 // x axis, which the demo turns to the back of its pivot and rolls over; the
-// floor is the square the demo stretches by 80; the shadow lies just over the
-// floor; the tile lies face up, 5.1 x 4.2 so that scaled by 1.5 eight of them
-// fit an octagon of radius 10 in rings 7 apart.
+// floor reaches 5 all round, so that stretched by 80 (400 units, past the fog
+// of every view of the cubes) or by 28 under the ball its edge stays out of
+// sight; the shadow lies just over the floor; the tile lies face up, 5.1 x 4.2
+// so that scaled by 1.5 eight of them fit an octagon of radius 10 in rings 7
+// apart.
 TEST(Media, ModelsSitWhereTheDemoPlacesThem) {
     ExpectBounds(ReadModel("bola2.3ds"), {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f});
     ExpectBounds(ReadModel("cubo4.3ds"), {-1.5f, 0, 0}, {1.5f, 3, 3});
-    ExpectBounds(ReadModel("suelo.3ds"), {-1, 0, -1}, {1, 0, 1});
+    ExpectBounds(ReadModel("suelo.3ds"), {-5, 0, -5}, {5, 0, 5});
     ExpectBounds(ReadModel("shadow.3ds"), {-2, 0.02f, -2}, {2, 0.02f, 2});
     ExpectBounds(ReadModel("baldosa3.3ds"), {-2.55f, 0, -2.1f}, {2.55f, 0.3f, 2.1f});
     for (const Object& object : ReadModel("bola2.3ds").objects)

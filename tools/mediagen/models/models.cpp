@@ -1,6 +1,8 @@
 #include "models.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "media.h"
 #include "shapes.h"
@@ -38,18 +40,45 @@ Model3DS BuildCube() {
     return OneObject(mesh, "Cubo", "Cubo", "bola.bmp");
 }
 
-// Finely divided, so that the reflections the engine generates per vertex
-// follow the camera across the floor.
+// The floor reaches far past where the cubes walk (from z = -20 to 165 after
+// the demo's stretching by 80) and where the ball bounces, so that its edge
+// always lies beyond the fog. Its grid is fine where the cameras see it
+// closely, so that the reflections the engine generates per vertex follow the
+// camera across it: lines 1/32 apart over -1..1 in x and -1..2.5 in z. Beyond,
+// where the floor fades into the fog, the lines grow apart, each gap 1.1 times
+// the last, out to 5 all round. The texture runs once over -1..1 and repeats,
+// so the tiles keep their size.
+constexpr float FLOOR_REACH = 5, FLOOR_GROWTH = 1.1f;
+
+// The grid lines along one axis, with the fine lines from -1 + from/32 to
+// -1 + to/32.
+std::vector<float> FloorLines(int from, int to) {
+    std::vector<float> lines;
+    for (int i = from; i <= to; ++i)
+        lines.push_back(-1 + 2.0f * i / 64);
+    float gap = FLOOR_GROWTH / 32;
+    for (float below = lines.front(); below > -FLOOR_REACH; gap *= FLOOR_GROWTH) {
+        below = std::max(-FLOOR_REACH, below - gap);
+        lines.insert(lines.begin(), below);
+    }
+    gap = FLOOR_GROWTH / 32;
+    for (float above = lines.back(); above < FLOOR_REACH; gap *= FLOOR_GROWTH) {
+        above = std::min(FLOOR_REACH, above + gap);
+        lines.push_back(above);
+    }
+    return lines;
+}
+
 Model3DS BuildFloor() {
-    constexpr int steps = 64;
+    const std::vector<float> xs = FloorLines(0, 64), zs = FloorLines(0, 112);
     MeshBuilder mesh;
     mesh.AddGrid(
-        steps, steps,
-        [](int i, int j) {
-            return Point3{-1 + 2.0f * i / steps, 0, -1 + 2.0f * j / steps};
+        static_cast<int>(xs.size()) - 1, static_cast<int>(zs.size()) - 1,
+        [&](int i, int j) {
+            return Point3{xs[i], 0, zs[j]};
         },
-        [](int i, int j) {
-            return TexCoord{static_cast<float>(i) / steps, static_cast<float>(j) / steps};
+        [&](int i, int j) {
+            return TexCoord{(xs[i] + 1) / 2, (zs[j] + 1) / 2};
         });
     return OneObject(mesh, "Suelo", "Suelo", "baldosa.png");
 }

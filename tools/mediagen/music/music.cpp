@@ -22,6 +22,7 @@ void MakeMusic(const std::filesystem::path& media) {
     Mixer mixer(static_cast<size_t>(score::SONG_END) * score::FRAMES_PER_TICK, echo_delay);
     ArrangeSong(mixer, tempo);
     const StereoBus master =
-        mixer.Master(static_cast<long>(score::FADE_START) * score::FRAMES_PER_TICK, FULL_SCALE);
+        mixer.Master(static_cast<long>(score::FADE_START) * score::FRAMES_PER_TICK,
+                     static_cast<long>(score::FADE_END) * score::FRAMES_PER_TICK, FULL_SCALE);
     WriteOggVorbis(media / "telvar.ogg", master, score::SAMPLE_RATE);
 }

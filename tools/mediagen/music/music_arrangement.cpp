@@ -155,7 +155,7 @@ void PlayBreakdown(Mixer& mixer, const TempoMap& tempo) {
 }
 
 // The last chord, A minor with a ninth, swelling in and held into the fade,
-// under a slow falling bell line.
+// under a falling bell line, one bell a beat, that has rung before the fade.
 void PlayOutro(Mixer& mixer, const TempoMap& tempo) {
     const long from = TickFrame(score::OUTRO_START), to = TickFrame(score::SONG_END);
     for (int note : {45, 57, 60, 64, 71})
@@ -165,7 +165,7 @@ void PlayOutro(Mixer& mixer, const TempoMap& tempo) {
     const double first = std::ceil(tempo.Beat(score::OUTRO_START));
     float gain = 0.18f;
     for (int i = 0; i < 5; ++i, gain *= 0.85f)
-        PlayBell(mixer, tempo.Frame(first + 2 * i), BELLS[i], gain, i % 2 ? 0.3f : -0.3f);
+        PlayBell(mixer, tempo.Frame(first + i), BELLS[i], gain, i % 2 ? 0.3f : -0.3f);
 }
 
 } // namespace

@@ -19,10 +19,10 @@ constexpr float ECHO_RETURN = 0.45f;
 constexpr float HALL_RETURN = 1.0f;
 constexpr float ECHO_INTO_HALL = 0.3f;
 
-void FadeOut(StereoBus& mix, long from) {
-    const long to = static_cast<long>(mix.frames());
-    for (long i = std::max(from, 0L); i < to; ++i) {
-        const double t = static_cast<double>(i - from) / (to - from);
+void FadeOut(StereoBus& mix, long from, long to) {
+    const long end = static_cast<long>(mix.frames());
+    for (long i = std::max(from, 0L); i < end; ++i) {
+        const double t = std::min(1.0, static_cast<double>(i - from) / (to - from));
         const float gain = static_cast<float>(0.5 * (1 + std::cos(std::numbers::pi * t)));
         mix.left()[i] *= gain;
         mix.right()[i] *= gain;
@@ -74,7 +74,7 @@ std::vector<float> Mixer::DuckCurve() const {
     return curve;
 }
 
-StereoBus Mixer::Master(long fade_start, float full_scale) const {
+StereoBus Mixer::Master(long fade_start, long fade_end, float full_scale) const {
     StereoBus mix = dry;
     const std::vector<float> duck = DuckCurve();
     for (size_t i = 0; i < mix.frames(); ++i) {
@@ -88,7 +88,7 @@ StereoBus Mixer::Master(long fade_start, float full_scale) const {
     mix.Mix(Reverb(0.8f, 0.35f).Process(hall_send), HALL_RETURN);
     BlockDc(mix.left());
     BlockDc(mix.right());
-    FadeOut(mix, fade_start);
+    FadeOut(mix, fade_start, fade_end);
     Normalise(mix, full_scale);
     return mix;
 }

@@ -21,9 +21,9 @@ class Mixer {
     // The pumped track dips by depth (0..1) at frame and swells back.
     void Duck(long frame, float depth) { ducks_.emplace_back(frame, depth); }
 
-    // The finished mix, faded to silence from fade_start to the end, its
-    // loudest sample at full_scale.
-    StereoBus Master(long fade_start, float full_scale) const;
+    // The finished mix, faded from fade_start to silence at fade_end and silent
+    // after it, its loudest sample at full_scale.
+    StereoBus Master(long fade_start, long fade_end, float full_scale) const;
 
   private:
     std::vector<float> DuckCurve() const;

@@ -12,8 +12,9 @@ constexpr int FRAMES_PER_TICK = SAMPLE_RATE / TICK_RATE;
 
 constexpr int INTRO_END = 448;    // the drop: the walking cubes start
 constexpr int OUTRO_START = 1304; // the last view of the tunnel
-constexpr int FADE_START = 1400;  // the demo exits here; the music fades out
-constexpr int SONG_END = 1500;
+constexpr int FADE_START = 1360;  // the outro fades out from here...
+constexpr int FADE_END = 1394;    // ...to silence, a little before the demo exits at 1400
+constexpr int SONG_END = 1500;    // the file runs on in silence past the exit
 
 // A flash and flying text: a crash cymbal on the backbeat.
 inline constexpr std::array crash{129, 155, 184, 212,  240,  268,  295, 323, 351, 378,
