@@ -73,7 +73,7 @@ void ShowLoadingPicture() {
 }
 
 bool ShouldEnd(const DemoOptions& options, bool empezado, int frsync) {
-    if (KeyHit(KEY_ESCAPE)) return true;
+    if (KeyHit(KEY_ESCAPE) || QuitRequested()) return true;
     return options.until >= 0 && empezado && frsync >= options.until;
 }
 

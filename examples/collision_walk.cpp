@@ -82,7 +82,7 @@ int main() {
     RotateEntity(cam, 18, 0, 0);
     CameraClsColor(cam, 40, 50, 70);
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         TurnEntity(player, 0, (KeyDown(KEY_LEFT) - KeyDown(KEY_RIGHT)) * 3.0f, 0);
         MoveEntity(player, 0, 0, (KeyDown(KEY_UP) - KeyDown(KEY_DOWN)) * 0.15f);
         TranslateEntity(player, 0, -0.1f, 0); // gravity
