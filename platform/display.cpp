@@ -79,8 +79,17 @@ bool InitVideo() {
     ChooseOffscreenDriverForCapture();
     SetRasteriserThreads();
     CatchQuitSignals();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
+    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") || !capture_dir.empty();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    // Without a window system SDL falls back to drawing off screen, where nobody
+    // would see the picture; that is only wanted when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver_chosen || (driver != "offscreen" && driver != "dummy")) return true;
+    std::fprintf(stderr, "No display to show the picture on (no window system found)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
 
