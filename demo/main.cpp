@@ -80,7 +80,7 @@ void KeepFramesOfTick(const DemoOptions& options, int tick) {
 }
 
 bool ShouldEnd(const DemoOptions& options, bool empezado, int frsync) {
-    if (KeyHit(KEY_ESCAPE)) return true;
+    if (KeyHit(KEY_ESCAPE) || QuitRequested()) return true;
     return options.until >= 0 && empezado && frsync >= options.until;
 }
 

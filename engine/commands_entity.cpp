@@ -2,8 +2,13 @@
 // return 0, getters 0 or an empty name, and entity results are none.
 #include "vantor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "core/entity.h"
 #include "core/pivot.h"
+#include "core/vector.h"
 
 PivotPtr CreatePivot(const EntityPtr& parent) { return TPivot::CreatePivot(parent); }
 
@@ -35,7 +40,73 @@ int PointEntity(const EntityPtr& ent, const EntityPtr& target, float roll) {
     return ent && target ? ent->PointEntity(target, roll) : 0;
 }
 
-int AlignToVector(const EntityPtr&, float, float, float, int, float) { return 0; }
+namespace {
+
+struct Direction {
+    float x = 0, y = 0, z = 0;
+};
+
+float Dot(const Direction& a, const Direction& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Direction Cross(const Direction& a, const Direction& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Direction Unit(const Direction& d) {
+    const float length = std::sqrt(Dot(d, d));
+    return length > 0 ? Direction{d.x / length, d.y / length, d.z / length} : d;
+}
+
+// One of the entity's own axes (0 x, 1 y, 2 z) in world space, as a unit vector.
+Direction WorldAxis(const EntityPtr& ent, int axis) {
+    TEntity::TFormVector(axis == 0, axis == 1, axis == 2, ent, nullptr);
+    return Unit({TEntity::tformed_x, TEntity::tformed_y, TEntity::tformed_z});
+}
+
+// d turned by angle (radians) about the unit axis k (Rodrigues' formula).
+Direction Turned(const Direction& d, const Direction& k, float angle) {
+    const float c = std::cos(angle), s = std::sin(angle), along = Dot(k, d) * (1 - c);
+    const Direction kd = Cross(k, d);
+    return {d.x * c + kd.x * s + k.x * along, d.y * c + kd.y * s + k.y * along,
+            d.z * c + kd.z * s + k.z * along};
+}
+
+// Turns ent in world space to the orientation whose z axis is forward and y axis up.
+void Orient(const EntityPtr& ent, const Direction& forward, const Direction& up) {
+    const float pitch = TVector::VectorPitch(forward.x, forward.y, forward.z);
+    const float yaw = TVector::VectorYaw(forward.x, forward.y, forward.z);
+    ent->RotateEntity(pitch, yaw, 0, 1);
+    const Direction unrolled = WorldAxis(ent, 1);
+    const float roll = std::atan2(Dot(Cross(unrolled, up), forward), Dot(unrolled, up));
+    // Which way a positive roll turns follows from the engine's conventions: try one.
+    const float degrees = roll * 180 / std::numbers::pi_v<float>;
+    ent->RotateEntity(pitch, yaw, degrees, 1);
+    if (Dot(WorldAxis(ent, 1), up) < Dot(unrolled, up)) ent->RotateEntity(pitch, yaw, -degrees, 1);
+}
+
+} // namespace
+
+// The entity turns by rate (0..1) of the angle between its axis and the vector, about
+// the line square to both, so that at rate 1 the axis points along the vector.
+int AlignToVector(const EntityPtr& ent, float x, float y, float z, int axis, float rate) {
+    const Direction target = Unit({x, y, z});
+    if (!ent || axis < 1 || axis > 3 || Dot(target, target) == 0) return 0;
+    const float kept[3] = {TEntity::tformed_x, TEntity::tformed_y, TEntity::tformed_z};
+    Direction basis[3] = {WorldAxis(ent, 0), WorldAxis(ent, 1), WorldAxis(ent, 2)};
+    const Direction& current = basis[axis - 1];
+    const float cosine = std::clamp(Dot(current, target), -1.0f, 1.0f);
+    Direction k = Cross(current, target);
+    if (Dot(k, k) < 1e-12f) k = basis[axis % 3]; // parallel: any square axis turns it
+    const float angle = std::acos(cosine) * std::clamp(rate, 0.0f, 1.0f);
+    if (angle > 0) {
+        k = Unit(k);
+        for (Direction& d : basis)
+            d = Turned(d, k, angle);
+        Orient(ent, basis[2], basis[1]);
+    }
+    TEntity::tformed_x = kept[0], TEntity::tformed_y = kept[1], TEntity::tformed_z = kept[2];
+    return 0;
+}
 
 int EntityParent(const EntityPtr& ent, const EntityPtr& parent, int glob) {
     return ent ? ent->EntityParent(parent, glob) : 0;

@@ -2,6 +2,9 @@
 // counts and sizes are 0 and mesh or surface results are none.
 #include "vantor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
@@ -74,9 +77,63 @@ float MeshHeight(const MeshPtr& mesh) { return mesh ? mesh->MeshHeight() : 0; }
 
 float MeshDepth(const MeshPtr& mesh) { return mesh ? mesh->MeshDepth() : 0; }
 
-int CreatePlane(int, const EntityPtr&) { return 0; }
+// The ground plane is a square far wider than any camera's range, so it reaches
+// the horizon wherever a program goes; the texture repeats once per unit.
+MeshPtr CreatePlane(int segments, const EntityPtr& parent) {
+    constexpr float half = 100000;
+    const int n = std::clamp(segments, 1, 100);
+    auto mesh = CreateMesh(parent);
+    auto surf = CreateSurface(mesh);
+    for (int row = 0; row <= n; ++row) {
+        for (int col = 0; col <= n; ++col) {
+            const float x = -half + 2 * half * static_cast<float>(col) / static_cast<float>(n);
+            const float z = half - 2 * half * static_cast<float>(row) / static_cast<float>(n);
+            const int v = AddVertex(surf, x, 0, z, x, -z);
+            VertexNormal(surf, v, 0, 1, 0);
+        }
+    }
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col) {
+            const int corner = row * (n + 1) + col, below = corner + n + 1;
+            AddTriangle(surf, corner, corner + 1, below + 1);
+            AddTriangle(surf, corner, below + 1, below);
+        }
+    }
+    return mesh;
+}
 
-int LightMesh(const MeshPtr&, float, float, float, float, float, float, float) { return 0; }
+namespace {
+
+// What a light at (x, y, z) gives one vertex: facing it, within range, fading
+// linearly to nothing at the range. A range of 0 lights every vertex fully.
+float LightShare(const SurfacePtr& surf, int v, float range, float x, float y, float z) {
+    if (range <= 0) return 1;
+    const float dx = x - VertexX(surf, v), dy = y - VertexY(surf, v), dz = z - VertexZ(surf, v);
+    const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (d >= range) return 0;
+    if (d == 0) return 1;
+    const float facing =
+        (dx * VertexNX(surf, v) + dy * VertexNY(surf, v) + dz * VertexNZ(surf, v)) / d;
+    return std::max(facing, 0.0f) * (1 - d / range);
+}
+
+} // namespace
+
+int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range, float x,
+              float y, float z) {
+    for (int i = 1; i <= CountSurfaces(mesh); ++i) {
+        const auto surf = GetSurface(mesh, i);
+        for (int v = 0; v < CountVertices(surf); ++v) {
+            const float share = LightShare(surf, v, range, x, y, z);
+            auto add = [share](float base, float light) {
+                return std::clamp(base + light * share, 0.0f, 255.0f);
+            };
+            VertexColor(surf, v, add(VertexRed(surf, v), red), add(VertexGreen(surf, v), green),
+                        add(VertexBlue(surf, v), blue), VertexAlpha(surf, v));
+        }
+    }
+    return 0;
+}
 
 MeshPtr CreateCube(const EntityPtr& parent) { return TMesh::CreateCube(parent); }
 

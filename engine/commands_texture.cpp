@@ -16,12 +16,31 @@ TexturePtr CreateTexture(int width, int height, int flags, int frames) {
     return TTexture::CreateTexture(width, height, flags, frames);
 }
 
+namespace {
+
+// Pixels are uploaded as they load, so without an OpenGL context there is nowhere
+// to put them: the texture would draw white.
+bool DisplayOpenFor(const char* command, const std::string& file) {
+    if (GraphicsOpen()) return true;
+    PrintError(std::string(command) + " before Graphics3D: " + file);
+    return false;
+}
+
+} // namespace
+
 TexturePtr LoadTexture(const std::string& file, int flags) {
+    if (!DisplayOpenFor("LoadTexture", file)) return nullptr;
     return TTexture::LoadTexture(file, flags);
+}
+
+TexturePtr CreateTextureFromPixmap(const PixmapPtr& pixmap, int flags) {
+    if (!DisplayOpenFor("CreateTextureFromPixmap", "pixels in memory")) return nullptr;
+    return TTexture::CreateTextureFromPixmap(pixmap, flags);
 }
 
 TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height,
                            int first_frame, int frame_count) {
+    if (!DisplayOpenFor("LoadAnimTexture", file)) return nullptr;
     return TTexture::LoadAnimTexture(file, flags, frame_width, frame_height, first_frame,
                                      frame_count);
 }

@@ -5,6 +5,11 @@
 // shared pointers (the ...Ptr aliases); a command given none does nothing.
 // Space is left-handed (+x right, +y up, +z into the screen); angles are degrees;
 // colours are 0..255 and alpha 0..1.
+// int results: a command that sets or does something returns 0, whatever happened
+// (Graphics3D is the one exception, below); a query returns what its name says (a
+// count, a size in pixels, a number); a yes/no answer is 1 or 0. A failed load says
+// why on standard error, naming the file, and returns none (LoadMesh of a missing
+// file gives a stand-in cube; see Errors for B3D files that cannot be read).
 #pragma once
 #include <memory>
 #include <stdexcept>
@@ -146,6 +151,10 @@ enum CollisionResponse : int {
 // ---- World ------------------------------------------------------------------------
 // Set-up, rendering, update and clearing, the 2D overlay bracket and hardware information.
 // mode 0 or 1 opens the whole screen (depth 0: 16 bits), any other mode a window.
+// Returns 0 when the display is open, GRAPHICS3D_NO_DISPLAY (with the reason on
+// standard error) when none could be opened: the engine's commands then do nothing
+// useful, so the program should end.
+constexpr int GRAPHICS3D_NO_DISPLAY = 1;
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
 int Wireframe(int enable);                            // draw front faces as lines
@@ -184,7 +193,8 @@ int RotateEntity(const EntityPtr& ent, float pitch, float yaw, float roll, int g
 // Adds to the local angles.
 int TurnEntity(const EntityPtr& ent, float pitch, float yaw, float roll, int glob = 0);
 int PointEntity(const EntityPtr& ent, const EntityPtr& target, float roll = 0); // face target
-// Accepted, does nothing.
+// Turns the entity's axis (1 x, 2 y, 3 z) towards the world vector by rate (0..1) of
+// the angle between them: 1 points it along the vector, less eases it there.
 int AlignToVector(const EntityPtr& ent, float x, float y, float z, int axis = 3, float rate = 1);
 // glob 1 keeps the entity's place in the world.
 int EntityParent(const EntityPtr& ent, const EntityPtr& parent, int glob = 1);
@@ -320,8 +330,14 @@ int UpdateNormals(const MeshPtr& mesh); // smooth normals; equal positions share
 float MeshWidth(const MeshPtr& mesh);   // bounding-box sizes
 float MeshHeight(const MeshPtr& mesh);
 float MeshDepth(const MeshPtr& mesh);
-int CreatePlane(int segments = 1, const EntityPtr& parent = nullptr); // accepted, does nothing
-// Accepted, does nothing.
+// Ground plane at y 0 facing up, 200 000 units across (to the horizon of any camera
+// range), 1..100 segments a side; the texture repeats once per unit. It collides as
+// any mesh (COLLIDE_POLYGONS).
+MeshPtr CreatePlane(int segments = 1, const EntityPtr& parent = nullptr);
+// Adds a light's colour (0..255, negative darkens) to the vertex colours, which
+// show with FX_VERTEX_COLORS: with range 0 evenly, else from a point (x, y, z) in the
+// mesh's space on the vertices facing it, fading to nothing at range. New vertices
+// are white: LightMesh(mesh, -255, -255, -255) first makes them black.
 int LightMesh(const MeshPtr& mesh, float red, float green, float blue, float range = 0, float x = 0,
               float y = 0, float z = 0);
 MeshPtr CreateCube(const EntityPtr& parent = nullptr); // -1..1 on every axis
@@ -356,12 +372,16 @@ int BrushBlend(const BrushPtr& brush, int blend); // BLEND_...
 int BrushFX(const BrushPtr& brush, int fx);       // FX_... bits
 
 // ---- Textures ---------------------------------------------------------------------
-// Flags are TEX_... bits. Loaded textures are cached by file name and settings.
+// Flags are TEX_... bits. Loaded textures are cached by file name and settings, so
+// ScaleTexture and the other texture settings change every user of that file: a
+// texture of its own comes from CreateTextureFromPixmap(LoadPixmap(file)).
 int TextureFilter(const std::string& text, int flags); // flags added to names holding text
 int ClearTextureFilters();                             // remove every texture filter
 // Blank, frames side by side.
 TexturePtr CreateTexture(int width, int height, int flags = 1, int frames = 1);
-TexturePtr LoadTexture(const std::string& file, int flags = 1); // none when missing
+// None, with a line on standard error, when missing or undecodable, or before Graphics3D.
+TexturePtr LoadTexture(const std::string& file, int flags = 1);
+TexturePtr CreateTextureFromPixmap(const PixmapPtr& pixmap, int flags = 1); // pixels in memory
 // Frames cut from a sheet, row by row.
 TexturePtr LoadAnimTexture(const std::string& file, int flags, int frame_width, int frame_height,
                            int first_frame, int frame_count);
@@ -459,6 +479,15 @@ int PickedTriangle();       // from 0 within the surface
 // 1 when a triangle of one passes through a triangle of the other, where they stand.
 int MeshesIntersect(const MeshPtr& mesh1, const MeshPtr& mesh2);
 
+// ---- Sound in the world ------------------------------------------------------------
+// A sound emitted by an entity is heard from the listener: full volume within
+// `distance` world units, falling as 1 / (1 + rolloff (d - 1)) beyond (d in those
+// units), panned by its side. UpdateWorld moves the sounds with their entities.
+// A listener made later replaces the last; doppler is accepted and not used.
+EntityPtr CreateListener(const EntityPtr& parent, float rolloff = 1, float doppler = 1,
+                         float distance = 1); // a pivot under parent (a camera)
+ChannelPtr EmitSound(const SoundPtr& sound, const EntityPtr& ent); // plays it at ent
+
 // ---- Debug ------------------------------------------------------------------------
 // An on-screen debug overlay, called each frame after RenderWorld. DebugEntity reads the
 // keypad: + and - step through ent's descendants (depth first, 0 is ent itself), /
@@ -485,6 +514,11 @@ void AppTitle(const std::string& title);                             // title of
 bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
 void Flip(int sync); // present the frame; -1 paces to the display's rate
 void HidePointer();
+void SetFullscreen(bool on); // the window to the whole screen at its size, and back
+bool Fullscreen();
+// Windows can be resized: the size follows, and so do the viewports of cameras that
+// covered the whole window, at the next RenderWorld.
+int WindowResized(); // 1 once after the window's size changed
 int GraphicsWidth();
 int GraphicsHeight();
 void FinishDrawing();                     // waits until everything given has been drawn
@@ -504,14 +538,38 @@ void StopTimer(const TimerPtr& timer); // ticks freeze at their count
 void Delay(int millis);                // sleeps; nothing on the virtual clock
 void UseVirtualClock(bool on);
 
-// ---- Keyboard and mouse -----------------------------------------------------------
-// Key codes: KEY_ESCAPE 27, arrows KEY_LEFT 37, KEY_UP 38, KEY_RIGHT 39, KEY_DOWN 40,
-// 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F12 112-123.
+// ---- Keyboard, mouse and gamepads -------------------------------------------------
+// Key codes are the KEY_... constants (platform/input.h): KEY_ESCAPE 27, arrows 37-40,
+// 0-9 48-57, A-Z 65-90, keypad 0-9 96-105, F1-F24 112-135, KEY_LSHIFT 160 ... KEY_RALT
+// 165; other keys KEY_OTHER + SDL scancode. Mouse buttons: 1 left, 2 right, 3 middle.
 int KeyHit(int key);  // presses since the last query for that key
 int KeyDown(int key); // 1 while held
-void FlushKeys();
-int MouseX(); // pointer position in window pixels from the top left
+int GetKey();         // next typed character (Unicode; 8, 9, 13, 27 for those keys), 0 none
+void FlushKeys();     // forgets keys, typed characters and clicks
+int MouseX();         // pointer position in window pixels from the top left
 int MouseY();
+int MouseZ();      // wheel: notches up minus notches down
+int MouseXSpeed(); // pixels moved since the last call (or MoveMouse)
+int MouseYSpeed();
+int MouseZSpeed();            // wheel notches since the last call
+int MouseDown(int button);    // 1 while held
+int MouseHit(int button);     // clicks since the last query for that button
+void MoveMouse(int x, int y); // warps the pointer; speeds count from there
+void ShowPointer();
+// Gamepads (SDL's game controllers), ports from 0; a missing pad reads 0.
+int JoyType(int port = 0);             // 0 none, 1 a gamepad
+float JoyAxis(int axis, int port = 0); // JOYAXIS_...: sticks -1..1, triggers 0..1
+float JoyX(int port = 0);              // left stick
+float JoyY(int port = 0);
+int JoyDown(int button, int port = 0); // JOY_A ... JOY_DPAD_RIGHT; 1 while held
+int JoyHit(int button, int port = 0);  // presses since the last query
+
+// ---- Quitting ---------------------------------------------------------------------
+// 1 once the window's close button, SIGINT or SIGTERM asked the program to end
+// (Escape is only a key). While a request is pending a second signal ends the
+// program at once, so one that never asks can still be stopped.
+int QuitRequested();
+void RequestQuit(); // as if the window had been closed
 
 // ---- 2D images --------------------------------------------------------------------
 // Window pixels from the top left. Flags: MASKEDIMAGE, FILTEREDIMAGE, MIPMAPPEDIMAGE;
@@ -530,6 +588,8 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
 void DrawRect(float x, float y, float width, float height);
 void Flush2D(); // draws held-back images and rectangles now (before raw OpenGL)
 void DrawText(const std::string& text, float x, float y);
+FontPtr LoadFont(const std::string& path, int pixel_height); // TrueType, OpenType, ...
+void SetFont(const FontPtr& font); // for DrawText; none: the system's monospace, 14 px
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 void SetColor(int r, int g, int b); // 0..255, for everything drawn after
@@ -549,6 +609,18 @@ AudioSamplePtr LoadAudioSample(const std::string& path); // Ogg Vorbis, decoded 
 // Over existing PCM memory, which must outlive it. Formats: SF_MONO16LE, SF_STEREO16LE.
 AudioSamplePtr CreateStaticAudioSample(const void* pcm, int length, int hertz, int format);
 SoundPtr LoadSound(const AudioSamplePtr& sample, int flags = 0); // flags 1 loops
+// WAV (PCM, float or A/mu-law) or Ogg Vorbis; none, and a line naming the file on
+// standard error, when it cannot be read.
+SoundPtr LoadSound(const std::string& path);
+void LoopSound(const SoundPtr& sound);
+void SoundVolume(const SoundPtr& sound, float volume); // 1 as recorded, 0 silent
+void SoundPan(const SoundPtr& sound, float pan);       // -1 left .. 1 right
+void SoundPitch(const SoundPtr& sound, int hertz);     // playback rate; 0 the file's own
+ChannelPtr PlaySound(const SoundPtr& sound);           // playing at once, with those settings
+void PauseChannel(const ChannelPtr& channel);          // ResumeChannel goes on
+void ChannelVolume(const ChannelPtr& channel, float volume);
+void ChannelPan(const ChannelPtr& channel, float pan);
+void ChannelPitch(const ChannelPtr& channel, int hertz);
 ChannelPtr CueSound(const SoundPtr& sound); // a channel at the sound's start, paused
 void ResumeChannel(const ChannelPtr& channel);
 void StopChannel(const ChannelPtr& channel);

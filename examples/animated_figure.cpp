@@ -29,7 +29,7 @@ int main() {
     const int order[] = {idle, walk, wave, walk};
     const float speeds[] = {0.5f, 1, 0.6f, 1};
     int frame = 0;
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         if (frame % 150 == 0) {
             const int next = (frame / 150) % 4;
             Animate(figure, 1, speeds[next], order[next], frame == 0 ? 0 : 10);

@@ -102,7 +102,7 @@ int main() {
     RotateEntity(cam, 18, 0, 0);
     CameraClsColor(cam, 40, 50, 70);
 
-    for (int frame = 0; !KeyHit(KEY_ESCAPE); ++frame) {
+    for (int frame = 0; !KeyHit(KEY_ESCAPE) && !QuitRequested(); ++frame) {
         const float time = frame / 60.0f;
         PositionEntity(lift.mesh, -14, 0.25f + 1.5f - 1.5f * std::cos(time), -14);
         PositionEntity(platform.mesh, 8 * std::sin(time * 0.5f), 1.25f, 14);

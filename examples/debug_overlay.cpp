@@ -40,7 +40,7 @@ int main() {
     PositionEntity(cylinder, 2, 0, 0);
     EntityColor(cylinder, 120, 220, 120);
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         TurnEntity(cube, 0.4f, 0.9f, 0);
         TurnEntity(cylinder, 0.6f, 0, 0.3f);
         RenderWorld();

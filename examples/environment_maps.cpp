@@ -83,7 +83,7 @@ int main() {
     PositionEntity(cam, 0, 1, -6);
     CameraClsColor(cam, 30, 40, 70);
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         TurnEntity(ring, 0, 0.5f, 0);
         HideEntity(cam); // the ball's own view: itself hidden, from its centre
         HideEntity(cube_ball);

@@ -66,7 +66,7 @@ int main() {
     PositionEntity(glow, 0, 2, 0);
     ScaleSprite(glow, 1.5f, 1.5f);
 
-    for (int frame = 0; !KeyHit(KEY_ESCAPE); ++frame) {
+    for (int frame = 0; !KeyHit(KEY_ESCAPE) && !QuitRequested(); ++frame) {
         TurnEntity(cube, 0.7f, 1.1f, 0);
         TurnEntity(sun, 0, 1.5f, 0);
         PositionEntity(glow, std::sin(frame * 0.03f) * 2.0f, 2, std::cos(frame * 0.03f) * 2.0f);

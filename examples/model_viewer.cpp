@@ -19,7 +19,7 @@ int main() {
     auto model = LoadMesh("media/nave2.3ds"); // a stand-in cube when the file is missing
     FitMesh(model, -2, -2, -2, 4, 4, 4, 1);   // any size of model fills the same box
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         TurnEntity(model, 0, 0.8f, 0);
         RenderWorld();
         Flip(-1);

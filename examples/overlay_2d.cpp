@@ -50,7 +50,7 @@ int main() {
     auto badge = LoadImage(BadgeImage());
     MidHandleImage(badge);
 
-    for (int frame = 0; !KeyHit(KEY_ESCAPE); ++frame) {
+    for (int frame = 0; !KeyHit(KEY_ESCAPE) && !QuitRequested(); ++frame) {
         TurnEntity(cube, 0.6f, 1.0f, 0);
         RenderWorld();
         BeginLumo2D();

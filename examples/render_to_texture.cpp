@@ -68,7 +68,7 @@ int main() {
     auto glow = CreateTexture(GLOW_SIZE, GLOW_SIZE);
     CreateGlowOverlay(cam, glow);
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         TurnEntity(filmed, 1.2f, 1.7f, 0);
         TurnEntity(monitor, 0, 0.4f, 0);
 

@@ -64,7 +64,7 @@ int main() {
         sparks[i].age = i * LIFE / SPARKS; // start spread out, not all at once
     }
 
-    while (!KeyHit(KEY_ESCAPE)) {
+    while (!KeyHit(KEY_ESCAPE) && !QuitRequested()) {
         for (auto& s : sparks)
             Step(s);
         RenderWorld();

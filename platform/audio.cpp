@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +12,14 @@
 #include <mutex>
 
 #include "platform/clock_hooks.h"
+#include "platform/input.h"
 
 struct TChannel {
     SoundPtr sound;
     double position = 0; // in source frames
+    double step = 1;     // source frames per mixer frame
+    float volume = 1;
+    float pan = 0; // -1 left .. 1 right
     bool paused = true;
     bool playing = true;
 };
@@ -37,7 +42,10 @@ int SourceChannels(int format) { return format == SF_MONO16LE ? 1 : 2; }
 bool MixChannel(TChannel& channel, int32_t* mix, int frames) {
     const TAudioSample& sample = *channel.sound->sample;
     int channels = SourceChannels(sample.format);
-    double step = static_cast<double>(sample.hertz) / MIXER_HERTZ;
+    const double step = channel.step;
+    // Panning turns one side down, never the other up.
+    const float left = channel.volume * std::min(1.0f, 1 - channel.pan);
+    const float right = channel.volume * std::min(1.0f, 1 + channel.pan);
     for (int i = 0; i < frames; ++i) {
         int frame = static_cast<int>(channel.position);
         if (frame >= sample.length) {
@@ -46,8 +54,8 @@ bool MixChannel(TChannel& channel, int32_t* mix, int frames) {
             frame = static_cast<int>(channel.position);
         }
         const int16_t* source = sample.samples + static_cast<size_t>(frame) * channels;
-        mix[i * 2] += source[0];
-        mix[i * 2 + 1] += source[channels - 1];
+        mix[i * 2] += static_cast<int32_t>(source[0] * left);
+        mix[i * 2 + 1] += static_cast<int32_t>(source[channels - 1] * right);
         channel.position += step;
     }
     return true;
@@ -88,6 +96,7 @@ void CloseDevice() {
 void OpenDeviceOnce() {
     if (device_tried || capture_file) return;
     device_tried = true;
+    CatchQuitSignals();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "No audio device: playing silently (%s)\n", SDL_GetError());
         return;
@@ -176,11 +185,99 @@ void CaptureBlock() {
     std::fflush(capture_file);
 }
 
+// An Ogg stream ends with a whole page marked end-of-stream; a file cut short ends
+// inside a page, or after one without the mark, and decodes without complaint.
+bool EndsWhole(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::vector<unsigned char> tail(65536 + 282); // more than the largest page
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    const long start = std::max(0L, size - static_cast<long>(tail.size()));
+    std::fseek(file, start, SEEK_SET);
+    tail.resize(std::fread(tail.data(), 1, tail.size(), file));
+    std::fclose(file);
+    for (size_t at = tail.size() >= 27 ? tail.size() - 27 : 0; at-- > 0;) {
+        if (std::memcmp(&tail[at], "OggS", 4) != 0) continue;
+        const size_t segments = tail[at + 26];
+        if (at + 27 + segments > tail.size()) return false;
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments; ++i)
+            length += tail[at + 27 + i];
+        const bool end_of_stream = (tail[at + 5] & 0x04) != 0;
+        return end_of_stream && at + length == tail.size();
+    }
+    return false;
+}
+
+// WAV data of any format SDL reads, as 16-bit PCM of one or two channels.
+AudioSamplePtr LoadWav(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+        std::fprintf(stderr, "%s: cannot be read as WAV (%s)\n", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const Uint8 channels = spec.channels == 1 ? 1 : 2;
+    SDL_AudioCVT convert;
+    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
+                                        AUDIO_S16SYS, channels, spec.freq);
+    if (built < 0) {
+        std::fprintf(stderr, "%s: WAV format not supported (%s)\n", path.c_str(), SDL_GetError());
+        SDL_FreeWAV(data);
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(bytes) * std::max(convert.len_mult, 1));
+    std::memcpy(buffer.data(), data, bytes);
+    SDL_FreeWAV(data);
+    convert.buf = buffer.data();
+    convert.len = static_cast<int>(bytes);
+    if (built == 1 && SDL_ConvertAudio(&convert) != 0) {
+        std::fprintf(stderr, "%s: WAV cannot be converted (%s)\n", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const size_t values = static_cast<size_t>(built == 1 ? convert.len_cvt : convert.len) / 2;
+    auto pcm = std::make_shared<std::vector<int16_t>>(values);
+    std::memcpy(pcm->data(), buffer.data(), values * 2);
+    auto sample = std::make_shared<TAudioSample>();
+    sample->format = channels == 1 ? SF_MONO16LE : SF_STEREO16LE;
+    sample->hertz = spec.freq;
+    sample->length = static_cast<int>(values / channels);
+    sample->samples = pcm->data();
+    sample->owned = pcm;
+    return sample;
+}
+
+bool StartsWith(const std::string& path, const char* magic) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char head[4] = {};
+    const bool match = std::fread(head, 1, 4, file) == 4 && std::memcmp(head, magic, 4) == 0;
+    std::fclose(file);
+    return match;
+}
+
+double StepOf(const TSound& sound, int hertz) {
+    const int rate = hertz > 0 ? hertz : sound.sample->hertz;
+    return static_cast<double>(rate) / MIXER_HERTZ;
+}
+
+// Changes one field of a channel under the mixer's lock.
+template <class Change> void WithChannel(const ChannelPtr& channel, Change change) {
+    if (!channel) return;
+    std::lock_guard<std::mutex> lock(mixer_mutex);
+    change(*channel);
+}
+
 } // namespace
 
 AudioSamplePtr LoadAudioSample(const std::string& path) {
     OggVorbis_File file;
-    if (ov_fopen(path.c_str(), &file) != 0) return nullptr;
+    if (ov_fopen(path.c_str(), &file) != 0) {
+        std::fprintf(stderr, "%s: cannot be read as Ogg Vorbis\n", path.c_str());
+        return nullptr;
+    }
     vorbis_info* info = ov_info(&file, -1);
     if (!info || info->channels < 1 || info->channels > 2) {
         ov_clear(&file);
@@ -190,8 +287,12 @@ AudioSamplePtr LoadAudioSample(const std::string& path) {
     char buffer[16384];
     int section = 0;
     long got;
+    bool damaged = false;
     while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0) {
-        if (got < 0) continue; // a damaged packet: skip it, keep what decodes
+        if (got < 0) { // a damaged packet: skip it, keep what decodes
+            damaged = true;
+            continue;
+        }
         size_t old = pcm->size();
         pcm->resize(old + got / 2);
         std::memcpy(pcm->data() + old, buffer, static_cast<size_t>(got / 2) * 2);
@@ -203,6 +304,10 @@ AudioSamplePtr LoadAudioSample(const std::string& path) {
     sample->samples = pcm->data();
     sample->owned = pcm;
     ov_clear(&file);
+    if (damaged || !EndsWhole(path))
+        std::fprintf(stderr, "%s: Ogg file %s, playing the %.1f seconds that decode\n",
+                     path.c_str(), damaged ? "damaged" : "cut short",
+                     static_cast<double>(sample->length) / sample->hertz);
     return sample;
 }
 
@@ -228,6 +333,9 @@ ChannelPtr CueSound(const SoundPtr& sound) {
     OpenDeviceOnce();
     auto channel = std::make_shared<TChannel>();
     channel->sound = sound;
+    channel->volume = sound->volume;
+    channel->pan = sound->pan;
+    channel->step = StepOf(*sound, sound->hertz);
     std::lock_guard<std::mutex> lock(mixer_mutex);
     active_channels.push_back(channel);
     return channel;
@@ -250,6 +358,59 @@ bool ChannelPlaying(const ChannelPtr& channel) {
     if (!channel) return false;
     std::lock_guard<std::mutex> lock(mixer_mutex);
     return channel->playing && !channel->paused;
+}
+
+SoundPtr LoadSound(const std::string& path) {
+    AudioSamplePtr sample;
+    if (StartsWith(path, "RIFF"))
+        sample = LoadWav(path);
+    else if (StartsWith(path, "OggS"))
+        sample = LoadAudioSample(path);
+    else if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        std::fprintf(stderr, "%s: not a WAV or Ogg Vorbis file\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "%s: cannot open: %s\n", path.c_str(), std::strerror(errno));
+    }
+    return LoadSound(sample, 0);
+}
+
+void LoopSound(const SoundPtr& sound) {
+    if (sound) sound->flags |= 1;
+}
+
+void SoundVolume(const SoundPtr& sound, float volume) {
+    if (sound) sound->volume = std::max(volume, 0.0f);
+}
+
+void SoundPan(const SoundPtr& sound, float pan) {
+    if (sound) sound->pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
+void SoundPitch(const SoundPtr& sound, int hertz) {
+    if (sound) sound->hertz = std::max(hertz, 0);
+}
+
+ChannelPtr PlaySound(const SoundPtr& sound) {
+    ChannelPtr channel = CueSound(sound);
+    ResumeChannel(channel);
+    return channel;
+}
+
+void PauseChannel(const ChannelPtr& channel) {
+    WithChannel(channel, [](TChannel& c) { c.paused = true; });
+}
+
+void ChannelVolume(const ChannelPtr& channel, float volume) {
+    WithChannel(channel, [&](TChannel& c) { c.volume = std::max(volume, 0.0f); });
+}
+
+void ChannelPan(const ChannelPtr& channel, float pan) {
+    WithChannel(channel, [&](TChannel& c) { c.pan = std::clamp(pan, -1.0f, 1.0f); });
+}
+
+void ChannelPitch(const ChannelPtr& channel, int hertz) {
+    WithChannel(channel, [&](TChannel& c) { c.step = StepOf(*c.sound, std::max(hertz, 0)); });
 }
 
 SoundPtr ChannelSound(const ChannelPtr& channel) { return channel ? channel->sound : nullptr; }

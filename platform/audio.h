@@ -24,7 +24,10 @@ using AudioSamplePtr = std::shared_ptr<TAudioSample>;
 
 struct TSound {
     AudioSamplePtr sample;
-    int flags = 0; // 1 loops
+    int flags = 0;    // 1 loops
+    float volume = 1; // 0..1 and beyond (louder, clipped in the mix)
+    float pan = 0;    // -1 left .. 1 right
+    int hertz = 0;    // playback rate; 0 plays at the sample's own
 };
 using SoundPtr = std::shared_ptr<TSound>;
 
@@ -36,6 +39,18 @@ LoadAudioSample(const std::string& path); // Ogg Vorbis, decoded whole; none on 
 // A sample over existing PCM memory; nothing is copied, so the memory must outlive it.
 AudioSamplePtr CreateStaticAudioSample(const void* pcm, int length, int hertz, int format);
 SoundPtr LoadSound(const AudioSamplePtr& sample, int flags);
+// A sound from a WAV (PCM of 8, 16 or 32 bits, float or A/mu-law, any rate) or Ogg
+// Vorbis file; none, with a line naming the file on standard error, on failure.
+SoundPtr LoadSound(const std::string& path);
+void LoopSound(const SoundPtr& sound); // plays from the start again when it ends
+void SoundVolume(const SoundPtr& sound, float volume);
+void SoundPan(const SoundPtr& sound, float pan);
+void SoundPitch(const SoundPtr& sound, int hertz);
+ChannelPtr PlaySound(const SoundPtr& sound); // plays at once with the sound's settings
+void PauseChannel(const ChannelPtr& channel);
+void ChannelVolume(const ChannelPtr& channel, float volume);
+void ChannelPan(const ChannelPtr& channel, float pan);
+void ChannelPitch(const ChannelPtr& channel, int hertz);
 ChannelPtr CueSound(const SoundPtr& sound); // a channel at the sound's start, paused
 void ResumeChannel(const ChannelPtr& channel);
 void StopChannel(const ChannelPtr& channel);

@@ -30,6 +30,7 @@ struct Display {
     bool counting_fragments = false;
     bool counting_each_draw = false;
     std::vector<DrawCount> draw_counts;
+    bool resized = false; // since the last WindowResized
 };
 
 Display display;
@@ -43,8 +44,8 @@ int64_t flip_count = 0;
 int64_t scripted_flips = 0; // Escape is pressed at this flip; 0 when the run is not scripted
 
 // A scripted run, for tests of whole programs: VANTOR_RUN_FRAMES=N runs the program
-// on the virtual clock and presses Escape at its Nth flip; VANTOR_CAPTURE_DIR=DIR
-// also writes every frame into DIR.
+// on the virtual clock and, at its Nth flip, presses Escape and asks it to quit;
+// VANTOR_CAPTURE_DIR=DIR also writes every frame into DIR.
 void ReadScriptedRun() {
     const char* frames = std::getenv("VANTOR_RUN_FRAMES");
     if (!frames || std::atoi(frames) <= 0) return;
@@ -77,8 +78,18 @@ bool InitVideo() {
     ReadScriptedRun();
     ChooseOffscreenDriverForCapture();
     SetRasteriserThreads();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
+    CatchQuitSignals();
+    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") || !capture_dir.empty();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    // Without a window system SDL falls back to drawing off screen, where nobody
+    // would see the picture; that is only wanted when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver_chosen || (driver != "offscreen" && driver != "dummy")) return true;
+    std::fprintf(stderr, "No display to show the picture on (no window system found)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
 
@@ -100,7 +111,7 @@ void SetBufferAttributes(int flags, bool with_accum) {
 
 SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
     Uint32 window_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    if (fullscreen) window_flags |= SDL_WINDOW_FULLSCREEN;
+    window_flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
     return SDL_CreateWindow(app_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, window_flags);
 }
@@ -244,7 +255,9 @@ void Flip(int sync) {
     ++flip_count;
     AdvanceVirtualClock();
     PollSystem();
-    if (flip_count == scripted_flips) PressKey(KEY_ESCAPE);
+    if (flip_count != scripted_flips) return;
+    PressKey(KEY_ESCAPE); // the scripted run ends a program listening for either
+    RequestQuit();
 }
 
 void FinishDrawing() {
@@ -291,6 +304,32 @@ std::vector<DrawCount> TakeDrawCounts() { return std::exchange(display.draw_coun
 
 void HidePointer() {
     if (InitVideo()) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SetFullscreen(bool on) {
+    if (!display.window || on == Fullscreen()) return;
+    if (SDL_SetWindowFullscreen(display.window, on ? SDL_WINDOW_FULLSCREEN : 0) != 0)
+        std::fprintf(stderr, "SetFullscreen: %s\n", SDL_GetError());
+}
+
+bool Fullscreen() {
+    return display.window && (SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowResizedTo(int width, int height) {
+    if (!display.window || (width == display.width && height == display.height)) return;
+    display.width = width;
+    display.height = height;
+    display.resized = true;
+}
+
+int WindowResized() {
+    PollSystem();
+    return std::exchange(display.resized, false) ? 1 : 0;
+}
+
+void ShowPointer() {
+    if (InitVideo()) SDL_ShowCursor(SDL_ENABLE);
 }
 
 int GraphicsWidth() { return display.width; }

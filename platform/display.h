@@ -20,6 +20,15 @@ void SetGraphicsDriverGL(int default_flags);                         // select t
 int Graphics(int width, int height, int depth, int rate, int flags);
 void Flip(int sync); // present; -1 paces to the opening rate
 void HidePointer();
+void ShowPointer();
+// A window switches to the whole screen at its size (the display's mode changes)
+// and back; the picture keeps its size.
+void SetFullscreen(bool on);
+bool Fullscreen();
+// The window was resized by its user: GraphicsWidth and GraphicsHeight follow, and
+// WindowResized says 1 once afterwards.
+void WindowResizedTo(int width, int height);
+int WindowResized();
 int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();

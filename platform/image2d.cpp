@@ -9,6 +9,7 @@
 #include "image2d.h"
 
 #include <GL/glew.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,16 +50,40 @@ struct QuadBatch {
 
 QuadBatch batch;
 
+// The system's monospace font as fontconfig matches it; the font this engine was
+// built with where fontconfig finds none.
+std::string MonospaceFontPath() {
+    std::string path = VANTOR_FONT_PATH;
+    if (!FcInit()) return path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return path;
+}
+
 TFont* DefaultFont() {
     static bool tried = false;
     static std::unique_ptr<TFont> font;
     if (tried) return font.get();
     tried = true;
-    font = TFont::Load(VANTOR_FONT_PATH, kFontPixelHeight);
+    const std::string path = MonospaceFontPath();
+    font = TFont::Load(path, kFontPixelHeight);
     if (!font)
-        std::fprintf(stderr, "Cannot load the font %s; text will not be drawn\n", VANTOR_FONT_PATH);
+        std::fprintf(stderr, "Cannot load the font %s; text will not be drawn\n", path.c_str());
     return font.get();
 }
+
+FontPtr chosen_font; // SetFont's; none for the default
+
+TFont* CurrentFont() { return chosen_font ? chosen_font.get() : DefaultFont(); }
 
 void ApplyBlend(int mode) {
     Flush2D();
@@ -343,7 +368,25 @@ ImagePtr ImageFromCells(const PixmapPtr& source, int cell_width, int cell_height
     if (GraphicsOpen()) UploadImage(*image);
     return image;
 }
+
+// Why drawing is refused now (empty when it is not), and the calls already told.
+std::string drawing_refused;
+std::vector<std::string> refusals_reported;
+
+// Drawing while OpenGL holds someone else's state would draw nothing and upset
+// theirs, so the call is refused, saying so once for each call.
+bool MayDraw(const char* call) {
+    if (drawing_refused.empty()) return true;
+    if (std::find(refusals_reported.begin(), refusals_reported.end(), call) ==
+        refusals_reported.end()) {
+        refusals_reported.emplace_back(call);
+        std::fprintf(stderr, "%s %s: nothing drawn\n", call, drawing_refused.c_str());
+    }
+    return false;
+}
 } // namespace
+
+void Refuse2DDrawing(const std::string& reason) { drawing_refused = reason; }
 
 TImage::~TImage() {
     if (gl_pages.empty() || !GraphicsOpen()) return;
@@ -383,6 +426,7 @@ int ImageWidth(const ImagePtr& image) { return image ? image->width : 0; }
 int ImageHeight(const ImagePtr& image) { return image ? image->height : 0; }
 
 void DrawImage(const ImagePtr& image, float x, float y, int frame) {
+    if (!MayDraw("DrawImage")) return;
     if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
     if (image->cells.empty()) {
         if (!GraphicsOpen()) return;
@@ -404,6 +448,7 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
 }
 
 void DrawRect(float x, float y, float width, float height) {
+    if (!MayDraw("DrawRect")) return;
     const Placement at{x, y};
     if (ChangesNothing(at, 0, 0, width, height)) return;
     BatchQuad(0, at, 0, 0, width, height, 0, 0, 0, 0);
@@ -438,7 +483,8 @@ void Flush2D() {
 }
 
 void DrawText(const std::string& text, float x, float y) {
-    TFont* font = DefaultFont();
+    if (!MayDraw("DrawText")) return;
+    TFont* font = CurrentFont();
     if (!font || text.empty() || !GraphicsOpen()) return;
     Flush2D();
     UseTexture(font->Texture());
@@ -455,12 +501,12 @@ void DrawText(const std::string& text, float x, float y) {
 }
 
 int TextWidth(const std::string& text) {
-    TFont* font = DefaultFont();
+    TFont* font = CurrentFont();
     return font ? font->Width(text) : 0;
 }
 
 int TextHeight(const std::string&) {
-    TFont* font = DefaultFont();
+    TFont* font = CurrentFont();
     return font ? font->Height() : 0;
 }
 
@@ -502,6 +548,7 @@ void Set2DView(int width, int height) {
 void Forget2DContextObjects() { page_reader = 0; }
 
 void Init2DState(int width, int height) {
+    drawing_refused.clear();
     Set2DView(width, height);
     for (GLenum capability : {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST})
         glDisable(capability);
@@ -549,4 +596,20 @@ void GLDrawText(const std::string& text, int x, int y) {
     glPopAttrib();
     glEnable(GL_TEXTURE_2D);
     state.bound_texture = kUnknownTexture;
+}
+
+FontPtr LoadFont(const std::string& path, int pixel_height) {
+    if (pixel_height < 1 || pixel_height > 256) {
+        std::fprintf(stderr, "LoadFont: size %d is not 1..256 pixels: %s\n", pixel_height,
+                     path.c_str());
+        return nullptr;
+    }
+    FontPtr font = TFont::Load(path, pixel_height);
+    if (!font) std::fprintf(stderr, "LoadFont: cannot load the font %s\n", path.c_str());
+    return font;
+}
+
+void SetFont(const FontPtr& font) {
+    Flush2D(); // held-back glyphs use the old font's texture
+    chosen_font = font;
 }

@@ -58,7 +58,13 @@ int ImageWidth(const ImagePtr& image);
 int ImageHeight(const ImagePtr& image);
 void DrawImage(const ImagePtr& image, float x, float y, int frame);
 void DrawRect(float x, float y, float width, float height);
-void DrawText(const std::string& text, float x, float y); // the layer's default font
+void DrawText(const std::string& text, float x, float y); // in the font SetFont chose
+// Fonts for DrawText, TextWidth and TextHeight. The default is the system's
+// monospace font as fontconfig finds it, 14 pixels high.
+class TFont;
+using FontPtr = std::shared_ptr<TFont>;
+FontPtr LoadFont(const std::string& path, int pixel_height); // none, and a line, on failure
+void SetFont(const FontPtr& font);                           // none: the default font
 // Sends the quads the layer holds back. Called before anything else draws, reads the
 // picture or changes the drawing target (the engine's 2D bracket, the flip).
 void Flush2D();
@@ -78,6 +84,10 @@ void Set2DView(int width, int height);
 // Puts OpenGL into the layer's state for a viewport of width x height:
 // orthographic pixels, no depth, lighting, fog or culling. Called by Graphics().
 void Init2DState(int width, int height);
+// While reason is not empty, DrawImage, DrawRect and DrawText draw nothing and say
+// "CALL reason" once on standard error: OpenGL then holds another user's state.
+// Graphics() allows drawing again.
+void Refuse2DDrawing(const std::string& reason);
 // The display's context is gone, and with it the layer's own GL objects.
 void Forget2DContextObjects();
 // Draws text with the built-in font at window pixels, setting up and taking down

@@ -26,7 +26,7 @@ namespace {
 
 std::string Number(float value) {
     std::ostringstream text;
-    text << value;
+    text << (value == 0 ? 0.0f : value); // -0 reads as 0
     return text.str();
 }
 

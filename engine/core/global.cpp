@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/hardware_info.h"
+#include "core/korva2d.h"
 #include "core/render_target.h"
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
@@ -158,12 +159,15 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     if (std::get_terminate() != EndOnUncaughtError)
         default_terminate = std::set_terminate(EndOnUncaughtError);
     SetGraphicsDriverGL(GRAPHICS_BACKBUFFER);
-    Graphics(width, height, depth, rate,
-             GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER | GRAPHICS_ACCUMBUFFER);
+    // The platform has said why on standard error.
+    if (!Graphics(width, height, depth, rate,
+                  GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER | GRAPHICS_ACCUMBUFFER))
+        return GRAPHICS3D_NO_DISPLAY;
     if (reopening)
         SetUpContext();
     else
         GraphicsInit();
+    TKorva2D::Refuse2DOutside();
     return 0;
 }
 

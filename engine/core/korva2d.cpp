@@ -25,15 +25,19 @@ int TKorva2D::Text(int x, int y, const std::string& text) {
 int TKorva2D::BeginLumo2D() {
     Flush2D();
     TGlobal::PopAllState();
+    Refuse2DDrawing("");
     Set2DView(TRenderTarget::Width(), TRenderTarget::Height());
     return 0;
 }
 
 int TKorva2D::EndLumo2D() {
     Flush2D();
+    Refuse2DOutside();
     TGlobal::PushAllState();
     TGlobal::EnableStates();
     glDisable(GL_TEXTURE_2D);
     TGlobal::SetFixedState();
     return 0;
 }
+
+void TKorva2D::Refuse2DOutside() { Refuse2DDrawing("outside BeginLumo2D ... EndLumo2D"); }

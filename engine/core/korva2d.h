@@ -9,4 +9,6 @@ class TKorva2D {
     static int Text(int x, int y, const std::string& text);
     static int BeginLumo2D();
     static int EndLumo2D();
+    // Outside the bracket the 2D layer refuses to draw: OpenGL holds the 3D state.
+    static void Refuse2DOutside();
 };

@@ -1,9 +1,10 @@
-// The per-frame world update (collisions, then animation time and posing) and
-// clearing the world of its entities and textures.
+// The per-frame world update (collisions, then animation time and posing, then
+// the placed sounds) and clearing the world of its entities and textures.
 #include "collision/collision_pair.h"
 #include "collision/pick.h"
 #include "core/entity.h"
 #include "core/global.h"
+#include "core/listener.h"
 #include "geometry/texture.h"
 #include "models/animation.h"
 
@@ -12,6 +13,7 @@ int TGlobal::UpdateWorld(float anim_speed) {
     for (const auto& ent : TEntity::entity_list) {
         if (ent->anim != 0 && ent->anim_update == 1) StepAnimation(ent, anim_speed);
     }
+    TListener::Update();
     return 0;
 }
 

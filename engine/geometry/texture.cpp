@@ -109,7 +109,7 @@ PixmapPtr PrepareImage(PixmapPtr image, int flags) {
 }
 
 std::shared_ptr<TTexture> CannotLoad(const std::string& file) {
-    DebugLog("ERROR: Cannot load texture: " + file);
+    PrintError("ERROR: Cannot load texture: " + file);
     return nullptr;
 }
 
@@ -206,6 +206,21 @@ std::shared_ptr<TTexture> TTexture::CreateTexture(int width, int height, int fla
     return tex;
 }
 
+std::shared_ptr<TTexture> TTexture::CreateTextureFromPixmap(const PixmapPtr& pixmap, int flags) {
+    if (!pixmap || pixmap->width < 1 || pixmap->height < 1 || (flags & TEX_CUBE_MAP))
+        return nullptr;
+    auto prepared = PrepareImage(pixmap, flags);
+    if (!prepared) return nullptr;
+    auto tex = std::make_shared<TTexture>();
+    tex->pixmap = prepared;
+    tex->flags = flags;
+    tex->no_frames = 1;
+    tex->gltex.assign(1, 0);
+    if (!UploadFrame(*tex, 0, prepared)) return nullptr;
+    tex_list.push_back(tex);
+    return tex;
+}
+
 std::shared_ptr<TTexture> TTexture::LoadTexture(const std::string& file, int flags,
                                                 std::shared_ptr<TTexture> into) {
     return LoadAnimTexture(file, flags, 0, 0, 0, 1, into);
@@ -222,7 +237,7 @@ std::shared_ptr<TTexture> TTexture::LoadAnimTexture(const std::string& file, int
     if (loaded != tex) return loaded;
     FrameGrid grid;
     if (!LayOutFrames(*tex->pixmap, frame_width, frame_height, first_frame, frame_count, grid)) {
-        DebugLog("ERROR: Texture frames do not fit the image: " + tex->file);
+        PrintError("ERROR: Texture frames do not fit the image: " + tex->file);
         return nullptr;
     }
     tex->no_frames = frame_count;
@@ -259,7 +274,7 @@ std::shared_ptr<TTexture> TTexture::LoadCubeMapTexture(const std::string& file, 
     auto loaded = BeginLoad(tex, file, flags);
     if (loaded != tex) return loaded;
     if (tex->pixmap->width < 6) {
-        DebugLog("ERROR: Cube map strip is narrower than six faces: " + tex->file);
+        PrintError("ERROR: Cube map strip is narrower than six faces: " + tex->file);
         return nullptr;
     }
     if (!UploadCubeFaces(*tex, tex->pixmap->width / 6, tex->pixmap->height))
@@ -370,7 +385,7 @@ int TTexture::FileFind(std::string& file) {
     file = file.substr(file.rfind('\\') + 1);
     file = file.substr(file.rfind('/') + 1);
     if (FileExists(file)) return 1;
-    DebugLog("ERROR: Cannot find texture: " + file);
+    PrintError("ERROR: Cannot find texture: " + file);
     return 0;
 }
 

@@ -45,6 +45,9 @@ class TTexture {
                                                      int frame_width, int frame_height,
                                                      int first_frame, int frame_count,
                                                      std::shared_ptr<TTexture> into = nullptr);
+    // A texture of its own (never cached) from pixels in memory, with the load flags'
+    // alpha and mask rules applied; none for an empty or undecodable pixmap.
+    static std::shared_ptr<TTexture> CreateTextureFromPixmap(const PixmapPtr& pixmap, int flags);
     static std::shared_ptr<TTexture> CreateCubeMapTexture(int width, int height, int flags,
                                                           std::shared_ptr<TTexture> into = nullptr);
     static std::shared_ptr<TTexture> LoadCubeMapTexture(const std::string& file, int flags,

@@ -46,6 +46,7 @@ std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url, TByteReader file
 
 std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file) {
     Stream = std::move(file);
+    url_ = url;
     if (!ReadHeader(url)) return nullptr;
     FindEditorData();
 
@@ -63,8 +64,12 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file
 bool T3DSLoader::ReadHeader(const std::string& url) {
     ReadChunk();
     if (ChunkID == MAIN3DS && ChunkSize == Stream.Size()) return true;
-    Print("No 3DS File");
-    TModelReader::ReportProblem(url, "not a 3DS file");
+    DebugLog("No 3DS File");
+    if (ChunkID == MAIN3DS && ChunkSize > Stream.Size())
+        TModelReader::ReportProblem(url, "3DS file cut short: " + std::to_string(Stream.Size()) +
+                                             " of its " + std::to_string(ChunkSize) + " bytes");
+    else
+        TModelReader::ReportProblem(url, "not a 3DS file");
     return false;
 }
 
@@ -265,7 +270,7 @@ void T3DSLoader::ReadFaceList() {
 // Materials apply to whole meshes: the named brush repaints every surface so far.
 void T3DSLoader::ReadFaceMatList() {
     const std::string name = ReadCString();
-    Print(name);
+    DebugLog(name);
     const auto match = std::find_if(Brushs.begin(), Brushs.end(),
                                     [&](const auto& brush) { return brush->name == name; });
     if (match != Brushs.end()) Mesh->PaintMesh(**match);
@@ -314,8 +319,11 @@ void T3DSLoader::ReadMap(int id) {
 void T3DSLoader::LoadMap() {
     const std::string file = ReadCString();
     const bool exists = FileExists(file);
-    Print(file);
-    if (!exists) return;
+    DebugLog(file);
+    if (!exists) {
+        TModelReader::ReportProblem(url_, "texture not found: " + file);
+        return;
+    }
     if (!Brush) {
         damaged = true;
         return;
@@ -353,9 +361,10 @@ void T3DSLoader::ReadMapParameter() {
     }
 }
 
-// A file that made no surface shows two zeros.
+// A file that made no surface shows two zeros. The loader's lines (map and material
+// names, counts) go to the debug log, which a program turns on with EnableDebugLog.
 void T3DSLoader::PrintCounts() const {
     const int index_length = Surface ? static_cast<int>(Surface->tris.size()) : 0;
-    Print(std::to_string(index_length));
-    Print(std::to_string(Surface ? Surface->no_verts : 0));
+    DebugLog(std::to_string(index_length));
+    DebugLog(std::to_string(Surface ? Surface->no_verts : 0));
 }

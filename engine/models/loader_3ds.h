@@ -59,6 +59,7 @@ class T3DSLoader {
     int chunk_end = 0;          // end of the chunk read last, within its parents
     std::vector<int> open_ends; // ends of the containers being walked, innermost last
     bool damaged = false;
+    std::string url_; // the file being read, for messages
 
     bool ReadHeader(const std::string& url);
     void FindEditorData();

@@ -24,6 +24,30 @@ using namespace fixture3ds;
 
 namespace {
 
+// The loader's own lines (map and material names, counts) from the debug log, with
+// the problem reports (the file's name, or ERROR, first) left out.
+// The whole of standard error goes to full_log when it is given.
+template <class Load>
+std::string LoaderLines(const std::string& path, Load load, std::string* full_log = nullptr) {
+    const bool was_enabled = DebugLogEnabled();
+    EnableDebugLog(true);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    load();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "a library writes no output";
+    EnableDebugLog(was_enabled);
+    if (full_log) *full_log = log;
+    std::string lines;
+    for (size_t at = 0, end; at < log.size(); at = end + 1) {
+        end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(at, end - at);
+        if (line.rfind(path + ":", 0) != 0 && line.rfind("ERROR:", 0) != 0) lines += line + "\n";
+    }
+    return lines;
+}
+
 constexpr int first_map = 0xA200;
 constexpr int second_map = 0xA33A;
 
@@ -59,11 +83,12 @@ class Loader3DSTest : public ::testing::Test {
         ASSERT_TRUE(SavePixmapPNG(pixmap, (dir_ / "models" / name).string()));
     }
 
-    // Loads the file and returns the mesh and what it printed.
-    std::shared_ptr<TMesh> Load(const std::string& path, std::string* printed = nullptr) {
-        ::testing::internal::CaptureStdout();
-        auto mesh = T3DSLoader::Load(path);
-        const std::string out = ::testing::internal::GetCapturedStdout();
+    // Loads the file and returns the mesh and the loader's debug lines.
+    std::shared_ptr<TMesh> Load(const std::string& path, std::string* printed = nullptr,
+                                std::string* errors = nullptr) {
+        std::shared_ptr<TMesh> mesh;
+        const std::string out = LoaderLines(
+            path, [&] { mesh = T3DSLoader::Load(path); }, errors);
         if (printed) *printed = out;
         return mesh;
     }
@@ -157,9 +182,9 @@ TEST_F(Loader3DSTest, MapsGoToTheirLayersWithTheirParameters) {
     auto file = TByteReader::Load(path);
     ASSERT_TRUE(file);
     T3DSLoader loader;
-    ::testing::internal::CaptureStdout();
-    auto mesh = loader.Read(path, std::move(*file));
-    const std::string printed = ::testing::internal::GetCapturedStdout();
+    std::shared_ptr<TMesh> mesh;
+    const std::string printed =
+        LoaderLines(path, [&] { mesh = loader.Read(path, std::move(*file)); });
     ASSERT_TRUE(mesh);
     ASSERT_EQ(loader.Brushs.size(), 3u);
 
@@ -320,10 +345,8 @@ TEST_F(Loader3DSTest, DamagedFilesLoadWhatTheyCan) {
         SCOPED_TRACE(c.name);
         const std::string before = CurrentDir();
         const std::string path = Model(File(c.editor));
-        std::string printed;
-        ::testing::internal::CaptureStderr();
-        auto mesh = Load(path, &printed);
-        const std::string reported = ::testing::internal::GetCapturedStderr();
+        std::string printed, reported;
+        auto mesh = Load(path, &printed, &reported);
         EXPECT_EQ(reported.find(path + ": damaged 3DS file") != std::string::npos, c.reported)
             << reported;
         EXPECT_EQ(CurrentDir(), before);

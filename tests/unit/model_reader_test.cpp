@@ -116,4 +116,20 @@ TEST_F(ModelReaderTest, ADamaged3DSFileSaysSoOnStandardError) {
     EXPECT_EQ(errors, path + ": damaged 3DS file, loaded what could be read\n");
 }
 
+TEST_F(ModelReaderTest, CutFilesAndMissingTexturesAreNamedOnStandardError) {
+    using namespace fixture3ds;
+    std::string cut = Cube3DS();
+    cut.resize(cut.size() / 2); // the header still gives the whole length
+    const std::string cut_path = Save("half.3ds", cut);
+    std::string errors;
+    EXPECT_EQ(Load(cut_path, errors), nullptr);
+    EXPECT_EQ(errors, cut_path + ": 3DS file cut short: " + std::to_string(cut.size()) +
+                          " of its " + std::to_string(Cube3DS().size()) + " bytes\n");
+
+    const std::string bare_path =
+        Save("bare.3ds", File(Material("Skin", Map(0xA200, "gone.png")) + CubeObject("c", "Skin")));
+    EXPECT_TRUE(Load(bare_path, errors));
+    EXPECT_EQ(errors, bare_path + ": texture not found: gone.png\n");
+}
+
 } // namespace

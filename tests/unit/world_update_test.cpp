@@ -125,7 +125,7 @@ TEST_F(WorldUpdateTest, ClearWorldFreesEntitiesAndTexturesAsAsked) {
     const std::string image = (fs::temp_directory_path() / "vantor_clear_world.png").string();
     ASSERT_TRUE(SavePixmapPNG(pixmap, image));
     TTexture::tex_list.clear();
-    auto tex = LoadTexture(image);
+    auto tex = TTexture::LoadTexture(image, 1); // no display here: the class loads anyway
     fs::remove(image);
     ASSERT_TRUE(tex);
     auto copy = CopyEntity(mesh_, CreatePivot());

@@ -3,11 +3,20 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "media.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        std::printf("usage: %s MEDIA_DIR\nWrites every media file the demo loads into MEDIA_DIR "
+                    "(made when missing).\n",
+                    argv[0]);
+        return 0;
+    }
+    // An option is never a folder name: a mistyped one must not become a folder.
+    if (argc != 2 || first.starts_with("-")) {
         std::fprintf(stderr, "usage: %s MEDIA_DIR\n", argv[0]);
         return 2;
     }

@@ -1,0 +1,121 @@
+// What a program reaches for around the picture: the ground plane, textures from
+// pixels in memory, fonts of its own, 2D drawing refused outside the bracket, a
+// missing texture's line, and cameras that follow a resized window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "render_scene.h"
+
+namespace {
+
+using WindowAndTextTest = RenderScene;
+
+TEST_F(WindowAndTextTest, ThePlaneDrawsToTheHorizon) {
+    auto plane = Keep(CreatePlane());
+    EntityColor(plane, 0, 200, 0);
+    EntityFX(plane, FX_FULLBRIGHT);
+    PositionEntity(cam, 0, 2, 0);
+    CameraRange(cam, 0.1f, 5000);
+    RenderWorld();
+    EXPECT_TRUE(Near(ReadPixel(400, 599), {0, 200, 0})) << "ground below the middle";
+    EXPECT_TRUE(Near(ReadPixel(400, 305), {0, 200, 0})) << "ground far away";
+    EXPECT_TRUE(Near(ReadPixel(400, 290), kClear)) << "sky above the horizon";
+}
+
+TEST_F(WindowAndTextTest, ATextureFromPixelsInMemoryShowsThem) {
+    auto pixels = CreatePixmap(2, 2, PixelFormat::RGBA8888);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = pixels->PixelPtr(x, y);
+            p[0] = 250, p[1] = 100, p[2] = 0, p[3] = 255;
+        }
+    auto tex = CreateTextureFromPixmap(pixels);
+    ASSERT_TRUE(tex);
+    textures.push_back(tex);
+    EXPECT_TRUE(TextureName(tex).empty());
+    EXPECT_NE(tex, CreateTextureFromPixmap(pixels)) << "never shared through the cache";
+    auto cube = Keep(CreateCube());
+    PositionEntity(cube, 0, 0, 4);
+    EntityTexture(cube, tex);
+    EntityFX(cube, FX_FULLBRIGHT);
+    RenderWorld();
+    EXPECT_TRUE(Near(ReadPixel(400, 300), {250, 100, 0}));
+    EXPECT_EQ(CreateTextureFromPixmap(nullptr), nullptr);
+}
+
+TEST_F(WindowAndTextTest, FontsOfAProgramsOwnChangeTheTextSize) {
+    const int default_height = TextHeight("Hg");
+    EXPECT_GT(default_height, 0) << "fontconfig found a monospace font";
+    auto big = LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
+    ASSERT_TRUE(big);
+    SetFont(big);
+    EXPECT_GE(TextHeight("Hg"), 40);
+    EXPECT_GT(TextWidth("Hello"), 2 * default_height);
+    SetFont(nullptr);
+    EXPECT_EQ(TextHeight("Hg"), default_height);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadFont("/no/such/font.ttf", 12), nullptr);
+    EXPECT_EQ(LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("LoadFont: cannot load the font /no/such/font.ttf\n"), std::string::npos);
+    EXPECT_NE(said.find("LoadFont: size 0 is not 1..256 pixels"), std::string::npos);
+}
+
+// Outside BeginLumo2D ... EndLumo2D the 2D layer draws nothing, says so once per
+// call, and the next frame's 3D picture is whole.
+TEST_F(WindowAndTextTest, TwoDDrawingOutsideTheBracketIsRefusedAndNamed) {
+    auto cube = Keep(CreateCube());
+    PositionEntity(cube, 0, 0, 4);
+    EntityColor(cube, 0, 0, 255);
+    EntityFX(cube, FX_FULLBRIGHT);
+    RenderWorld();
+    testing::internal::CaptureStderr();
+    SetColor(255, 0, 0);
+    DrawRect(0, 0, 800, 600);
+    DrawRect(0, 0, 800, 600);
+    DrawText("lost", 10, 10);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "DrawRect outside BeginLumo2D ... EndLumo2D: nothing drawn\n"
+                    "DrawText outside BeginLumo2D ... EndLumo2D: nothing drawn\n");
+    EXPECT_TRUE(Near(ReadPixel(400, 300), {0, 0, 255}));
+    RenderWorld();
+    EXPECT_TRUE(Near(ReadPixel(400, 300), {0, 0, 255}));
+    SetColor(255, 255, 255);
+}
+
+TEST_F(WindowAndTextTest, AMissingTextureSaysSoWithoutTheDebugLog) {
+    ASSERT_FALSE(DebugLogEnabled());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadTexture("no_such_texture.png"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: Cannot find texture: no_such_texture.png\n");
+}
+
+// A window its user resizes: the camera that covered it covers it again.
+TEST_F(WindowAndTextTest, AResizedWindowIsFilledByTheWholeWindowCamera) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(window);
+    auto resize = [&](int width, int height) {
+        SDL_SetWindowSize(window, width, height);
+        for (int i = 0; i < 200 && GraphicsWidth() != width; ++i) {
+            PollSystem();
+            SDL_Delay(5);
+        }
+    };
+    resize(640, 480);
+    EXPECT_EQ(GraphicsWidth(), 640);
+    EXPECT_EQ(WindowResized(), 1);
+    EXPECT_EQ(WindowResized(), 0) << "said once";
+    RenderWorld();
+    EXPECT_EQ(cam->vwidth, 640);
+    EXPECT_EQ(cam->vheight, 480);
+    EXPECT_TRUE(Near(ReadPixel(630, 470, 480), kClear)) << "the far corner is drawn";
+    resize(800, 600);
+    WindowResized();
+    RenderWorld();
+    EXPECT_EQ(cam->vwidth, 800);
+}
+
+} // namespace
