@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <unordered_map>
 
 #include "core/quaternion.h"
@@ -249,6 +252,7 @@ class GltfLoad {
     GltfLoad(const std::string& file, const tinygltf::Model& model) : file_(file), g_(model) {}
 
     std::string problem;
+    std::set<int> lost_buffers; // stand-ins for buffer files missing or cut short
 
     void Note(const std::string& what) {
         if (problem.empty()) problem = what;
@@ -409,6 +413,7 @@ class GltfLoad {
             Note("a buffer view names a missing buffer");
             return false;
         }
+        if (lost_buffers.count(view.buffer)) return false;
         const auto& data = g_.buffers[static_cast<std::size_t>(view.buffer)].data;
         run.stride = view.byteStride ? view.byteStride : element;
         const bool view_fits =
@@ -883,6 +888,37 @@ std::string FirstLine(const std::string& text) {
     return line;
 }
 
+// For a file whose buffer files are missing or shorter than it says: the same
+// JSON with those buffers given as data of zeros, listed in lost, so that the
+// rest of the model loads. None when that cannot help.
+std::optional<std::string> WithLostBuffers(std::string_view text, std::set<int>& lost,
+                                           std::string& names) {
+    auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object() || !doc.contains("buffers") || !doc["buffers"].is_array())
+        return std::nullopt;
+    constexpr std::uint64_t max_stand_in = 64u << 20;
+    auto& buffers = doc["buffers"];
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        auto& buffer = buffers[i];
+        if (!buffer.is_object() || !buffer.contains("uri") || !buffer["uri"].is_string()) continue;
+        const std::string uri = buffer["uri"];
+        if (uri.rfind("data:", 0) == 0 || !buffer.contains("byteLength") ||
+            !buffer["byteLength"].is_number_unsigned())
+            continue;
+        const std::uint64_t length = buffer["byteLength"];
+        std::error_code error;
+        const auto size = std::filesystem::file_size(uri, error);
+        if (!error && size >= length) continue;
+        if (length > max_stand_in) return std::nullopt;
+        buffer["uri"] = "data:application/octet-stream;base64," +
+                        std::string((length + 2) / 3 * 4, 'A');
+        lost.insert(static_cast<int>(i));
+        names += (names.empty() ? "" : ", ") + uri;
+    }
+    if (lost.empty()) return std::nullopt;
+    return doc.dump();
+}
+
 } // namespace
 
 bool TGltfLoader::LooksLikeGltf(std::string_view head) {
@@ -904,11 +940,20 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     const std::string_view all = bytes.Peek(bytes.Size());
     const auto* data = reinterpret_cast<const unsigned char*>(all.data());
     const auto size = static_cast<unsigned>(all.size());
-    const bool ok = all.substr(0, 4) == "glTF"
-                        ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
-                        : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
-    if (!ok) throw VantorError("Invalid gltf file (" + FirstLine(err) + ")", file);
+    const bool binary = all.substr(0, 4) == "glTF";
+    bool ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
+                     : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
     GltfLoad load(file, model);
+    std::string lost_names;
+    if (!ok && !binary) {
+        if (auto patched = WithLostBuffers(all, load.lost_buffers, lost_names)) {
+            model = tinygltf::Model();
+            ok = reader.LoadASCIIFromString(&model, &err, &warn, patched->data(),
+                                            static_cast<unsigned>(patched->size()), ".");
+            load.problem = "buffer file " + lost_names + " is missing or too short";
+        }
+    }
+    if (!ok) throw VantorError("Invalid gltf file (" + FirstLine(err) + ")", file);
     auto root = load.Build(parent);
     if (!load.problem.empty())
         TModelReader::ReportProblem(file, "damaged gltf file, loaded what could be read: " + load.problem);

@@ -220,6 +220,19 @@ TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
     EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(root, "good"))), 1);
     EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(root, "bad"))), 0);
 
+    // The buffer file missing, then cut short: the nodes still load, without geometry.
+    fs::copy_file(fs::path(VANTOR_TEST_MODELS) / "hierarchy.gltf", Path("nobin.gltf"));
+    for (const std::string bin : {"", "short"}) {
+        if (!bin.empty()) std::ofstream(Path("hierarchy.bin")) << bin;
+        auto tree = Load(Path("nobin.gltf"));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+        EXPECT_NE(errors_.find("nobin.gltf"), std::string::npos) << errors_;
+        EXPECT_NE(errors_.find("hierarchy.bin"), std::string::npos) << errors_;
+        ASSERT_TRUE(FindChild(tree, "Hand"));
+        EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(tree, "Hand"))), 0);
+    }
+
     for (const std::string text : {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", "glTF\x02\0\0\0\x10\0\0\0"}) {
         std::ofstream(Path("broken.gltf"), std::ios::binary) << text;
         EXPECT_THROW(LoadAnimMesh(Path("broken.gltf")), VantorError);
