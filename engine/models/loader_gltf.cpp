@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "core/quaternion.h"
@@ -436,14 +437,26 @@ class GltfLoad {
         ElementRun run;
         if (!Elements(index, run, what)) return false;
         const int size = ComponentSize(run.component_type);
-        out.resize(run.count * static_cast<std::size_t>(width));
+        const std::size_t total = run.count * static_cast<std::size_t>(width);
+        out.clear();
+        // Tightly packed floats of the width asked for are taken as they lie.
+        const auto* floats = reinterpret_cast<const float*>(run.first);
+        if (run.component_type == TINYGLTF_COMPONENT_TYPE_FLOAT && run.components == width &&
+            run.stride == static_cast<std::size_t>(4 * width) &&
+            reinterpret_cast<std::uintptr_t>(floats) % alignof(float) == 0) {
+            out.assign(floats, floats + total);
+            for (float& f : out)
+                if (!std::isfinite(f)) f = 0;
+            return true;
+        }
+        out.reserve(total);
         const int used = std::min(width, run.components);
-        float* o = out.data();
         for (std::size_t e = 0; e < run.count; ++e) {
             const unsigned char* p = run.first + e * run.stride;
             for (int k = 0; k < width; ++k)
-                *o++ = k < used ? ReadComponent(p + k * size, run.component_type, run.normalized)
-                                : 0.0f;
+                out.push_back(k < used ? ReadComponent(p + k * size, run.component_type,
+                                                       run.normalized)
+                                       : 0.0f);
         }
         return true;
     }
@@ -653,20 +666,22 @@ class GltfLoad {
     }
 
     // An image held in the file goes through a scratch file, which the texture
-    // loader reads like any other.
+    // loader reads like any other. The file is named after the process and the
+    // image's bytes, so that loading the model again finds the texture cached.
     static std::shared_ptr<TTexture> EmbeddedTexture(const tinygltf::Image& image, int flags) {
-        static std::atomic<unsigned> counter{0};
         namespace fs = std::filesystem;
+        const std::string_view bytes(reinterpret_cast<const char*>(image.image.data()),
+                                     image.image.size());
+        char name[64];
+        std::snprintf(name, sizeof name, "vantor-image-%d-%016zx%s", static_cast<int>(::getpid()),
+                      std::hash<std::string_view>()(bytes),
+                      image.mimeType == "image/jpeg" ? ".jpg" : ".png");
         std::error_code error;
-        const fs::path path = fs::temp_directory_path(error) /
-                              ("vantor-image-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++) +
-                               (image.mimeType == "image/jpeg" ? ".jpg" : ".png"));
+        const fs::path path = fs::temp_directory_path(error) / name;
         if (error) return nullptr;
         {
             std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(image.image.data()),
-                      static_cast<std::streamsize>(image.image.size()));
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             if (!out) return nullptr;
         }
         auto tex = TTexture::LoadTexture(path.string(), flags);

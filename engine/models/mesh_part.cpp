@@ -68,49 +68,60 @@ std::vector<TMeshPart> Cut(const TMeshPart& part) {
     return pieces;
 }
 
-std::shared_ptr<TSurface> AnimationSurface(const TMeshPart& part, const TSurface& surf) {
+// The deformed copy animation writes into (its positions are set by the caller),
+// with the part's bone numbers and weights.
+std::shared_ptr<TSurface> AnimationSurface(const TMeshPart& part, int verts) {
     auto anim = std::make_shared<TSurface>();
-    anim->no_verts = surf.no_verts;
-    anim->vert_coords = surf.vert_coords;
-    anim->vert_array_size = surf.vert_array_size;
-    const auto slots = static_cast<std::size_t>(surf.no_verts) + 1;
+    anim->no_verts = verts;
+    anim->vert_array_size = std::max(verts, 1);
+    const auto slots = static_cast<std::size_t>(verts) + 1;
     std::array<std::vector<int>*, 4> numbers = {&anim->vert_bone1_no, &anim->vert_bone2_no,
                                                 &anim->vert_bone3_no, &anim->vert_bone4_no};
     std::array<std::vector<float>*, 4> weights = {&anim->vert_weight1, &anim->vert_weight2,
                                                   &anim->vert_weight3, &anim->vert_weight4};
     for (std::size_t k = 0; k < 4; ++k) {
-        numbers[k]->assign(slots, 0);
-        weights[k]->assign(slots, 0.0f);
+        numbers[k]->reserve(slots);
+        weights[k]->reserve(slots);
         for (std::size_t v = 0; v < part.bones.size(); ++v) {
-            (*numbers[k])[v] = part.bones[v][k];
-            (*weights[k])[v] = part.weights[v][k];
+            numbers[k]->push_back(part.bones[v][k]);
+            weights[k]->push_back(part.weights[v][k]);
         }
+        numbers[k]->resize(slots, 0);
+        weights[k]->resize(slots, 0.0f);
     }
     anim->vmin = 0;
-    anim->vmax = surf.no_verts - 1;
+    anim->vmax = verts - 1;
     return anim;
 }
 
-void AddSurface(TMesh& mesh, const TMeshPart& part, const TBrush& brush) {
+// The part's arrays move into the new surface: they are laid out as it stores
+// them (internal space), so only absent colours and coordinates are filled in.
+void AddSurface(TMesh& mesh, TMeshPart&& part, const TBrush& brush) {
     auto surf = mesh.CreateSurface();
     const int verts = part.VertexCount();
-    surf->ReserveVertices(verts);
+    const auto n = static_cast<std::size_t>(verts);
+    surf->no_verts = verts;
+    surf->vert_array_size = std::max(verts, 1);
+    if (part.colors.size() != n * 4) part.colors.assign(n * 4, 1.0f);
+    if (part.uv0.size() != n * 2) part.uv0.assign(n * 2, 0.0f);
+    if (part.uv1.size() != n * 2) part.uv1.assign(n * 2, 0.0f);
+    auto anim = part.bones.empty() ? nullptr : AnimationSurface(part, verts);
+    surf->vert_coords = std::move(part.coords);
+    surf->vert_norm = std::move(part.normals);
+    surf->vert_col = std::move(part.colors);
+    surf->vert_tex_coords0 = std::move(part.uv0);
+    surf->vert_tex_coords1 = std::move(part.uv1);
+    ++surf->shape_edits;
     surf->ReserveTriangles(static_cast<int>(part.triangles.size() / 3));
-    for (int v = 0; v < verts; ++v) {
-        const auto i = static_cast<std::size_t>(v);
-        surf->AddVertex(part.coords[3 * i], part.coords[3 * i + 1], -part.coords[3 * i + 2]);
-    }
-    // The arrays hold exactly verts entries now: filled in the stored convention.
-    std::copy(part.normals.begin(), part.normals.end(), surf->vert_norm.begin());
-    if (!part.colors.empty()) std::copy(part.colors.begin(), part.colors.end(), surf->vert_col.begin());
-    std::copy(part.uv0.begin(), part.uv0.end(), surf->vert_tex_coords0.begin());
-    std::copy(part.uv1.begin(), part.uv1.end(), surf->vert_tex_coords1.begin());
     for (std::size_t t = 0; t + 2 < part.triangles.size(); t += 3)
         surf->AddTriangle(static_cast<int>(part.triangles[t + 2]),
                           static_cast<int>(part.triangles[t + 1]),
                           static_cast<int>(part.triangles[t]));
     surf->PaintSurface(brush);
-    if (!part.bones.empty()) mesh.anim_surf_list.push_back(AnimationSurface(part, *surf));
+    if (anim) {
+        anim->vert_coords = surf->vert_coords;
+        mesh.anim_surf_list.push_back(anim);
+    }
 }
 
 } // namespace
@@ -154,7 +165,8 @@ bool TMeshPart::DropBadTriangles() {
 void TMeshPart::AddTo(TMesh& mesh, const TBrush& brush) {
     if (triangles.empty()) return;
     if (normals.size() != coords.size()) ComputeNormals();
-    if (VertexCount() <= static_cast<int>(max_surface_vertices)) return AddSurface(mesh, *this, brush);
-    for (const TMeshPart& piece : Cut(*this))
-        AddSurface(mesh, piece, brush);
+    if (VertexCount() <= static_cast<int>(max_surface_vertices))
+        return AddSurface(mesh, std::move(*this), brush);
+    for (TMeshPart& piece : Cut(*this))
+        AddSurface(mesh, std::move(piece), brush);
 }

@@ -30,7 +30,8 @@ struct TMeshPart {
     void ComputeNormals();
     // Drops triangles that name a vertex the part does not have; true when none did.
     bool DropBadTriangles();
-    // Adds the part to mesh as surfaces painted with brush. A skinned part also gets
-    // its animation surfaces, appended to the mesh's in the same order.
+    // Adds the part to mesh as surfaces painted with brush, its arrays moved into
+    // them (the part is left empty). A skinned part also gets its animation
+    // surfaces, appended to the mesh's in the same order.
     void AddTo(TMesh& mesh, const TBrush& brush);
 };
