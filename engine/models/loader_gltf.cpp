@@ -250,7 +250,7 @@ struct ElementRun {
 
 class GltfLoad {
   public:
-    GltfLoad(const std::string& file, const tinygltf::Model& model) : file_(file), g_(model) {}
+    explicit GltfLoad(const tinygltf::Model& model) : g_(model) {}
 
     std::string problem;
     std::set<int> lost_buffers; // stand-ins for buffer files missing or cut short
@@ -277,7 +277,7 @@ class GltfLoad {
         MarkJoints();
         for (const int n : roots)
             AddNode(n, root_, Mat4(), -1, Mat4(), 0);
-        for (const auto& [node, skinned] : skinned_)
+        for (const int node : skinned_)
             AddSkinnedMesh(node);
         AddAnimations();
         return root_;
@@ -339,7 +339,7 @@ class GltfLoad {
             ent = mesh;
             if (IsMesh(node.mesh)) {
                 if (node.skin >= 0 && node.skin < static_cast<int>(g_.skins.size()))
-                    skinned_.emplace_back(n, true);
+                    skinned_.push_back(n);
                 else
                     AddMeshParts(*mesh, g_.meshes[static_cast<std::size_t>(node.mesh)], nullptr);
             }
@@ -536,6 +536,12 @@ class GltfLoad {
             part.triangles = Triangles(p.mode, std::move(corners));
             if (!part.DropBadTriangles()) Note("a primitive names a vertex it does not have");
             if (skin) Weigh(part, p, *skin);
+            // Every surface of the root has its animation surface, or the two lists
+            // would pair the wrong surfaces: unweighted vertices stay at rest.
+            if (skin && part.bones.empty()) {
+                part.bones.assign(verts, {0, 0, 0, 0});
+                part.weights.assign(verts, {0, 0, 0, 0});
+            }
             const TBrush brush = Material(p.material, part);
             part.AddTo(target, brush);
         }
@@ -549,6 +555,7 @@ class GltfLoad {
     void Weigh(TMeshPart& part, const tinygltf::Primitive& p, const tinygltf::Skin& skin) {
         std::vector<float> joints, weights;
         const std::size_t verts = static_cast<std::size_t>(part.VertexCount());
+        if (Attribute(p, "JOINTS_0") < 0 || Attribute(p, "WEIGHTS_0") < 0) return;
         if (!Floats(Attribute(p, "JOINTS_0"), 4, joints, "joint") ||
             !Floats(Attribute(p, "WEIGHTS_0"), 4, weights, "weight") ||
             joints.size() != verts * 4 || weights.size() != verts * 4)
@@ -596,9 +603,7 @@ class GltfLoad {
                 ibm = global_[static_cast<std::size_t>(joint)].Inverse();
             bone.inv_mat = ibm.ToEngine();
         }
-        const std::size_t before = root_->anim_surf_list.size();
         AddMeshParts(*root_, g_.meshes[static_cast<std::size_t>(node.mesh)], &skin);
-        skinned_parts_ += root_->anim_surf_list.size() - before;
     }
 
     // --- Materials
@@ -844,15 +849,13 @@ class GltfLoad {
     static constexpr float max_seconds = 3600.0f;
     static constexpr long long max_key_slots = 1 << 24;
 
-    const std::string& file_;
     const tinygltf::Model& g_;
     std::shared_ptr<TMesh> root_;
     std::vector<Mat4> global_;
     std::vector<bool> placed_, joint_;
     std::vector<int> bone_of_; // index in root_->bones, -1 for nodes that are no joint
     std::map<int, Mat4> prefixes_;
-    std::vector<std::pair<int, bool>> skinned_;
-    std::size_t skinned_parts_ = 0;
+    std::vector<int> skinned_; // nodes whose mesh has a skin, in the order met
     std::map<int, TBrush> brushes_;
 };
 
@@ -958,7 +961,7 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     const bool binary = all.substr(0, 4) == "glTF";
     bool ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
                      : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
-    GltfLoad load(file, model);
+    GltfLoad load(model);
     std::string lost_names;
     if (!ok && !binary) {
         if (auto patched = WithLostBuffers(all, load.lost_buffers, lost_names)) {

@@ -55,7 +55,7 @@ struct CornerHash {
 
 class ObjLoad {
   public:
-    ObjLoad(const std::string& file, const tinyobj::attrib_t& attrib) : file_(file), a_(attrib) {}
+    explicit ObjLoad(const tinyobj::attrib_t& attrib) : a_(attrib) {}
 
     std::string problem;
 
@@ -109,7 +109,8 @@ class ObjLoad {
         }
         for (auto& [material, part] : parts) {
             const bool known = material >= 0 && material < static_cast<int>(brushes_.size());
-            const TBrush brush = known ? *brushes_[static_cast<std::size_t>(material)] : TBrush();
+            TBrush brush = known ? *brushes_[static_cast<std::size_t>(material)] : TBrush();
+            if (!part.colors.empty()) brush.fx |= FX_VERTEX_COLORS;
             part.AddTo(mesh, brush);
         }
     }
@@ -154,7 +155,6 @@ class ObjLoad {
         return true;
     }
 
-    const std::string& file_;
     const tinyobj::attrib_t& a_;
     std::vector<std::shared_ptr<TBrush>> brushes_;
 };
@@ -189,7 +189,7 @@ std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader byt
     MaterialFiles material_files;
     tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &text, &material_files, true, false);
 
-    ObjLoad load(file, attrib);
+    ObjLoad load(attrib);
     if (!material_files.missing.empty())
         load.problem = "material file " + material_files.missing + " is missing or cannot be read";
     load.MakeBrushes(materials);

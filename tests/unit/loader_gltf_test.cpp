@@ -150,6 +150,8 @@ Document Skinned(int animations) {
                               1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1},
                              "MAT4");
     const int mesh = d.Mesh({{"attributes", {{"POSITION", positions}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}});
+    // A second primitive without weights: it stays at rest.
+    d.doc["meshes"][static_cast<std::size_t>(mesh)]["primitives"].push_back({{"attributes", {{"POSITION", positions}}}});
     const int upper = d.Node({{"name", "upper"}, {"translation", {0, 1, 0}}}, false);
     const int hips = d.Node({{"name", "hips"}, {"children", {upper}}}, true);
     d.Node({{"name", "body"}, {"mesh", mesh}, {"skin", 0}}, true);
@@ -173,6 +175,7 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     ASSERT_TRUE(root);
     EXPECT_EQ(errors_, "");
     ASSERT_EQ(root->bones.size(), 2u);
+    ASSERT_EQ(root->anim_surf_list.size(), 2u); // one for each surface, in order
     EXPECT_EQ(EntityName(root->bones[1]), "upper");
     EXPECT_EQ(root->bones[1]->parent.lock(), root->bones[0]);
     EXPECT_EQ(root->anim, 1);
@@ -189,6 +192,7 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     EXPECT_NEAR(posed[3], -0.7071068, 1e-4);
     EXPECT_NEAR(posed[4], 2.7071068, 1e-4);
     EXPECT_NEAR(posed[7], 1, 1e-4); // vertex 2 on the hips too
+    EXPECT_NEAR(root->anim_surf_list[1]->vert_coords[4], 2, 1e-6);
 
     Animate(root, 1, 6, 0);
     UpdateWorld();
