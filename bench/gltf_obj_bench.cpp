@@ -14,9 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -105,7 +105,8 @@ std::vector<const NodeB3D*> Chain(const ModelB3D& model) {
 void SaveGlb(const ModelB3D& model, const fs::path& path) {
     using nlohmann::json;
     std::vector<unsigned char> bin;
-    json doc = {{"asset", {{"version", "2.0"}}}, {"accessors", json::array()},
+    json doc = {{"asset", {{"version", "2.0"}}},
+                {"accessors", json::array()},
                 {"bufferViews", json::array()}};
     auto add = [&](const void* data, std::size_t bytes, int component, const char* type,
                    std::size_t count) {
@@ -139,16 +140,16 @@ void SaveGlb(const ModelB3D& model, const fs::path& path) {
         }
     std::vector<std::uint32_t> indices;
     for (const auto& c : model.triangles[0].corners)
-        indices.insert(indices.end(), {static_cast<std::uint32_t>(c[2]),
-                                       static_cast<std::uint32_t>(c[1]),
-                                       static_cast<std::uint32_t>(c[0])});
-    json attributes = {
-        {"POSITION", add(positions.data(), positions.size() * 4, 5126, "VEC3", n)},
-        {"NORMAL", add(normals.data(), normals.size() * 4, 5126, "VEC3", n)},
-        {"TEXCOORD_0", add(uvs.data(), uvs.size() * 4, 5126, "VEC2", n)},
-        {"JOINTS_0", add(joints.data(), joints.size() * 2, 5123, "VEC4", n)},
-        {"WEIGHTS_0", add(weights.data(), weights.size() * 4, 5126, "VEC4", n)}};
-    const int index_accessor = add(indices.data(), indices.size() * 4, 5125, "SCALAR", indices.size());
+        indices.insert(indices.end(),
+                       {static_cast<std::uint32_t>(c[2]), static_cast<std::uint32_t>(c[1]),
+                        static_cast<std::uint32_t>(c[0])});
+    json attributes = {{"POSITION", add(positions.data(), positions.size() * 4, 5126, "VEC3", n)},
+                       {"NORMAL", add(normals.data(), normals.size() * 4, 5126, "VEC3", n)},
+                       {"TEXCOORD_0", add(uvs.data(), uvs.size() * 4, 5126, "VEC2", n)},
+                       {"JOINTS_0", add(joints.data(), joints.size() * 2, 5123, "VEC4", n)},
+                       {"WEIGHTS_0", add(weights.data(), weights.size() * 4, 5126, "VEC4", n)}};
+    const int index_accessor =
+        add(indices.data(), indices.size() * 4, 5125, "SCALAR", indices.size());
     doc["meshes"] = {{{"primitives", {{{"attributes", attributes}, {"indices", index_accessor}}}}}};
 
     std::vector<float> inverse_bind;
@@ -174,7 +175,8 @@ void SaveGlb(const ModelB3D& model, const fs::path& path) {
             const auto& q = key.rotation; // w, x, y, z
             turns.insert(turns.end(), {q[1], q[2], -q[3], q[0]});
         }
-        const int turn_accessor = add(turns.data(), turns.size() * 4, 5126, "VEC4", bone.keys.size());
+        const int turn_accessor =
+            add(turns.data(), turns.size() * 4, 5126, "VEC4", bone.keys.size());
         samplers.push_back({{"input", time_accessor}, {"output", turn_accessor}});
         channels.push_back({{"sampler", samplers.size() - 1},
                             {"target", {{"node", static_cast<int>(b) + 1}, {"path", "rotation"}}}});
@@ -182,8 +184,8 @@ void SaveGlb(const ModelB3D& model, const fs::path& path) {
     doc["nodes"] = nodes;
     doc["scenes"] = {{{"nodes", {0, 1}}}};
     doc["skins"] = {{{"joints", joint_nodes},
-                     {"inverseBindMatrices",
-                      add(inverse_bind.data(), inverse_bind.size() * 4, 5126, "MAT4", chain.size())}}};
+                     {"inverseBindMatrices", add(inverse_bind.data(), inverse_bind.size() * 4, 5126,
+                                                 "MAT4", chain.size())}}};
     doc["animations"] = {{{"samplers", samplers}, {"channels", channels}}};
     doc["buffers"] = {{{"byteLength", bin.size()}}};
     std::string text = doc.dump();
@@ -191,7 +193,8 @@ void SaveGlb(const ModelB3D& model, const fs::path& path) {
         text += ' ';
     std::ofstream out(path, std::ios::binary);
     auto word = [&](std::uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
-    word(0x46546C67), word(2), word(static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
+    word(0x46546C67), word(2),
+        word(static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
     word(static_cast<std::uint32_t>(text.size())), word(0x4E4F534A);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     word(static_cast<std::uint32_t>(bin.size())), word(0x004E4942);
@@ -223,10 +226,10 @@ void Report(const char* what, const char* peer, double ours, double theirs) {
 
 void BenchLoad(const std::string& what, const fs::path& path, int loads) {
     const bool obj = path.extension() == ".obj";
-    const unsigned steps = obj ? aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                     aiProcess_GenSmoothNormals | aiProcess_FlipUVs
-                               : aiProcess_Triangulate | aiProcess_GenSmoothNormals |
-                                     aiProcess_LimitBoneWeights;
+    const unsigned steps =
+        obj ? aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
+                  aiProcess_FlipUVs
+            : aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_LimitBoneWeights;
     // Once each before timing: the first texture load and file reads warm up.
     FreeEntity(LoadAnimMesh(path.string()));
     Assimp::Importer importer;
@@ -245,7 +248,8 @@ void BenchLoad(const std::string& what, const fs::path& path, int loads) {
 // A folder given on the command line keeps the tube's files, for profiling.
 int main(int argc, char** argv) {
     const bool keep = argc > 1;
-    const fs::path dir = keep ? fs::path(argv[1]) : fs::temp_directory_path() / "vantor_gltf_obj_bench";
+    const fs::path dir =
+        keep ? fs::path(argv[1]) : fs::temp_directory_path() / "vantor_gltf_obj_bench";
     fs::create_directories(dir);
     const ModelB3D tube = Tube();
     SaveB3D(tube, dir / "tube.b3d");

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     EntityPtr model;
     if (given.empty()) {
         auto ship = LoadMesh("media/nave2.3ds"); // a stand-in cube when the file is missing
-        FitMesh(ship, -2, -2, -2, 4, 4, 4, 1);    // any size of model fills the same box
+        FitMesh(ship, -2, -2, -2, 4, 4, 4, 1);   // any size of model fills the same box
         model = ship;
     } else {
         // Measured once collapsed, shown as its hierarchy so that it can animate.

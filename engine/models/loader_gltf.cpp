@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <unistd.h>
 #include <unordered_map>
@@ -84,8 +84,8 @@ struct Mat4 {
         inv.at(2, 0) = (d * h - e * g) * k, inv.at(2, 1) = (b * g - a * h) * k;
         inv.at(2, 2) = (a * e - b * d) * k;
         for (int r = 0; r < 3; ++r)
-            inv.at(r, 3) = -(inv.at(r, 0) * at(0, 3) + inv.at(r, 1) * at(1, 3) +
-                             inv.at(r, 2) * at(2, 3));
+            inv.at(r, 3) =
+                -(inv.at(r, 0) * at(0, 3) + inv.at(r, 1) * at(1, 3) + inv.at(r, 2) * at(2, 3));
         return inv;
     }
 
@@ -189,23 +189,33 @@ void SetTransformFields(TEntity& ent, const TRS& trs) {
 int ComponentSize(int type) {
     switch (type) {
     case TINYGLTF_COMPONENT_TYPE_BYTE:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return 1;
     case TINYGLTF_COMPONENT_TYPE_SHORT:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return 2;
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
-    default: return 0;
+    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 int ComponentCount(int type) {
     switch (type) {
-    case TINYGLTF_TYPE_SCALAR: return 1;
-    case TINYGLTF_TYPE_VEC2: return 2;
-    case TINYGLTF_TYPE_VEC3: return 3;
-    case TINYGLTF_TYPE_VEC4: return 4;
-    case TINYGLTF_TYPE_MAT4: return 16;
-    default: return 0;
+    case TINYGLTF_TYPE_SCALAR:
+        return 1;
+    case TINYGLTF_TYPE_VEC2:
+        return 2;
+    case TINYGLTF_TYPE_VEC3:
+        return 3;
+    case TINYGLTF_TYPE_VEC4:
+        return 4;
+    case TINYGLTF_TYPE_MAT4:
+        return 16;
+    default:
+        return 0;
     }
 }
 
@@ -216,7 +226,8 @@ float ReadComponent(const unsigned char* p, int type, bool normalized) {
         std::memcpy(&f, p, 4);
         return std::isfinite(f) ? f : 0.0f;
     }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return normalized ? *p / 255.0f : *p;
     case TINYGLTF_COMPONENT_TYPE_BYTE: {
         const auto v = static_cast<signed char>(*p);
         return normalized ? std::max(v / 127.0f, -1.0f) : v;
@@ -236,7 +247,8 @@ float ReadComponent(const unsigned char* p, int type, bool normalized) {
         std::memcpy(&v, p, 4);
         return static_cast<float>(v);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -288,7 +300,8 @@ class GltfLoad {
         std::vector<bool> child(g_.nodes.size(), false);
         for (const auto& node : g_.nodes)
             for (const int c : node.children)
-                if (c >= 0 && c < static_cast<int>(child.size())) child[static_cast<std::size_t>(c)] = true;
+                if (c >= 0 && c < static_cast<int>(child.size()))
+                    child[static_cast<std::size_t>(c)] = true;
         std::vector<int> roots;
         for (std::size_t n = 0; n < child.size(); ++n)
             if (!child[n]) roots.push_back(static_cast<int>(n));
@@ -454,9 +467,9 @@ class GltfLoad {
         for (std::size_t e = 0; e < run.count; ++e) {
             const unsigned char* p = run.first + e * run.stride;
             for (int k = 0; k < width; ++k)
-                out.push_back(k < used ? ReadComponent(p + k * size, run.component_type,
-                                                       run.normalized)
-                                       : 0.0f);
+                out.push_back(k < used
+                                  ? ReadComponent(p + k * size, run.component_type, run.normalized)
+                                  : 0.0f);
         }
         return true;
     }
@@ -468,14 +481,17 @@ class GltfLoad {
         for (std::size_t e = 0; e < run.count; ++e) {
             const unsigned char* p = run.first + e * run.stride;
             switch (run.component_type) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[e] = *p; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                out[e] = *p;
+                break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t v;
                 std::memcpy(&v, p, 2);
                 out[e] = v;
                 break;
             }
-            default: std::memcpy(&out[e], p, 4);
+            default:
+                std::memcpy(&out[e], p, 4);
             }
         }
         return true;
@@ -490,8 +506,10 @@ class GltfLoad {
         std::vector<std::uint32_t> list;
         for (std::size_t k = 2; k < corners.size(); ++k) {
             if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
-                if (k % 2 == 0) list.insert(list.end(), {corners[k - 2], corners[k - 1], corners[k]});
-                else list.insert(list.end(), {corners[k - 1], corners[k - 2], corners[k]});
+                if (k % 2 == 0)
+                    list.insert(list.end(), {corners[k - 2], corners[k - 1], corners[k]});
+                else
+                    list.insert(list.end(), {corners[k - 1], corners[k - 2], corners[k]});
             } else if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
                 list.insert(list.end(), {corners[0], corners[k - 1], corners[k]});
             }
@@ -522,7 +540,8 @@ class GltfLoad {
             optional("TEXCOORD_0", 2, part.uv0);
             optional("TEXCOORD_1", 2, part.uv1);
             optional("COLOR_0", 4, part.colors);
-            if (!part.colors.empty() && Accessor(Attribute(p, "COLOR_0")).type == TINYGLTF_TYPE_VEC3)
+            if (!part.colors.empty() &&
+                Accessor(Attribute(p, "COLOR_0")).type == TINYGLTF_TYPE_VEC3)
                 for (std::size_t v = 0; v < verts; ++v)
                     part.colors[4 * v + 3] = 1.0f;
             std::vector<std::uint32_t> corners;
@@ -572,7 +591,8 @@ class GltfLoad {
                     const int node = skin.joints[static_cast<std::size_t>(j)];
                     if (IsNode(node)) number = bone_of_[static_cast<std::size_t>(node)] + 1;
                 }
-                pairs[k] = number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
+                pairs[k] =
+                    number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
             }
             std::stable_sort(pairs.begin(), pairs.end(),
                              [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -589,16 +609,18 @@ class GltfLoad {
         const auto& node = g_.nodes[static_cast<std::size_t>(n)];
         const auto& skin = g_.skins[static_cast<std::size_t>(node.skin)];
         std::vector<float> inverse_bind;
-        const bool has_ibm = skin.inverseBindMatrices >= 0 &&
-                             Floats(skin.inverseBindMatrices, 16, inverse_bind, "inverse bind matrix");
+        const bool has_ibm =
+            skin.inverseBindMatrices >= 0 &&
+            Floats(skin.inverseBindMatrices, 16, inverse_bind, "inverse bind matrix");
         for (std::size_t j = 0; j < skin.joints.size(); ++j) {
             const int joint = skin.joints[j];
             if (!IsNode(joint) || bone_of_[static_cast<std::size_t>(joint)] < 0) continue;
-            auto& bone = static_cast<TBone&>(*root_->bones[static_cast<std::size_t>(
-                bone_of_[static_cast<std::size_t>(joint)])]);
+            auto& bone = static_cast<TBone&>(
+                *root_->bones[static_cast<std::size_t>(bone_of_[static_cast<std::size_t>(joint)])]);
             Mat4 ibm;
             if (has_ibm && inverse_bind.size() >= (j + 1) * 16)
-                std::copy_n(inverse_bind.begin() + static_cast<std::ptrdiff_t>(j * 16), 16, ibm.m.begin());
+                std::copy_n(inverse_bind.begin() + static_cast<std::ptrdiff_t>(j * 16), 16,
+                            ibm.m.begin());
             else
                 ibm = global_[static_cast<std::size_t>(joint)].Inverse();
             bone.inv_mat = ibm.ToEngine();
@@ -634,8 +656,10 @@ class GltfLoad {
             brush.blue = static_cast<float>(factor[2]), brush.alpha = static_cast<float>(factor[3]);
         }
         const bool opaque = m.alphaMode != "BLEND" && m.alphaMode != "MASK";
-        if (opaque) brush.alpha = 1.0f;
-        else brush.blend = BLEND_ALPHA;
+        if (opaque)
+            brush.alpha = 1.0f;
+        else
+            brush.blend = BLEND_ALPHA;
         if (m.doubleSided) brush.fx |= FX_NO_CULLING;
         if (m.extensions.count("KHR_materials_unlit")) brush.fx |= FX_FULLBRIGHT;
         const auto& base = m.pbrMetallicRoughness.baseColorTexture;
@@ -698,7 +722,7 @@ class GltfLoad {
 
     struct Sampler {
         std::vector<float> times, values;
-        int width = 0;         // floats per value
+        int width = 0; // floats per value
         bool step = false, cubic = false;
     };
 
@@ -707,7 +731,8 @@ class GltfLoad {
         const std::size_t keys = s.times.size();
         const std::size_t per_key = s.cubic ? 3 : 1;
         auto value = [&](std::size_t key) {
-            return &s.values[(key * per_key + (s.cubic ? 1 : 0)) * static_cast<std::size_t>(s.width)];
+            return &s.values[(key * per_key + (s.cubic ? 1 : 0)) *
+                             static_cast<std::size_t>(s.width)];
         };
         const auto upper = std::upper_bound(s.times.begin(), s.times.end(), t);
         const auto next = static_cast<std::size_t>(upper - s.times.begin());
@@ -723,7 +748,8 @@ class GltfLoad {
         if (s.step) {
             std::copy_n(a, s.width, out);
         } else if (s.cubic) {
-            const float* out_tangent = &s.values[(prev * 3 + 2) * static_cast<std::size_t>(s.width)];
+            const float* out_tangent =
+                &s.values[(prev * 3 + 2) * static_cast<std::size_t>(s.width)];
             const float* in_tangent = &s.values[(next * 3) * static_cast<std::size_t>(s.width)];
             const float u2 = u * u, u3 = u2 * u;
             for (int k = 0; k < s.width; ++k)
@@ -746,7 +772,8 @@ class GltfLoad {
         if (!Floats(in.input, 1, s.times, "animation time") ||
             !Floats(in.output, width, s.values, "animation value"))
             return false;
-        const std::size_t needed = s.times.size() * (s.cubic ? 3 : 1) * static_cast<std::size_t>(width);
+        const std::size_t needed =
+            s.times.size() * (s.cubic ? 3 : 1) * static_cast<std::size_t>(width);
         if (s.times.empty() || s.values.size() < needed) {
             Note("an animation has fewer values than times");
             return false;
@@ -774,7 +801,8 @@ class GltfLoad {
             for (const auto& channel : anim.channels) {
                 const int node = channel.target_node;
                 if (!IsNode(node) || bone_of_[static_cast<std::size_t>(node)] < 0) continue;
-                if (channel.sampler < 0 || channel.sampler >= static_cast<int>(anim.samplers.size())) {
+                if (channel.sampler < 0 ||
+                    channel.sampler >= static_cast<int>(anim.samplers.size())) {
                     Note("an animation channel names a missing sampler");
                     continue;
                 }
@@ -784,13 +812,14 @@ class GltfLoad {
                     ReadSampler(sampler, 3, c.translation)) {
                     c.has_translation = true;
                     duration = std::max(duration, c.translation.times.back());
-                } else if (channel.target_path == "rotation" && ReadSampler(sampler, 4, c.rotation)) {
+                } else if (channel.target_path == "rotation" &&
+                           ReadSampler(sampler, 4, c.rotation)) {
                     c.has_rotation = true;
                     duration = std::max(duration, c.rotation.times.back());
                 }
             }
-            lengths.push_back(static_cast<int>(std::lround(
-                std::min(duration, max_seconds) * TGltfLoader::frames_per_second)));
+            lengths.push_back(static_cast<int>(
+                std::lround(std::min(duration, max_seconds) * TGltfLoader::frames_per_second)));
         }
         // Keys take a slot per frame and bone: a damaged length could ask for more
         // memory than exists.
@@ -802,7 +831,8 @@ class GltfLoad {
             return;
         }
         for (const auto& ent : root_->bones)
-            static_cast<TBone&>(*ent).keys = std::make_shared<TAnimationKeys>(static_cast<int>(frames - 1));
+            static_cast<TBone&>(*ent).keys =
+                std::make_shared<TAnimationKeys>(static_cast<int>(frames - 1));
         root_->anim = 1;
         root_->anim_seqs_first.clear();
         root_->anim_seqs_last.clear();
@@ -816,7 +846,8 @@ class GltfLoad {
         root_->no_seqs = static_cast<int>(lengths.size()) - 1;
     }
 
-    template <class ChannelMap> void KeyAnimation(const ChannelMap& channels, int first, int length) {
+    template <class ChannelMap>
+    void KeyAnimation(const ChannelMap& channels, int first, int length) {
         for (std::size_t n = 0; n < g_.nodes.size(); ++n) {
             if (bone_of_[n] < 0) continue;
             auto& bone = static_cast<TBone&>(*root_->bones[static_cast<std::size_t>(bone_of_[n])]);
@@ -828,13 +859,15 @@ class GltfLoad {
                 TRS pose = rest;
                 if (found != channels.end()) {
                     const float t = static_cast<float>(f) / TGltfLoader::frames_per_second;
-                    if (found->second.has_translation) Sample(found->second.translation, t, pose.t.data());
+                    if (found->second.has_translation)
+                        Sample(found->second.translation, t, pose.t.data());
                     if (found->second.has_rotation) {
                         Sample(found->second.rotation, t, pose.q.data());
                         pose.q = Normalised(pose.q);
                     }
                 }
-                if (prefix != prefixes_.end()) (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
+                if (prefix != prefixes_.end())
+                    (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
                 const auto k = static_cast<std::size_t>(first + f);
                 keys.flags[k] = 1 | 4; // position and rotation
                 keys.px[k] = pose.t[0], keys.py[k] = pose.t[1], keys.pz[k] = pose.t[2];
@@ -928,8 +961,8 @@ std::optional<std::string> WithLostBuffers(std::string_view text, std::set<int>&
         const auto size = std::filesystem::file_size(uri, error);
         if (!error && size >= length) continue;
         if (length > max_stand_in) return std::nullopt;
-        buffer["uri"] = "data:application/octet-stream;base64," +
-                        std::string((length + 2) / 3 * 4, 'A');
+        buffer["uri"] =
+            "data:application/octet-stream;base64," + std::string((length + 2) / 3 * 4, 'A');
         lost.insert(static_cast<int>(i));
         names += (names.empty() ? "" : ", ") + uri;
     }
@@ -974,6 +1007,7 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     if (!ok) throw VantorError("Invalid gltf file (" + FirstLine(err) + ")", file);
     auto root = load.Build(parent);
     if (!load.problem.empty())
-        TModelReader::ReportProblem(file, "damaged gltf file, loaded what could be read: " + load.problem);
+        TModelReader::ReportProblem(file, "damaged gltf file, loaded what could be read: " +
+                                              load.problem);
     return root;
 }

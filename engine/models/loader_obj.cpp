@@ -69,8 +69,8 @@ class ObjLoad {
             brush->shine = std::min(m.shininess / 1000.0f, 1.0f);
             if (brush->alpha < 1.0f) brush->blend = BLEND_ALPHA;
             if (!m.diffuse_texname.empty()) {
-                const int flags = TEX_COLOR | TEX_MIPMAPPED |
-                                  (m.alpha_texname.empty() ? 0 : TEX_ALPHA);
+                const int flags =
+                    TEX_COLOR | TEX_MIPMAPPED | (m.alpha_texname.empty() ? 0 : TEX_ALPHA);
                 if (auto tex = TTexture::LoadTexture(m.diffuse_texname, flags)) {
                     brush->tex[0] = tex;
                     brush->no_texs = 1;
@@ -104,8 +104,10 @@ class ObjLoad {
             bool valid = true;
             for (int k = 0; k < 3 && valid; ++k)
                 valid = Corner(part, corners[it->second], faces.indices[first + k], tri[k]);
-            if (valid) part.triangles.insert(part.triangles.end(), tri, tri + 3);
-            else Note("a face names a vertex the file does not have");
+            if (valid)
+                part.triangles.insert(part.triangles.end(), tri, tri + 3);
+            else
+                Note("a face names a vertex the file does not have");
         }
         for (auto& [material, part] : parts) {
             const bool known = material >= 0 && material < static_cast<int>(brushes_.size());
@@ -163,8 +165,8 @@ class ObjLoad {
 
 bool TObjLoader::LooksLikeObj(std::string_view head) {
     if (head.find('\0') != std::string_view::npos) return false;
-    static const char* const statements[] = {"v ", "vt ", "vn ", "f ", "o ", "g ", "usemtl ",
-                                             "mtllib "};
+    static const char* const statements[] = {"v ", "vt ", "vn ",     "f ",
+                                             "o ", "g ",  "usemtl ", "mtllib "};
     std::size_t at = 0;
     while (at < head.size()) {
         const std::size_t end = std::min(head.find('\n', at), head.size());
@@ -187,7 +189,8 @@ std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader byt
     std::vector<tinyobj::material_t> materials;
     std::string warn, err;
     MaterialFiles material_files;
-    tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &text, &material_files, true, false);
+    tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &text, &material_files, true,
+                     false);
 
     ObjLoad load(attrib);
     if (!material_files.missing.empty())
@@ -203,6 +206,7 @@ std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader byt
         load.AddShape(*mesh, shape);
     }
     if (!load.problem.empty())
-        TModelReader::ReportProblem(file, "damaged obj file, loaded what could be read: " + load.problem);
+        TModelReader::ReportProblem(file,
+                                    "damaged obj file, loaded what could be read: " + load.problem);
     return root;
 }

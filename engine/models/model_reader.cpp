@@ -49,10 +49,14 @@ std::shared_ptr<TMesh> Collapse(const std::shared_ptr<TEntity>& loaded) {
 std::shared_ptr<TEntity> Read(const std::string& file, TByteReader bytes,
                               TModelReader::Format format, const std::shared_ptr<TEntity>& parent) {
     switch (format) {
-    case TModelReader::Format::ThreeDS: return T3DSLoader::Load(file, std::move(bytes));
-    case TModelReader::Format::GLTF: return TGltfLoader::Load(file, std::move(bytes), parent);
-    case TModelReader::Format::OBJ: return TObjLoader::Load(file, std::move(bytes), parent);
-    case TModelReader::Format::B3D: break;
+    case TModelReader::Format::ThreeDS:
+        return T3DSLoader::Load(file, std::move(bytes));
+    case TModelReader::Format::GLTF:
+        return TGltfLoader::Load(file, std::move(bytes), parent);
+    case TModelReader::Format::OBJ:
+        return TObjLoader::Load(file, std::move(bytes), parent);
+    case TModelReader::Format::B3D:
+        break;
     }
     return TModel::LoadAnimB3D(file, std::move(bytes), parent);
 }

@@ -84,7 +84,8 @@ TEST_F(BlenderModelsTest, TexturedPropAndObjCrateMatchAssimpsCounts) {
         ASSERT_TRUE(mesh) << name;
         EXPECT_EQ(mesh->CountTriangles(), triangles) << name;
     }
-    auto prop = std::dynamic_pointer_cast<TMesh>(FindChild(LoadAnimMesh(Model("prop.glb")), "Barrel"));
+    auto prop =
+        std::dynamic_pointer_cast<TMesh>(FindChild(LoadAnimMesh(Model("prop.glb")), "Barrel"));
     ASSERT_TRUE(prop);
     auto brush = GetSurfaceBrush(GetSurface(prop, 1));
     ASSERT_TRUE(GetBrushTexture(brush)) << "the packed image";
@@ -114,7 +115,8 @@ std::array<float, 6> AssimpPosedBounds(const aiScene* scene, const aiAnimation& 
         auto nearest = [ticks](auto* keys, unsigned count) {
             unsigned best = 0;
             for (unsigned k = 0; k < count; ++k)
-                if (std::fabs(keys[k].mTime - ticks) < std::fabs(keys[best].mTime - ticks)) best = k;
+                if (std::fabs(keys[k].mTime - ticks) < std::fabs(keys[best].mTime - ticks))
+                    best = k;
             return keys[best].mValue;
         };
         aiVector3D scale(1, 1, 1), position, unused;
@@ -145,8 +147,10 @@ std::array<float, 6> AssimpPosedBounds(const aiScene* scene, const aiAnimation& 
         }
         for (const auto& p : posed)
             for (int k = 0; k < 3; ++k) {
-                box[static_cast<std::size_t>(k)] = std::min(box[static_cast<std::size_t>(k)], p[static_cast<unsigned>(k)]);
-                box[static_cast<std::size_t>(k + 3)] = std::max(box[static_cast<std::size_t>(k + 3)], p[static_cast<unsigned>(k)]);
+                box[static_cast<std::size_t>(k)] =
+                    std::min(box[static_cast<std::size_t>(k)], p[static_cast<unsigned>(k)]);
+                box[static_cast<std::size_t>(k + 3)] =
+                    std::max(box[static_cast<std::size_t>(k + 3)], p[static_cast<unsigned>(k)]);
             }
     }
     return box;
@@ -174,8 +178,10 @@ TEST_F(BlenderModelsTest, SkinnedCharacterPosesAsAssimpDoes) {
             for (int v = 0; v < surf->no_verts; ++v)
                 for (int k = 0; k < 3; ++k) {
                     const float c = surf->vert_coords[static_cast<std::size_t>(3 * v + k)];
-                    ours[static_cast<std::size_t>(k)] = std::min(ours[static_cast<std::size_t>(k)], c);
-                    ours[static_cast<std::size_t>(k + 3)] = std::max(ours[static_cast<std::size_t>(k + 3)], c);
+                    ours[static_cast<std::size_t>(k)] =
+                        std::min(ours[static_cast<std::size_t>(k)], c);
+                    ours[static_cast<std::size_t>(k + 3)] =
+                        std::max(ours[static_cast<std::size_t>(k + 3)], c);
                 }
         for (std::size_t k = 0; k < 6; ++k)
             EXPECT_NEAR(ours[k], expected[k], 2e-3) << anim.mName.C_Str() << " bound " << k;

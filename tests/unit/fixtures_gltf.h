@@ -28,9 +28,10 @@ inline std::string Base64(const std::vector<std::uint8_t>& bytes) {
 
 class Document {
   public:
-    json doc = {{"asset", {{"version", "2.0"}}}, {"scenes", json::array({{{"nodes", json::array()}}})},
-                {"nodes", json::array()}, {"meshes", json::array()},
-                {"accessors", json::array()}, {"bufferViews", json::array()}};
+    json doc = {
+        {"asset", {{"version", "2.0"}}}, {"scenes", json::array({{{"nodes", json::array()}}})},
+        {"nodes", json::array()},        {"meshes", json::array()},
+        {"accessors", json::array()},    {"bufferViews", json::array()}};
 
     // Floats as an accessor of type ("SCALAR", "VEC3", ...); its index.
     int Floats(const std::vector<float>& values, const std::string& type) {
@@ -57,9 +58,9 @@ class Document {
     }
     std::string Text() {
         json out = doc;
-        out["buffers"] = json::array(
-            {{{"byteLength", data_.size()},
-              {"uri", "data:application/octet-stream;base64," + Base64(data_)}}});
+        out["buffers"] =
+            json::array({{{"byteLength", data_.size()},
+                          {"uri", "data:application/octet-stream;base64," + Base64(data_)}}});
         return out.dump();
     }
     void Save(const std::string& path) { std::ofstream(path, std::ios::binary) << Text(); }

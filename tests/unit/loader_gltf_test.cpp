@@ -46,7 +46,8 @@ class GltfTest : public WorldTest {
 
 // One triangle in the xy plane facing +z (glTF's front), no normals given.
 int Triangle(Document& d, json extra = json::object()) {
-    json primitive = {{"attributes", {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}};
+    json primitive = {
+        {"attributes", {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}};
     primitive.update(extra);
     return d.Mesh(primitive);
 }
@@ -73,7 +74,8 @@ TEST_F(GltfTest, ContentChoosesTheReaderWhateverTheName) {
 TEST_F(GltfTest, NodesBecomeNamedChildrenPlacedInTheEngineAxes) {
     Document d;
     const int mesh = Triangle(d);
-    const int child = d.Node({{"name", "child"}, {"mesh", mesh}, {"translation", {1, 0, 0}}}, false);
+    const int child =
+        d.Node({{"name", "child"}, {"mesh", mesh}, {"translation", {1, 0, 0}}}, false);
     d.Node({{"name", "parent"},
             {"children", {child}},
             {"translation", {0, 2, 0}},
@@ -106,25 +108,25 @@ TEST_F(GltfTest, NodesBecomeNamedChildrenPlacedInTheEngineAxes) {
 
 TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
     Document d;
-    d.doc["materials"] = json::array(
-        {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 1, 1, 0.25}}}},
-          {"alphaMode", "BLEND"},
-          {"doubleSided", true}},
-         {{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.5, 0.5, 0.25}}}}}});
+    d.doc["materials"] =
+        json::array({{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 1, 1, 0.25}}}},
+                      {"alphaMode", "BLEND"},
+                      {"doubleSided", true}},
+                     {{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.5, 0.5, 0.25}}}}}});
     const int plain = Triangle(d, {{"material", 0}});
-    const int coloured = d.Mesh(
-        {{"attributes",
-          {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")},
-           {"COLOR_0", d.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1}, "VEC3")},
-           {"TEXCOORD_1", d.Floats({0, 0, 1, 0, 0, 1}, "VEC2")}}},
-         {"material", 1}});
+    const int coloured = d.Mesh({{"attributes",
+                                  {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")},
+                                   {"COLOR_0", d.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1}, "VEC3")},
+                                   {"TEXCOORD_1", d.Floats({0, 0, 1, 0, 0, 1}, "VEC2")}}},
+                                 {"material", 1}});
     d.Node({{"name", "blend"}, {"mesh", plain}}, true);
     d.Node({{"name", "coloured"}, {"mesh", coloured}}, true);
     d.Save(Path("paint.gltf"));
     auto root = Load(Path("paint.gltf"));
     ASSERT_TRUE(root);
 
-    auto blend = GetSurfaceBrush(GetSurface(std::dynamic_pointer_cast<TMesh>(FindChild(root, "blend")), 1));
+    auto blend =
+        GetSurfaceBrush(GetSurface(std::dynamic_pointer_cast<TMesh>(FindChild(root, "blend")), 1));
     EXPECT_FLOAT_EQ(blend->red, 0.5f);
     EXPECT_FLOAT_EQ(blend->alpha, 0.25f);
     EXPECT_EQ(blend->blend, BLEND_ALPHA);
@@ -146,12 +148,14 @@ Document Skinned(int animations) {
     const int positions = d.Floats({0, 0, 0, 0, 2, 0, 1, 0, 0}, "VEC3");
     const int joints = d.Shorts({0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "VEC4", 4);
     const int weights = d.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
-    const int ibm = d.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+    const int ibm = d.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,
                               1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1},
                              "MAT4");
-    const int mesh = d.Mesh({{"attributes", {{"POSITION", positions}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}});
+    const int mesh = d.Mesh(
+        {{"attributes", {{"POSITION", positions}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}});
     // A second primitive without weights: it stays at rest.
-    d.doc["meshes"][static_cast<std::size_t>(mesh)]["primitives"].push_back({{"attributes", {{"POSITION", positions}}}});
+    d.doc["meshes"][static_cast<std::size_t>(mesh)]["primitives"].push_back(
+        {{"attributes", {{"POSITION", positions}}}});
     const int upper = d.Node({{"name", "upper"}, {"translation", {0, 1, 0}}}, false);
     const int hips = d.Node({{"name", "hips"}, {"children", {upper}}}, true);
     d.Node({{"name", "body"}, {"mesh", mesh}, {"skin", 0}}, true);
@@ -162,7 +166,8 @@ Document Skinned(int animations) {
     for (int a = 0; a < animations; ++a)
         d.doc["animations"].push_back(
             {{"name", "action" + std::to_string(a)},
-             {"samplers", {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
+             {"samplers",
+              {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
              {"channels",
               {{{"sampler", 0}, {"target", {{"node", hips}, {"path", "translation"}}}},
                {{"sampler", 1}, {"target", {{"node", upper}, {"path", "rotation"}}}}}}});
@@ -188,7 +193,7 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     SetAnimTime(root, TGltfLoader::frames_per_second / 2.0f, 1);
     EXPECT_EQ(AnimSeq(root), 1);
     const auto& posed = root->anim_surf_list.at(0)->vert_coords;
-    EXPECT_NEAR(posed[1], 1, 1e-4);  // vertex 0 on the hips
+    EXPECT_NEAR(posed[1], 1, 1e-4); // vertex 0 on the hips
     EXPECT_NEAR(posed[3], -0.7071068, 1e-4);
     EXPECT_NEAR(posed[4], 2.7071068, 1e-4);
     EXPECT_NEAR(posed[7], 1, 1e-4); // vertex 2 on the hips too
@@ -197,7 +202,8 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     Animate(root, 1, 6, 0);
     UpdateWorld();
     UpdateWorld();
-    EXPECT_NEAR(root->anim_surf_list[0]->vert_coords[1], 6.0 / TGltfLoader::frames_per_second * 2, 1e-4);
+    EXPECT_NEAR(root->anim_surf_list[0]->vert_coords[1], 6.0 / TGltfLoader::frames_per_second * 2,
+                1e-4);
 
     auto still = LoadMesh(Path("walker.gltf"));
     ASSERT_TRUE(still);
@@ -210,7 +216,8 @@ TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
     const int good = Triangle(d);
     const int bad = Triangle(d);
     d.doc["accessors"][1]["count"] = 1000; // past the end of its view
-    d.doc["materials"] = json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
+    d.doc["materials"] =
+        json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
     d.doc["textures"] = json::array({{{"source", 0}}});
     d.doc["images"] = json::array({{{"uri", "missing.png"}}});
     d.doc["meshes"][static_cast<std::size_t>(good)]["primitives"][0]["material"] = 0;
@@ -237,7 +244,8 @@ TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
         EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(tree, "Hand"))), 0);
     }
 
-    for (const std::string text : {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", "glTF\x02\0\0\0\x10\0\0\0"}) {
+    for (const std::string text :
+         {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", "glTF\x02\0\0\0\x10\0\0\0"}) {
         std::ofstream(Path("broken.gltf"), std::ios::binary) << text;
         EXPECT_THROW(LoadAnimMesh(Path("broken.gltf")), VantorError);
     }

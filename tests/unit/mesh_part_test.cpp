@@ -17,7 +17,8 @@ TEST_F(MeshPartTest, APartPast65536VerticesIsCutIntoWholeTriangles) {
     constexpr int triangles = 30000; // 90,000 vertices, none shared
     TMeshPart part;
     for (int v = 0; v < 3 * triangles; ++v) {
-        part.coords.insert(part.coords.end(), {static_cast<float>(v), 0, static_cast<float>(v % 3)});
+        part.coords.insert(part.coords.end(),
+                           {static_cast<float>(v), 0, static_cast<float>(v % 3)});
         part.bones.push_back({1, 0, 0, 0});
         part.weights.push_back({1, 0, 0, 0});
     }
@@ -54,7 +55,7 @@ TEST_F(MeshPartTest, BadTrianglesAreDroppedAndMissingNormalsComputed) {
     auto mesh = std::make_shared<TMesh>();
     part.AddTo(*mesh, TBrush());
     auto surf = mesh->GetSurface(1);
-    EXPECT_FLOAT_EQ(surf->vert_norm[2], 1.0f); // counter-clockwise about +z internally
+    EXPECT_FLOAT_EQ(surf->vert_norm[2], 1.0f);   // counter-clockwise about +z internally
     EXPECT_FLOAT_EQ(surf->VertexRed(0), 255.0f); // no colours: white
 }
 
