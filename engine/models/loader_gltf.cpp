@@ -26,6 +26,7 @@
 #include "models/mesh_part.h"
 #include "models/model_folder.h"
 #include "models/model_reader.h"
+#include "platform/filesystem.h"
 #include "vantor.h"
 
 namespace {
@@ -683,12 +684,17 @@ class GltfLoad {
         if (t.source < 0 || t.source >= static_cast<int>(g_.images.size())) return nullptr;
         const auto& image = g_.images[static_cast<std::size_t>(t.source)];
         std::shared_ptr<TTexture> tex;
+        // An image file beside the model loads by its name, as a B3D model's do; one
+        // held in the file (or named with escapes) from the bytes tinygltf read.
+        const bool external = !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
         std::string name = image.uri;
-        if (!image.image.empty()) {
-            name = image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
-            tex = EmbeddedTexture(image, flags);
-        } else if (!image.uri.empty() && image.uri.rfind("data:", 0) != 0) {
+        if (external && FileExists(image.uri)) {
             tex = TTexture::LoadTexture(image.uri, flags);
+        } else if (!image.image.empty()) {
+            if (!external)
+                name =
+                    image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
+            tex = EmbeddedTexture(image, flags);
         }
         if (!tex) Note("image " + name + " is missing or cannot be read");
         return tex;

@@ -108,11 +108,15 @@ TEST_F(GltfTest, NodesBecomeNamedChildrenPlacedInTheEngineAxes) {
 
 TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
     Document d;
-    d.doc["materials"] =
-        json::array({{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 1, 1, 0.25}}}},
-                      {"alphaMode", "BLEND"},
-                      {"doubleSided", true}},
-                     {{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.5, 0.5, 0.25}}}}}});
+    d.doc["materials"] = json::array(
+        {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 1, 1, 0.25}}}},
+          {"alphaMode", "BLEND"},
+          {"doubleSided", true}},
+         {{"pbrMetallicRoughness",
+           {{"baseColorFactor", {0.5, 0.5, 0.5, 0.25}}, {"baseColorTexture", {{"index", 0}}}}}}});
+    d.doc["textures"] = json::array({{{"source", 0}}});
+    d.doc["images"] = json::array({{{"uri", "paint.png"}}});
+    SavePixmapPNG(CreatePixmap(4, 4, PixelFormat::RGB888), Path("paint.png"));
     const int plain = Triangle(d, {{"material", 0}});
     const int coloured = d.Mesh({{"attributes",
                                   {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")},
@@ -139,6 +143,10 @@ TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
     EXPECT_NEAR(VertexRed(surf, 0), 127.5, 0.5); // the factor multiplies the colour
     EXPECT_NEAR(VertexGreen(surf, 0), 0, 1e-3);
     EXPECT_FLOAT_EQ(VertexU(surf, 1, 1), 1.0f);
+    auto texture = GetBrushTexture(brush);
+    ASSERT_TRUE(texture); // the image beside the model, by its own name
+    EXPECT_NE(TextureName(texture).find("vantor_gltf/paint.png"), std::string::npos);
+    EXPECT_EQ(errors_, "");
 }
 
 // Two joints, the second above the first; one vertex on each. The animation moves
