@@ -924,9 +924,19 @@ bool WriteNothing(std::string*, const std::string&, const std::vector<unsigned c
     return false;
 }
 
-// Images are kept as the file holds them; the texture loader decodes them.
+// Images are kept as the file holds them; the texture loader decodes them. For
+// an image in a buffer view tinygltf hands over the view's bytes without checking
+// that the view lies within its buffer (model is the one being read): such an
+// image is left empty, and reported as unreadable.
 bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                    const unsigned char* bytes, int size, void*) {
+                    const unsigned char* bytes, int size, void* model) {
+    if (image->bufferView >= 0) {
+        const auto& m = *static_cast<const tinygltf::Model*>(model);
+        const auto& view = m.bufferViews[static_cast<std::size_t>(image->bufferView)];
+        const auto& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
+        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+            return true;
+    }
     image->image.assign(bytes, bytes + std::max(size, 0));
     image->as_is = true;
     return true;
@@ -991,8 +1001,8 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     const TModelFolder folder(FolderPart(file));
     tinygltf::TinyGLTF reader;
     reader.SetFsCallbacks({&FileThere, &SamePath, &ReadWhole, &WriteNothing, nullptr});
-    reader.SetImageLoader(&KeepImageBytes, nullptr);
     tinygltf::Model model;
+    reader.SetImageLoader(&KeepImageBytes, &model);
     std::string err, warn;
     const std::string_view all = bytes.Peek(bytes.Size());
     const auto* data = reinterpret_cast<const unsigned char*>(all.data());
