@@ -885,8 +885,8 @@ class GltfLoad {
     }
 
     static constexpr int max_depth = 1000;
-    static constexpr float max_seconds = 3600.0f;
-    static constexpr long long max_key_slots = 1 << 24;
+    static constexpr float max_seconds = 600.0f;        // ten minutes: real clips last seconds
+    static constexpr long long max_key_slots = 1 << 21; // about 90 MB of keys
 
     const tinygltf::Model& g_;
     std::shared_ptr<TMesh> root_;
