@@ -307,6 +307,10 @@ int TriangleVertex(const SurfacePtr& surf, int tri, int corner);   // corner 0..
 // Surfaces count from 1. Meshes made by CopyEntity share their surfaces with the
 // source, so editing one edits all; CopyMesh copies them.
 MeshPtr CreateMesh(const EntityPtr& parent = nullptr); // no surfaces
+// Model files read, told apart by content whatever their names: glTF 2.0 (.gltf
+// with its buffers and images, .glb), OBJ with its .mtl, B3D and 3DS. glTF and
+// OBJ keep their right-handed y-up frame (made in Blender, a model stands and
+// faces as it did there); glTF animations are one sequence each, 60 frames a second.
 // One mesh; a cube for a missing file.
 MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent = nullptr);
 // The file's hierarchy of entities.

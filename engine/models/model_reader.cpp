@@ -5,11 +5,17 @@
 #include "models/chunks_3ds.h"
 #include "models/loader_3ds.h"
 #include "models/loader_b3d.h"
+#include "models/loader_gltf.h"
+#include "models/loader_obj.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
 #include "platform/stream.h"
 
 namespace {
+
+// How much of a file's head is looked at to tell its format: enough for a JSON
+// file's "asset" object or an OBJ file's first statements after its comments.
+constexpr int head_size = 4096;
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -21,7 +27,9 @@ TModelReader::Format FormatOf(const std::string& file, std::string_view head) {
                                           static_cast<unsigned char>(head[1]) << 8
                                     : -1;
     if (id == chunks_3ds::MAIN3DS) return TModelReader::Format::ThreeDS;
-    if (head == "BB3D") return TModelReader::Format::B3D;
+    if (head.substr(0, 4) == "BB3D") return TModelReader::Format::B3D;
+    if (TGltfLoader::LooksLikeGltf(head)) return TModelReader::Format::GLTF;
+    if (TObjLoader::LooksLikeObj(head)) return TModelReader::Format::OBJ;
     return EndsWith(file, ".3ds") ? TModelReader::Format::ThreeDS : TModelReader::Format::B3D;
 }
 
@@ -38,11 +46,26 @@ std::shared_ptr<TMesh> Collapse(const std::shared_ptr<TEntity>& loaded) {
     return mesh;
 }
 
+std::shared_ptr<TEntity> Read(const std::string& file, TByteReader bytes,
+                              TModelReader::Format format, const std::shared_ptr<TEntity>& parent) {
+    switch (format) {
+    case TModelReader::Format::ThreeDS:
+        return T3DSLoader::Load(file, std::move(bytes));
+    case TModelReader::Format::GLTF:
+        return TGltfLoader::Load(file, std::move(bytes), parent);
+    case TModelReader::Format::OBJ:
+        return TObjLoader::Load(file, std::move(bytes), parent);
+    case TModelReader::Format::B3D:
+        break;
+    }
+    return TModel::LoadAnimB3D(file, std::move(bytes), parent);
+}
+
 } // namespace
 
 TModelReader::Format TModelReader::ChooseFormat(const std::string& file) {
     std::string head;
-    if (auto stream = ReadFile(file)) head = stream->ReadString(4);
+    if (auto stream = ReadFile(file)) head = stream->ReadString(head_size);
     return FormatOf(file, head);
 }
 
@@ -60,9 +83,8 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
     }
     // Read once, for choosing the reader and for reading. The 3DS reader places its
     // mesh at the root: the parent is not used.
-    if (FormatOf(file, bytes->Peek(4)) == Format::ThreeDS)
-        return T3DSLoader::Load(file, std::move(*bytes));
-    return TModel::LoadAnimB3D(file, std::move(*bytes), parent);
+    const Format format = FormatOf(file, bytes->Peek(head_size));
+    return Read(file, std::move(*bytes), format, parent);
 }
 
 // The file is read once, for choosing its reader and for reading it. A 3DS file
@@ -73,8 +95,8 @@ std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
     auto bytes = TByteReader::Load(file);
     // A file that cannot be opened goes LoadAnimMesh's way: a cube when it is missing.
     if (!bytes) return Collapse(LoadAnimMesh(file, nullptr));
-    if (FormatOf(file, bytes->Peek(4)) == Format::B3D)
-        return Collapse(TModel::LoadAnimB3D(file, std::move(*bytes), nullptr));
+    const Format format = FormatOf(file, bytes->Peek(head_size));
+    if (format != Format::ThreeDS) return Collapse(Read(file, std::move(*bytes), format, nullptr));
     auto loaded = T3DSLoader::Load(file, std::move(*bytes));
     if (!loaded) return nullptr;
     auto mesh = std::make_shared<TMesh>();

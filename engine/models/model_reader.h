@@ -10,9 +10,10 @@ class TMesh;
 
 class TModelReader {
   public:
-    enum class Format { ThreeDS, B3D };
+    enum class Format { ThreeDS, B3D, GLTF, OBJ };
 
-    // The 3DS main chunk id or the tag "BB3D" at the head of the file decides;
+    // The 3DS main chunk id, the tag "BB3D", a binary glTF header, a JSON object
+    // with an "asset" member or OBJ statements at the head of the file decide;
     // otherwise a name ending in ".3ds" is 3DS and anything else B3D.
     static Format ChooseFormat(const std::string& file);
     // The file's entity hierarchy; a cube with no parent for a missing file. B3D

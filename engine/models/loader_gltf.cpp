@@ -1,0 +1,1029 @@
+#include "models/loader_gltf.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "core/quaternion.h"
+#include "geometry/brush.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
+#include "geometry/texture.h"
+#include "models/animation_keys.h"
+#include "models/bone.h"
+#include "models/mesh_part.h"
+#include "models/model_folder.h"
+#include "models/model_reader.h"
+#include "platform/filesystem.h"
+#include "vantor.h"
+
+namespace {
+
+using Vec3 = std::array<float, 3>;
+using Quat = std::array<float, 4>; // x, y, z, w as glTF stores them
+
+// Affine 4 x 4 matrix, column-major as glTF writes it: m[column * 4 + row]. The
+// same layout is TMatrix's grid[row][column] in its row-vector convention.
+struct Mat4 {
+    std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    float& at(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
+    float at(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }
+
+    Mat4 operator*(const Mat4& b) const {
+        Mat4 c;
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) {
+                float sum = 0;
+                for (int j = 0; j < 4; ++j)
+                    sum += at(r, j) * b.at(j, k);
+                c.at(r, k) = sum;
+            }
+        return c;
+    }
+
+    static Mat4 FromTRS(const Vec3& t, const Quat& q, const Vec3& s) {
+        const float x = q[0], y = q[1], z = q[2], w = q[3];
+        Mat4 a;
+        a.at(0, 0) = (1 - 2 * (y * y + z * z)) * s[0];
+        a.at(1, 0) = 2 * (x * y + z * w) * s[0];
+        a.at(2, 0) = 2 * (x * z - y * w) * s[0];
+        a.at(0, 1) = 2 * (x * y - z * w) * s[1];
+        a.at(1, 1) = (1 - 2 * (x * x + z * z)) * s[1];
+        a.at(2, 1) = 2 * (y * z + x * w) * s[1];
+        a.at(0, 2) = 2 * (x * z + y * w) * s[2];
+        a.at(1, 2) = 2 * (y * z - x * w) * s[2];
+        a.at(2, 2) = (1 - 2 * (x * x + y * y)) * s[2];
+        a.at(0, 3) = t[0], a.at(1, 3) = t[1], a.at(2, 3) = t[2];
+        return a;
+    }
+
+    // The inverse of the affine part; the identity for a singular matrix.
+    Mat4 Inverse() const {
+        const float a = at(0, 0), b = at(0, 1), c = at(0, 2);
+        const float d = at(1, 0), e = at(1, 1), f = at(1, 2);
+        const float g = at(2, 0), h = at(2, 1), i = at(2, 2);
+        const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+        Mat4 inv;
+        if (!(std::fabs(det) > 1e-20f)) return inv;
+        const float k = 1 / det;
+        inv.at(0, 0) = (e * i - f * h) * k, inv.at(0, 1) = (c * h - b * i) * k;
+        inv.at(0, 2) = (b * f - c * e) * k, inv.at(1, 0) = (f * g - d * i) * k;
+        inv.at(1, 1) = (a * i - c * g) * k, inv.at(1, 2) = (c * d - a * f) * k;
+        inv.at(2, 0) = (d * h - e * g) * k, inv.at(2, 1) = (b * g - a * h) * k;
+        inv.at(2, 2) = (a * e - b * d) * k;
+        for (int r = 0; r < 3; ++r)
+            inv.at(r, 3) =
+                -(inv.at(r, 0) * at(0, 3) + inv.at(r, 1) * at(1, 3) + inv.at(r, 2) * at(2, 3));
+        return inv;
+    }
+
+    // Translation, rotation and scale; a mirroring matrix gets a negative x scale.
+    void Decompose(Vec3& t, Quat& q, Vec3& s) const {
+        t = {at(0, 3), at(1, 3), at(2, 3)};
+        float r[3][3];
+        for (int c = 0; c < 3; ++c) {
+            s[static_cast<std::size_t>(c)] =
+                std::sqrt(at(0, c) * at(0, c) + at(1, c) * at(1, c) + at(2, c) * at(2, c));
+        }
+        const float det = at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1)) -
+                          at(0, 1) * (at(1, 0) * at(2, 2) - at(1, 2) * at(2, 0)) +
+                          at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
+        if (det < 0) s[0] = -s[0];
+        for (int c = 0; c < 3; ++c)
+            for (int row = 0; row < 3; ++row) {
+                const float sc = s[static_cast<std::size_t>(c)];
+                r[row][c] = sc != 0 ? at(row, c) / sc : (row == c ? 1.0f : 0.0f);
+            }
+        const float trace = r[0][0] + r[1][1] + r[2][2];
+        if (trace > 0) {
+            const float k = 0.5f / std::sqrt(trace + 1);
+            q = {(r[2][1] - r[1][2]) * k, (r[0][2] - r[2][0]) * k, (r[1][0] - r[0][1]) * k,
+                 0.25f / k};
+        } else if (r[0][0] > r[1][1] && r[0][0] > r[2][2]) {
+            const float k = 2 * std::sqrt(std::max(0.0f, 1 + r[0][0] - r[1][1] - r[2][2]));
+            q = {0.25f * k, (r[0][1] + r[1][0]) / k, (r[0][2] + r[2][0]) / k,
+                 (r[2][1] - r[1][2]) / k};
+        } else if (r[1][1] > r[2][2]) {
+            const float k = 2 * std::sqrt(std::max(0.0f, 1 + r[1][1] - r[0][0] - r[2][2]));
+            q = {(r[0][1] + r[1][0]) / k, 0.25f * k, (r[1][2] + r[2][1]) / k,
+                 (r[0][2] - r[2][0]) / k};
+        } else {
+            const float k = 2 * std::sqrt(std::max(0.0f, 1 + r[2][2] - r[0][0] - r[1][1]));
+            q = {(r[0][2] + r[2][0]) / k, (r[1][2] + r[2][1]) / k, 0.25f * k,
+                 (r[1][0] - r[0][1]) / k};
+        }
+        if (!std::isfinite(q[0] + q[1] + q[2] + q[3])) q = {0, 0, 0, 1};
+    }
+
+    TMatrix ToEngine() const {
+        TMatrix out;
+        std::memcpy(out.grid, m.data(), sizeof out.grid);
+        return out;
+    }
+};
+
+struct TRS {
+    Vec3 t{0, 0, 0};
+    Quat q{0, 0, 0, 1};
+    Vec3 s{1, 1, 1};
+    Mat4 Matrix() const { return Mat4::FromTRS(t, q, s); }
+};
+
+Quat Normalised(Quat q) {
+    const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    if (!(length > 0) || !std::isfinite(length)) return {0, 0, 0, 1};
+    for (float& c : q)
+        c /= length;
+    return q;
+}
+
+TRS NodeTRS(const tinygltf::Node& node) {
+    TRS trs;
+    if (node.matrix.size() == 16) {
+        Mat4 m;
+        for (std::size_t k = 0; k < 16; ++k)
+            m.m[k] = static_cast<float>(node.matrix[k]);
+        m.Decompose(trs.t, trs.q, trs.s);
+        return trs;
+    }
+    if (node.translation.size() == 3)
+        for (std::size_t k = 0; k < 3; ++k)
+            trs.t[k] = static_cast<float>(node.translation[k]);
+    if (node.rotation.size() == 4) {
+        for (std::size_t k = 0; k < 4; ++k)
+            trs.q[k] = static_cast<float>(node.rotation[k]);
+        trs.q = Normalised(trs.q);
+    }
+    if (node.scale.size() == 3)
+        for (std::size_t k = 0; k < 3; ++k)
+            trs.s[k] = static_cast<float>(node.scale[k]);
+    return trs;
+}
+
+// The entity's transform fields from a local transform. The internal space is
+// glTF's, so the position is taken as it is. The Euler angles the entity is placed
+// by come from the rotation in the form a B3D node holds it (x and y negated).
+void SetTransformFields(TEntity& ent, const TRS& trs) {
+    ent.px = trs.t[0], ent.py = trs.t[1], ent.pz = trs.t[2];
+    ent.sx = trs.s[0], ent.sy = trs.s[1], ent.sz = trs.s[2];
+    ent.qw = trs.q[3], ent.qx = -trs.q[0], ent.qy = -trs.q[1], ent.qz = trs.q[2];
+    float a1 = 0, a2 = 0, a3 = 0;
+    TQuaternion::QuatToEuler(ent.qw, ent.qx, ent.qy, -ent.qz, a1, a2, a3);
+    ent.rx = -a1, ent.ry = a2, ent.rz = a3;
+}
+
+// --- Reading accessors, every range checked against the buffer it lies in.
+
+int ComponentSize(int type) {
+    switch (type) {
+    case TINYGLTF_COMPONENT_TYPE_BYTE:
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return 1;
+    case TINYGLTF_COMPONENT_TYPE_SHORT:
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        return 2;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int ComponentCount(int type) {
+    switch (type) {
+    case TINYGLTF_TYPE_SCALAR:
+        return 1;
+    case TINYGLTF_TYPE_VEC2:
+        return 2;
+    case TINYGLTF_TYPE_VEC3:
+        return 3;
+    case TINYGLTF_TYPE_VEC4:
+        return 4;
+    case TINYGLTF_TYPE_MAT4:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+float ReadComponent(const unsigned char* p, int type, bool normalized) {
+    switch (type) {
+    case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return std::isfinite(f) ? f : 0.0f;
+    }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return normalized ? *p / 255.0f : *p;
+    case TINYGLTF_COMPONENT_TYPE_BYTE: {
+        const auto v = static_cast<signed char>(*p);
+        return normalized ? std::max(v / 127.0f, -1.0f) : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return normalized ? v / 65535.0f : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        std::int16_t v;
+        std::memcpy(&v, p, 2);
+        return normalized ? std::max(v / 32767.0f, -1.0f) : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return static_cast<float>(v);
+    }
+    default:
+        return 0;
+    }
+}
+
+// An accessor's elements as one run of bytes: where each starts and how far apart.
+struct ElementRun {
+    const unsigned char* first = nullptr;
+    std::size_t stride = 0, count = 0;
+    int component_type = 0, components = 0;
+    bool normalized = false;
+};
+
+class GltfLoad {
+  public:
+    explicit GltfLoad(const tinygltf::Model& model) : g_(model) {}
+
+    std::string problem;
+    std::set<int> lost_buffers; // stand-ins for buffer files missing or cut short
+
+    void Note(const std::string& what) {
+        if (problem.empty()) problem = what;
+    }
+
+    std::shared_ptr<TMesh> Build(const std::shared_ptr<TEntity>& parent) {
+        root_ = std::make_shared<TMesh>();
+        const int scene_index = g_.defaultScene >= 0 ? g_.defaultScene : 0;
+        std::vector<int> roots;
+        if (scene_index < static_cast<int>(g_.scenes.size())) {
+            const auto& scene = g_.scenes[static_cast<std::size_t>(scene_index)];
+            root_->name = scene.name;
+            roots = scene.nodes;
+        } else {
+            roots = ParentlessNodes();
+        }
+        root_->Register("Mesh", parent);
+        global_.assign(g_.nodes.size(), Mat4());
+        placed_.assign(g_.nodes.size(), false);
+        bone_of_.assign(g_.nodes.size(), -1);
+        MarkJoints();
+        for (const int n : roots)
+            AddNode(n, root_, Mat4(), -1, Mat4(), 0);
+        for (const int node : skinned_)
+            AddSkinnedMesh(node);
+        AddAnimations();
+        return root_;
+    }
+
+  private:
+    std::vector<int> ParentlessNodes() const {
+        std::vector<bool> child(g_.nodes.size(), false);
+        for (const auto& node : g_.nodes)
+            for (const int c : node.children)
+                if (c >= 0 && c < static_cast<int>(child.size()))
+                    child[static_cast<std::size_t>(c)] = true;
+        std::vector<int> roots;
+        for (std::size_t n = 0; n < child.size(); ++n)
+            if (!child[n]) roots.push_back(static_cast<int>(n));
+        return roots;
+    }
+
+    void MarkJoints() {
+        joint_.assign(g_.nodes.size(), false);
+        for (const auto& skin : g_.skins)
+            for (const int j : skin.joints)
+                if (IsNode(j)) joint_[static_cast<std::size_t>(j)] = true;
+    }
+
+    bool IsNode(int n) const { return n >= 0 && n < static_cast<int>(g_.nodes.size()); }
+
+    // Places node n under entity parent. parent_global is the rest matrix of the
+    // glTF node above; bone_global that of the nearest joint above (the root's when
+    // none), whose bone is number bone_above (-1: none).
+    void AddNode(int n, const std::shared_ptr<TEntity>& parent, const Mat4& parent_global,
+                 int bone_above, const Mat4& bone_global, int depth) {
+        if (!IsNode(n)) return Note("a node names a node the file does not have");
+        const auto i = static_cast<std::size_t>(n);
+        if (placed_[i]) return Note("a node is placed twice in the hierarchy");
+        if (depth > max_depth) return Note("nodes are nested deeper than 1000 levels");
+        placed_[i] = true;
+        const auto& node = g_.nodes[i];
+        TRS local = NodeTRS(node);
+        global_[i] = parent_global * local.Matrix();
+        std::shared_ptr<TEntity> ent;
+        int bone_here = bone_above;
+        Mat4 bone_global_here = bone_global;
+        if (joint_[i]) {
+            // Nodes between a joint and the joint above are held still at rest.
+            Mat4 prefix = bone_global.Inverse() * parent_global;
+            if (!IsIdentity(prefix)) {
+                prefixes_[n] = prefix;
+                (prefix * local.Matrix()).Decompose(local.t, local.q, local.s);
+            }
+            bone_of_[i] = static_cast<int>(root_->bones.size());
+            ent = MakeBone(node, local, bone_above >= 0 ? parent : root_);
+            bone_here = bone_of_[i];
+            bone_global_here = global_[i];
+        } else {
+            auto mesh = std::make_shared<TMesh>();
+            mesh->name = node.name;
+            SetTransformFields(*mesh, local);
+            mesh->Register("Mesh", parent);
+            ent = mesh;
+            if (IsMesh(node.mesh)) {
+                if (node.skin >= 0 && node.skin < static_cast<int>(g_.skins.size()))
+                    skinned_.push_back(n);
+                else
+                    AddMeshParts(*mesh, g_.meshes[static_cast<std::size_t>(node.mesh)], nullptr);
+            }
+        }
+        for (const int c : node.children)
+            AddNode(c, ent, global_[i], bone_here, bone_global_here, depth + 1);
+    }
+
+    static bool IsIdentity(const Mat4& m) {
+        const Mat4 identity;
+        for (std::size_t k = 0; k < 16; ++k)
+            if (std::fabs(m.m[k] - identity.m[k]) > 1e-5f) return false;
+        return true;
+    }
+
+    bool IsMesh(int m) const { return m >= 0 && m < static_cast<int>(g_.meshes.size()); }
+
+    std::shared_ptr<TBone> MakeBone(const tinygltf::Node& node, const TRS& local,
+                                    const std::shared_ptr<TEntity>& parent) {
+        auto bone = std::make_shared<TBone>();
+        TBone& b = *bone;
+        b.name = node.name;
+        SetTransformFields(b, local);
+        b.sx = b.sy = b.sz = 1; // bones are posed by position and rotation only
+        b.n_px = b.px, b.n_py = b.py, b.n_pz = b.pz;
+        b.n_sx = b.n_sy = b.n_sz = 1;
+        b.n_rx = b.rx, b.n_ry = b.ry, b.n_rz = b.rz;
+        // Posing builds the matrix of (-n_qw, n_qx, n_qy, -n_qz) with QuatToMat,
+        // which turns the other way round from the Euler angles: the conjugate is kept.
+        b.n_qw = local.q[3], b.n_qx = local.q[0], b.n_qy = local.q[1], b.n_qz = -local.q[2];
+        b.kx = b.n_px, b.ky = b.n_py, b.kz = b.n_pz;
+        b.kqw = -b.n_qw, b.kqx = b.n_qx, b.kqy = b.n_qy, b.kqz = -b.n_qz;
+        b.keys = std::make_shared<TAnimationKeys>(0);
+        b.Register("Bone", parent);
+        // Skeleton space: the bone's local pose on top of its parent bone's.
+        b.mat2 = Mat4::FromTRS(local.t, local.q, {1, 1, 1}).ToEngine();
+        if (auto above = std::dynamic_pointer_cast<TBone>(parent)) {
+            TMatrix skeleton = above->mat2;
+            skeleton.Multiply(b.mat2);
+            b.mat2 = skeleton;
+        }
+        b.inv_mat = b.mat2.Inverse();
+        b.tform_mat.LoadIdentity();
+        root_->bones.push_back(bone);
+        return bone;
+    }
+
+    // --- Geometry
+
+    bool Elements(int index, ElementRun& run, const char* what) {
+        if (index < 0 || index >= static_cast<int>(g_.accessors.size())) {
+            Note(std::string("a primitive names a missing ") + what + " accessor");
+            return false;
+        }
+        const auto& a = g_.accessors[static_cast<std::size_t>(index)];
+        run.component_type = a.componentType;
+        run.components = ComponentCount(a.type);
+        run.normalized = a.normalized;
+        run.count = a.count;
+        const int size = ComponentSize(a.componentType);
+        if (size == 0 || run.components == 0) {
+            Note(std::string("an accessor of ") + what + " has an unknown type");
+            return false;
+        }
+        const std::size_t element = static_cast<std::size_t>(size) * run.components;
+        if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g_.bufferViews.size())) {
+            Note(std::string("an accessor of ") + what + " has no data");
+            return false;
+        }
+        const auto& view = g_.bufferViews[static_cast<std::size_t>(a.bufferView)];
+        if (view.buffer < 0 || view.buffer >= static_cast<int>(g_.buffers.size())) {
+            Note("a buffer view names a missing buffer");
+            return false;
+        }
+        if (lost_buffers.count(view.buffer)) return false;
+        const auto& data = g_.buffers[static_cast<std::size_t>(view.buffer)].data;
+        run.stride = view.byteStride ? view.byteStride : element;
+        const bool view_fits =
+            view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset;
+        const bool fits =
+            view_fits && run.stride >= element && a.byteOffset <= view.byteLength &&
+            (run.count == 0 ||
+             ((view.byteLength - a.byteOffset - element) / run.stride >= run.count - 1 &&
+              view.byteLength - a.byteOffset >= element));
+        if (!fits) {
+            Note(std::string("an accessor of ") + what + " runs past its buffer");
+            return false;
+        }
+        run.first = data.data() + view.byteOffset + a.byteOffset;
+        return true;
+    }
+
+    // count elements of width floats (missing components 0, extra ones dropped).
+    bool Floats(int index, int width, std::vector<float>& out, const char* what) {
+        ElementRun run;
+        if (!Elements(index, run, what)) return false;
+        const int size = ComponentSize(run.component_type);
+        const std::size_t total = run.count * static_cast<std::size_t>(width);
+        out.clear();
+        // Tightly packed floats of the width asked for are taken as they lie.
+        const auto* floats = reinterpret_cast<const float*>(run.first);
+        if (run.component_type == TINYGLTF_COMPONENT_TYPE_FLOAT && run.components == width &&
+            run.stride == static_cast<std::size_t>(4 * width) &&
+            reinterpret_cast<std::uintptr_t>(floats) % alignof(float) == 0) {
+            out.assign(floats, floats + total);
+            for (float& f : out)
+                if (!std::isfinite(f)) f = 0;
+            return true;
+        }
+        out.reserve(total);
+        const int used = std::min(width, run.components);
+        for (std::size_t e = 0; e < run.count; ++e) {
+            const unsigned char* p = run.first + e * run.stride;
+            for (int k = 0; k < width; ++k)
+                out.push_back(k < used
+                                  ? ReadComponent(p + k * size, run.component_type, run.normalized)
+                                  : 0.0f);
+        }
+        return true;
+    }
+
+    bool Indices(int index, std::vector<std::uint32_t>& out) {
+        ElementRun run;
+        if (!Elements(index, run, "index")) return false;
+        out.resize(run.count);
+        for (std::size_t e = 0; e < run.count; ++e) {
+            const unsigned char* p = run.first + e * run.stride;
+            switch (run.component_type) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                out[e] = *p;
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                out[e] = v;
+                break;
+            }
+            default:
+                std::memcpy(&out[e], p, 4);
+            }
+        }
+        return true;
+    }
+
+    // Strips and fans as triangle lists; points and lines have none.
+    static std::vector<std::uint32_t> Triangles(int mode, std::vector<std::uint32_t> corners) {
+        if (mode == TINYGLTF_MODE_TRIANGLES || mode == -1) {
+            corners.resize(corners.size() / 3 * 3);
+            return corners;
+        }
+        std::vector<std::uint32_t> list;
+        for (std::size_t k = 2; k < corners.size(); ++k) {
+            if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+                if (k % 2 == 0)
+                    list.insert(list.end(), {corners[k - 2], corners[k - 1], corners[k]});
+                else
+                    list.insert(list.end(), {corners[k - 1], corners[k - 2], corners[k]});
+            } else if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+                list.insert(list.end(), {corners[0], corners[k - 1], corners[k]});
+            }
+        }
+        return list;
+    }
+
+    int Attribute(const tinygltf::Primitive& p, const char* name) const {
+        auto it = p.attributes.find(name);
+        return it == p.attributes.end() ? -1 : it->second;
+    }
+
+    // The primitives of a mesh as surfaces; skin maps joint indices to bone numbers.
+    void AddMeshParts(TMesh& target, const tinygltf::Mesh& mesh, const tinygltf::Skin* skin) {
+        for (const auto& p : mesh.primitives) {
+            if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES &&
+                p.mode != TINYGLTF_MODE_TRIANGLE_STRIP && p.mode != TINYGLTF_MODE_TRIANGLE_FAN)
+                continue;
+            TMeshPart part;
+            if (!Floats(Attribute(p, "POSITION"), 3, part.coords, "position")) continue;
+            const std::size_t verts = part.coords.size() / 3;
+            auto optional = [&](const char* name, int width, std::vector<float>& out) {
+                const int index = Attribute(p, name);
+                if (index < 0) return;
+                if (!Floats(index, width, out, name) || out.size() != verts * width) out.clear();
+            };
+            optional("NORMAL", 3, part.normals);
+            optional("TEXCOORD_0", 2, part.uv0);
+            optional("TEXCOORD_1", 2, part.uv1);
+            optional("COLOR_0", 4, part.colors);
+            if (!part.colors.empty() &&
+                Accessor(Attribute(p, "COLOR_0")).type == TINYGLTF_TYPE_VEC3)
+                for (std::size_t v = 0; v < verts; ++v)
+                    part.colors[4 * v + 3] = 1.0f;
+            std::vector<std::uint32_t> corners;
+            if (p.indices >= 0) {
+                if (!Indices(p.indices, corners)) continue;
+            } else {
+                corners.resize(verts);
+                for (std::size_t v = 0; v < verts; ++v)
+                    corners[v] = static_cast<std::uint32_t>(v);
+            }
+            part.triangles = Triangles(p.mode, std::move(corners));
+            if (!part.DropBadTriangles()) Note("a primitive names a vertex it does not have");
+            if (skin) Weigh(part, p, *skin);
+            // Every surface of the root has its animation surface, or the two lists
+            // would pair the wrong surfaces: unweighted vertices stay at rest.
+            if (skin && part.bones.empty()) {
+                part.bones.assign(verts, {0, 0, 0, 0});
+                part.weights.assign(verts, {0, 0, 0, 0});
+            }
+            const TBrush brush = Material(p.material, part);
+            part.AddTo(target, brush);
+        }
+    }
+
+    tinygltf::Accessor Accessor(int index) const {
+        if (index < 0 || index >= static_cast<int>(g_.accessors.size())) return {};
+        return g_.accessors[static_cast<std::size_t>(index)];
+    }
+
+    void Weigh(TMeshPart& part, const tinygltf::Primitive& p, const tinygltf::Skin& skin) {
+        std::vector<float> joints, weights;
+        const std::size_t verts = static_cast<std::size_t>(part.VertexCount());
+        if (Attribute(p, "JOINTS_0") < 0 || Attribute(p, "WEIGHTS_0") < 0) return;
+        if (!Floats(Attribute(p, "JOINTS_0"), 4, joints, "joint") ||
+            !Floats(Attribute(p, "WEIGHTS_0"), 4, weights, "weight") ||
+            joints.size() != verts * 4 || weights.size() != verts * 4)
+            return;
+        part.bones.assign(verts, {0, 0, 0, 0});
+        part.weights.assign(verts, {0, 0, 0, 0});
+        for (std::size_t v = 0; v < verts; ++v) {
+            std::array<std::pair<float, int>, 4> pairs{};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto j = static_cast<long long>(joints[4 * v + k]);
+                const float w = weights[4 * v + k];
+                int number = 0;
+                if (j >= 0 && j < static_cast<long long>(skin.joints.size())) {
+                    const int node = skin.joints[static_cast<std::size_t>(j)];
+                    if (IsNode(node)) number = bone_of_[static_cast<std::size_t>(node)] + 1;
+                }
+                pairs[k] =
+                    number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
+            }
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (std::size_t k = 0; k < 4; ++k) {
+                part.bones[v][k] = pairs[k].second;
+                part.weights[v][k] = pairs[k].first;
+            }
+        }
+    }
+
+    // Skinned vertices are placed by their joints alone, whatever node holds the
+    // mesh, so they go into the root, which every bone hangs from.
+    void AddSkinnedMesh(int n) {
+        const auto& node = g_.nodes[static_cast<std::size_t>(n)];
+        const auto& skin = g_.skins[static_cast<std::size_t>(node.skin)];
+        std::vector<float> inverse_bind;
+        const bool has_ibm =
+            skin.inverseBindMatrices >= 0 &&
+            Floats(skin.inverseBindMatrices, 16, inverse_bind, "inverse bind matrix");
+        for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+            const int joint = skin.joints[j];
+            if (!IsNode(joint) || bone_of_[static_cast<std::size_t>(joint)] < 0) continue;
+            auto& bone = static_cast<TBone&>(
+                *root_->bones[static_cast<std::size_t>(bone_of_[static_cast<std::size_t>(joint)])]);
+            Mat4 ibm;
+            if (has_ibm && inverse_bind.size() >= (j + 1) * 16)
+                std::copy_n(inverse_bind.begin() + static_cast<std::ptrdiff_t>(j * 16), 16,
+                            ibm.m.begin());
+            else
+                ibm = global_[static_cast<std::size_t>(joint)].Inverse();
+            bone.inv_mat = ibm.ToEngine();
+        }
+        AddMeshParts(*root_, g_.meshes[static_cast<std::size_t>(node.mesh)], &skin);
+    }
+
+    // --- Materials
+
+    TBrush Material(int index, TMeshPart& part) {
+        TBrush brush;
+        if (index >= 0 && index < static_cast<int>(g_.materials.size())) {
+            auto [it, added] = brushes_.try_emplace(index);
+            if (added) it->second = MakeBrush(g_.materials[static_cast<std::size_t>(index)]);
+            brush = it->second;
+        }
+        if (!part.colors.empty()) {
+            // The material's colour multiplies the vertex colours, which replace it.
+            const float factor[4] = {brush.red, brush.green, brush.blue, brush.alpha};
+            for (std::size_t k = 0; k < part.colors.size(); ++k)
+                part.colors[k] *= factor[k % 4];
+            brush.fx |= FX_VERTEX_COLORS;
+        }
+        return brush;
+    }
+
+    TBrush MakeBrush(const tinygltf::Material& m) {
+        TBrush brush;
+        brush.name = m.name;
+        const auto& factor = m.pbrMetallicRoughness.baseColorFactor;
+        if (factor.size() == 4) {
+            brush.red = static_cast<float>(factor[0]), brush.green = static_cast<float>(factor[1]);
+            brush.blue = static_cast<float>(factor[2]), brush.alpha = static_cast<float>(factor[3]);
+        }
+        const bool opaque = m.alphaMode != "BLEND" && m.alphaMode != "MASK";
+        if (opaque)
+            brush.alpha = 1.0f;
+        else
+            brush.blend = BLEND_ALPHA;
+        if (m.doubleSided) brush.fx |= FX_NO_CULLING;
+        if (m.extensions.count("KHR_materials_unlit")) brush.fx |= FX_FULLBRIGHT;
+        const auto& base = m.pbrMetallicRoughness.baseColorTexture;
+        if (auto tex = Texture(base.index, opaque ? 0 : TEX_ALPHA)) {
+            if (base.texCoord == 1) tex->coords = 1;
+            brush.tex[0] = tex;
+            brush.no_texs = 1;
+        }
+        return brush;
+    }
+
+    std::shared_ptr<TTexture> Texture(int index, int alpha_flag) {
+        if (index < 0 || index >= static_cast<int>(g_.textures.size())) return nullptr;
+        const auto& t = g_.textures[static_cast<std::size_t>(index)];
+        int flags = TEX_COLOR | TEX_MIPMAPPED | alpha_flag;
+        if (t.sampler >= 0 && t.sampler < static_cast<int>(g_.samplers.size())) {
+            const auto& s = g_.samplers[static_cast<std::size_t>(t.sampler)];
+            if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) flags |= TEX_CLAMP_U;
+            if (s.wrapT == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) flags |= TEX_CLAMP_V;
+        }
+        if (t.source < 0 || t.source >= static_cast<int>(g_.images.size())) return nullptr;
+        const auto& image = g_.images[static_cast<std::size_t>(t.source)];
+        std::shared_ptr<TTexture> tex;
+        // An image file beside the model loads by its name, as a B3D model's do; one
+        // held in the file (or named with escapes) from the bytes tinygltf read.
+        const bool external = !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
+        std::string name = image.uri;
+        if (external && FileExists(image.uri)) {
+            tex = TTexture::LoadTexture(image.uri, flags);
+        } else if (!image.image.empty()) {
+            if (!external)
+                name =
+                    image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
+            tex = EmbeddedTexture(image, flags);
+        }
+        if (!tex) Note("image " + name + " is missing or cannot be read");
+        return tex;
+    }
+
+    // An image held in the file goes through a scratch file, which the texture
+    // loader reads like any other. The file is named after the process and the
+    // image's bytes, so that loading the model again finds the texture cached.
+    static std::shared_ptr<TTexture> EmbeddedTexture(const tinygltf::Image& image, int flags) {
+        namespace fs = std::filesystem;
+        const std::string_view bytes(reinterpret_cast<const char*>(image.image.data()),
+                                     image.image.size());
+        char name[64];
+        std::snprintf(name, sizeof name, "vantor-image-%d-%016zx%s", static_cast<int>(::getpid()),
+                      std::hash<std::string_view>()(bytes),
+                      image.mimeType == "image/jpeg" ? ".jpg" : ".png");
+        std::error_code error;
+        const fs::path path = fs::temp_directory_path(error) / name;
+        if (error) return nullptr;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out) return nullptr;
+        }
+        auto tex = TTexture::LoadTexture(path.string(), flags);
+        fs::remove(path, error);
+        return tex;
+    }
+
+    // --- Animations
+
+    struct Sampler {
+        std::vector<float> times, values;
+        int width = 0; // floats per value
+        bool step = false, cubic = false;
+    };
+
+    // The value of a sampler at time t, into out (width floats).
+    static void Sample(const Sampler& s, float t, float* out) {
+        const std::size_t keys = s.times.size();
+        const std::size_t per_key = s.cubic ? 3 : 1;
+        auto value = [&](std::size_t key) {
+            return &s.values[(key * per_key + (s.cubic ? 1 : 0)) *
+                             static_cast<std::size_t>(s.width)];
+        };
+        const auto upper = std::upper_bound(s.times.begin(), s.times.end(), t);
+        const auto next = static_cast<std::size_t>(upper - s.times.begin());
+        if (next == 0 || next == keys) {
+            std::copy_n(value(next == 0 ? 0 : keys - 1), s.width, out);
+            return;
+        }
+        const std::size_t prev = next - 1;
+        const float span = s.times[next] - s.times[prev];
+        const float u = span > 0 ? (t - s.times[prev]) / span : 0.0f;
+        const float* a = value(prev);
+        const float* b = value(next);
+        if (s.step) {
+            std::copy_n(a, s.width, out);
+        } else if (s.cubic) {
+            const float* out_tangent =
+                &s.values[(prev * 3 + 2) * static_cast<std::size_t>(s.width)];
+            const float* in_tangent = &s.values[(next * 3) * static_cast<std::size_t>(s.width)];
+            const float u2 = u * u, u3 = u2 * u;
+            for (int k = 0; k < s.width; ++k)
+                out[k] = (2 * u3 - 3 * u2 + 1) * a[k] + (u3 - 2 * u2 + u) * span * out_tangent[k] +
+                         (-2 * u3 + 3 * u2) * b[k] + (u3 - u2) * span * in_tangent[k];
+        } else if (s.width == 4) {
+            float qw, qx, qy, qz;
+            TQuaternion::Slerp(a[3], a[0], a[1], a[2], b[3], b[0], b[1], b[2], qw, qx, qy, qz, u);
+            out[0] = qx, out[1] = qy, out[2] = qz, out[3] = qw;
+        } else {
+            for (int k = 0; k < s.width; ++k)
+                out[k] = a[k] + (b[k] - a[k]) * u;
+        }
+    }
+
+    bool ReadSampler(const tinygltf::AnimationSampler& in, int width, Sampler& s) {
+        s.width = width;
+        s.step = in.interpolation == "STEP";
+        s.cubic = in.interpolation == "CUBICSPLINE";
+        if (!Floats(in.input, 1, s.times, "animation time") ||
+            !Floats(in.output, width, s.values, "animation value"))
+            return false;
+        const std::size_t needed =
+            s.times.size() * (s.cubic ? 3 : 1) * static_cast<std::size_t>(width);
+        if (s.times.empty() || s.values.size() < needed) {
+            Note("an animation has fewer values than times");
+            return false;
+        }
+        if (!std::is_sorted(s.times.begin(), s.times.end())) {
+            Note("an animation's times do not increase");
+            return false;
+        }
+        return true;
+    }
+
+    // Each animation is one sequence, sampled at every frame; the sequences follow
+    // one another on the frame line.
+    void AddAnimations() {
+        if (g_.animations.empty() || root_->bones.empty()) return;
+        struct Channels {
+            Sampler translation, rotation;
+            bool has_translation = false, has_rotation = false;
+        };
+        std::vector<std::map<int, Channels>> per_animation(g_.animations.size());
+        std::vector<int> lengths;
+        for (std::size_t a = 0; a < g_.animations.size(); ++a) {
+            const auto& anim = g_.animations[a];
+            float duration = 0;
+            for (const auto& channel : anim.channels) {
+                const int node = channel.target_node;
+                if (!IsNode(node) || bone_of_[static_cast<std::size_t>(node)] < 0) continue;
+                if (channel.sampler < 0 ||
+                    channel.sampler >= static_cast<int>(anim.samplers.size())) {
+                    Note("an animation channel names a missing sampler");
+                    continue;
+                }
+                const auto& sampler = anim.samplers[static_cast<std::size_t>(channel.sampler)];
+                Channels& c = per_animation[a][node];
+                if (channel.target_path == "translation" &&
+                    ReadSampler(sampler, 3, c.translation)) {
+                    c.has_translation = true;
+                    duration = std::max(duration, c.translation.times.back());
+                } else if (channel.target_path == "rotation" &&
+                           ReadSampler(sampler, 4, c.rotation)) {
+                    c.has_rotation = true;
+                    duration = std::max(duration, c.rotation.times.back());
+                }
+            }
+            lengths.push_back(static_cast<int>(
+                std::lround(std::min(duration, max_seconds) * TGltfLoader::frames_per_second)));
+        }
+        // Keys take a slot per frame and bone: a damaged length could ask for more
+        // memory than exists.
+        long long frames = 0;
+        for (const int length : lengths)
+            frames += length + 1;
+        if (frames * static_cast<long long>(root_->bones.size()) > max_key_slots) {
+            Note("the animations are too long to be read");
+            return;
+        }
+        for (const auto& ent : root_->bones)
+            static_cast<TBone&>(*ent).keys =
+                std::make_shared<TAnimationKeys>(static_cast<int>(frames - 1));
+        root_->anim = 1;
+        root_->anim_seqs_first.clear();
+        root_->anim_seqs_last.clear();
+        int first = 0;
+        for (std::size_t a = 0; a < lengths.size(); ++a) {
+            root_->anim_seqs_first.push_back(first);
+            root_->anim_seqs_last.push_back(first + lengths[a]);
+            KeyAnimation(per_animation[a], first, lengths[a]);
+            first += lengths[a] + 1;
+        }
+        root_->no_seqs = static_cast<int>(lengths.size()) - 1;
+    }
+
+    template <class ChannelMap>
+    void KeyAnimation(const ChannelMap& channels, int first, int length) {
+        for (std::size_t n = 0; n < g_.nodes.size(); ++n) {
+            if (bone_of_[n] < 0) continue;
+            auto& bone = static_cast<TBone&>(*root_->bones[static_cast<std::size_t>(bone_of_[n])]);
+            const TRS rest = NodeTRS(g_.nodes[n]);
+            const auto found = channels.find(static_cast<int>(n));
+            const auto prefix = prefixes_.find(static_cast<int>(n));
+            TAnimationKeys& keys = *bone.keys;
+            for (int f = 0; f <= length; ++f) {
+                TRS pose = rest;
+                if (found != channels.end()) {
+                    const float t = static_cast<float>(f) / TGltfLoader::frames_per_second;
+                    if (found->second.has_translation)
+                        Sample(found->second.translation, t, pose.t.data());
+                    if (found->second.has_rotation) {
+                        Sample(found->second.rotation, t, pose.q.data());
+                        pose.q = Normalised(pose.q);
+                    }
+                }
+                if (prefix != prefixes_.end())
+                    (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
+                const auto k = static_cast<std::size_t>(first + f);
+                keys.flags[k] = 1 | 4; // position and rotation
+                keys.px[k] = pose.t[0], keys.py[k] = pose.t[1], keys.pz[k] = pose.t[2];
+                // The form the rest rotation is posed in: (-n_qw, n_qx, n_qy, -n_qz).
+                keys.qw[k] = -pose.q[3], keys.qx[k] = pose.q[0], keys.qy[k] = pose.q[1];
+                keys.qz[k] = pose.q[2];
+            }
+        }
+    }
+
+    static constexpr int max_depth = 1000;
+    static constexpr float max_seconds = 600.0f;        // ten minutes: real clips last seconds
+    static constexpr long long max_key_slots = 1 << 21; // about 90 MB of keys
+
+    const tinygltf::Model& g_;
+    std::shared_ptr<TMesh> root_;
+    std::vector<Mat4> global_;
+    std::vector<bool> placed_, joint_;
+    std::vector<int> bone_of_; // index in root_->bones, -1 for nodes that are no joint
+    std::map<int, Mat4> prefixes_;
+    std::vector<int> skinned_; // nodes whose mesh has a skin, in the order met
+    std::map<int, TBrush> brushes_;
+};
+
+// --- Files: read through our own calls, so that no path is expanded by a shell.
+
+bool FileThere(const std::string& path, void*) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string SamePath(const std::string& path, void*) { return path; }
+
+bool ReadWhole(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        if (err) *err = "cannot open";
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    out->resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
+    in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(out->size()));
+    return static_cast<bool>(in);
+}
+
+bool WriteNothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
+
+// Images are kept as the file holds them; the texture loader decodes them. For
+// an image in a buffer view tinygltf hands over the view's bytes without checking
+// that the view lies within its buffer (model is the one being read): such an
+// image is left empty, and reported as unreadable.
+bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                    const unsigned char* bytes, int size, void* model) {
+    if (image->bufferView >= 0) {
+        const auto& m = *static_cast<const tinygltf::Model*>(model);
+        const auto& view = m.bufferViews[static_cast<std::size_t>(image->bufferView)];
+        const auto& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
+        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+            return true;
+    }
+    image->image.assign(bytes, bytes + std::max(size, 0));
+    image->as_is = true;
+    return true;
+}
+
+std::string FolderPart(const std::string& file) {
+    const auto slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+// tinygltf's messages run over several lines: the first one says enough.
+std::string FirstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    return line;
+}
+
+// For a file whose buffer files are missing or shorter than it says: the same
+// JSON with those buffers given as data of zeros, listed in lost, so that the
+// rest of the model loads. None when that cannot help.
+std::optional<std::string> WithLostBuffers(std::string_view text, std::set<int>& lost,
+                                           std::string& names) {
+    auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object() || !doc.contains("buffers") || !doc["buffers"].is_array())
+        return std::nullopt;
+    constexpr std::uint64_t max_stand_in = 64u << 20;
+    auto& buffers = doc["buffers"];
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        auto& buffer = buffers[i];
+        if (!buffer.is_object() || !buffer.contains("uri") || !buffer["uri"].is_string()) continue;
+        const std::string uri = buffer["uri"];
+        if (uri.rfind("data:", 0) == 0 || !buffer.contains("byteLength") ||
+            !buffer["byteLength"].is_number_unsigned())
+            continue;
+        const std::uint64_t length = buffer["byteLength"];
+        std::error_code error;
+        const auto size = std::filesystem::file_size(uri, error);
+        if (!error && size >= length) continue;
+        if (length > max_stand_in) return std::nullopt;
+        buffer["uri"] =
+            "data:application/octet-stream;base64," + std::string((length + 2) / 3 * 4, 'A');
+        lost.insert(static_cast<int>(i));
+        names += (names.empty() ? "" : ", ") + uri;
+    }
+    if (lost.empty()) return std::nullopt;
+    return doc.dump();
+}
+
+} // namespace
+
+bool TGltfLoader::LooksLikeGltf(std::string_view head) {
+    if (head.substr(0, 4) == "glTF") return true;
+    std::size_t at = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
+        ++at;
+    return at < head.size() && head[at] == '{' && head.find("\"asset\"") != std::string_view::npos;
+}
+
+std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader bytes,
+                                         const std::shared_ptr<TEntity>& parent) {
+    const TModelFolder folder(FolderPart(file));
+    tinygltf::TinyGLTF reader;
+    reader.SetFsCallbacks({&FileThere, &SamePath, &ReadWhole, &WriteNothing, nullptr});
+    tinygltf::Model model;
+    reader.SetImageLoader(&KeepImageBytes, &model);
+    std::string err, warn;
+    const std::string_view all = bytes.Peek(bytes.Size());
+    const auto* data = reinterpret_cast<const unsigned char*>(all.data());
+    const auto size = static_cast<unsigned>(all.size());
+    const bool binary = all.substr(0, 4) == "glTF";
+    bool ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
+                     : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
+    GltfLoad load(model);
+    std::string lost_names;
+    if (!ok && !binary) {
+        if (auto patched = WithLostBuffers(all, load.lost_buffers, lost_names)) {
+            model = tinygltf::Model();
+            ok = reader.LoadASCIIFromString(&model, &err, &warn, patched->data(),
+                                            static_cast<unsigned>(patched->size()), ".");
+            load.problem = "buffer file " + lost_names + " is missing or too short";
+        }
+    }
+    if (!ok) throw VantorError("Invalid gltf file (" + FirstLine(err) + ")", file);
+    auto root = load.Build(parent);
+    if (!load.problem.empty())
+        TModelReader::ReportProblem(file, "damaged gltf file, loaded what could be read: " +
+                                              load.problem);
+    return root;
+}

@@ -1,0 +1,262 @@
+// The glTF reader: hierarchy, axes, geometry and materials, skins posed by their
+// animations, and damaged files loading what they can with one line of report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixtures_gltf.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
+#include "models/bone.h"
+#include "models/loader_gltf.h"
+#include "models/model_reader.h"
+#include "vantor.h"
+#include "world_fixture.h"
+
+namespace fs = std::filesystem;
+using fixturegltf::Document;
+using fixturegltf::json;
+
+namespace {
+
+class GltfTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        dir_ = fs::temp_directory_path() / "vantor_gltf";
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        WorldTest::TearDown();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // LoadAnimMesh, with what went to standard error kept.
+    std::shared_ptr<TMesh> Load(const std::string& path) {
+        ::testing::internal::CaptureStderr();
+        auto loaded = LoadAnimMesh(path);
+        errors_ = ::testing::internal::GetCapturedStderr();
+        return std::dynamic_pointer_cast<TMesh>(loaded);
+    }
+
+    fs::path dir_;
+    std::string errors_;
+};
+
+// One triangle in the xy plane facing +z (glTF's front), no normals given.
+int Triangle(Document& d, json extra = json::object()) {
+    json primitive = {
+        {"attributes", {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}};
+    primitive.update(extra);
+    return d.Mesh(primitive);
+}
+
+TEST_F(GltfTest, ContentChoosesTheReaderWhateverTheName) {
+    const struct {
+        std::string name, bytes;
+        TModelReader::Format format;
+    } cases[] = {
+        {"model.b3d", "glTF\x02\0\0\0", TModelReader::Format::GLTF},
+        {"model.txt", " \n{\"asset\":{\"version\":\"2.0\"}}", TModelReader::Format::GLTF},
+        {"model.gltf", "{\"nothing\":1}", TModelReader::Format::B3D},
+        {"model.dat", "# made by hand\nv 0 0 0\nf 1 1 1\n", TModelReader::Format::OBJ},
+        {"model.obj", "no statements here", TModelReader::Format::B3D},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
+        EXPECT_EQ(TModelReader::ChooseFormat(Path(c.name)), c.format) << c.name;
+    }
+}
+
+// A parent turned a quarter about y carries its child from +x to glTF's -z, which
+// is the engine's +z: the scene keeps its handedness.
+TEST_F(GltfTest, NodesBecomeNamedChildrenPlacedInTheEngineAxes) {
+    Document d;
+    const int mesh = Triangle(d);
+    const int child =
+        d.Node({{"name", "child"}, {"mesh", mesh}, {"translation", {1, 0, 0}}}, false);
+    d.Node({{"name", "parent"},
+            {"children", {child}},
+            {"translation", {0, 2, 0}},
+            {"rotation", {0, 0.70710678, 0, 0.70710678}}},
+           true);
+    d.Save(Path("tree.gltf"));
+    auto root = Load(Path("tree.gltf"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(errors_, "");
+    auto found = FindChild(root, "child");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(EntityName(found->parent.lock()), "parent");
+    EXPECT_NEAR(EntityX(found, 1), 0, 1e-5);
+    EXPECT_NEAR(EntityY(found, 1), 2, 1e-5);
+    EXPECT_NEAR(EntityZ(found, 1), 1, 1e-5);
+    EXPECT_NEAR(EntityYaw(found->parent.lock()), 90, 1e-3);
+
+    // The triangle faces glTF's +z, the engine's -z: its computed normal says so.
+    auto surf = GetSurface(std::dynamic_pointer_cast<TMesh>(found), 1);
+    ASSERT_TRUE(surf);
+    EXPECT_NEAR(VertexNZ(surf, 0), -1, 1e-5);
+    EXPECT_NEAR(VertexZ(surf, 1), 0, 1e-5);
+    EXPECT_NEAR(surf->TriangleNZ(0) / std::fabs(surf->TriangleNZ(0)), -1, 1e-5);
+
+    auto collapsed = LoadMesh(Path("tree.gltf"));
+    ASSERT_TRUE(collapsed);
+    EXPECT_EQ(CountChildren(collapsed), 0);
+    EXPECT_EQ(CountVertices(GetSurface(collapsed, 1)), 3);
+}
+
+TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
+    Document d;
+    d.doc["materials"] = json::array(
+        {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 1, 1, 0.25}}}},
+          {"alphaMode", "BLEND"},
+          {"doubleSided", true}},
+         {{"pbrMetallicRoughness",
+           {{"baseColorFactor", {0.5, 0.5, 0.5, 0.25}}, {"baseColorTexture", {{"index", 0}}}}}}});
+    d.doc["textures"] = json::array({{{"source", 0}}});
+    d.doc["images"] = json::array({{{"uri", "paint.png"}}});
+    SavePixmapPNG(CreatePixmap(4, 4, PixelFormat::RGB888), Path("paint.png"));
+    const int plain = Triangle(d, {{"material", 0}});
+    const int coloured = d.Mesh({{"attributes",
+                                  {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")},
+                                   {"COLOR_0", d.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1}, "VEC3")},
+                                   {"TEXCOORD_1", d.Floats({0, 0, 1, 0, 0, 1}, "VEC2")}}},
+                                 {"material", 1}});
+    d.Node({{"name", "blend"}, {"mesh", plain}}, true);
+    d.Node({{"name", "coloured"}, {"mesh", coloured}}, true);
+    d.Save(Path("paint.gltf"));
+    auto root = Load(Path("paint.gltf"));
+    ASSERT_TRUE(root);
+
+    auto blend =
+        GetSurfaceBrush(GetSurface(std::dynamic_pointer_cast<TMesh>(FindChild(root, "blend")), 1));
+    EXPECT_FLOAT_EQ(blend->red, 0.5f);
+    EXPECT_FLOAT_EQ(blend->alpha, 0.25f);
+    EXPECT_EQ(blend->blend, BLEND_ALPHA);
+    EXPECT_EQ(blend->fx & FX_NO_CULLING, FX_NO_CULLING);
+
+    auto surf = GetSurface(std::dynamic_pointer_cast<TMesh>(FindChild(root, "coloured")), 1);
+    auto brush = GetSurfaceBrush(surf);
+    EXPECT_FLOAT_EQ(brush->alpha, 1.0f); // opaque: the factor's alpha does not count
+    EXPECT_EQ(brush->fx & FX_VERTEX_COLORS, FX_VERTEX_COLORS);
+    EXPECT_NEAR(VertexRed(surf, 0), 127.5, 0.5); // the factor multiplies the colour
+    EXPECT_NEAR(VertexGreen(surf, 0), 0, 1e-3);
+    EXPECT_FLOAT_EQ(VertexU(surf, 1, 1), 1.0f);
+    auto texture = GetBrushTexture(brush);
+    ASSERT_TRUE(texture); // the image beside the model, by its own name
+    EXPECT_NE(TextureName(texture).find("vantor_gltf/paint.png"), std::string::npos);
+    EXPECT_EQ(errors_, "");
+}
+
+// Two joints, the second above the first; one vertex on each. The animation moves
+// the root joint up by 2 over one second and turns the second joint.
+Document Skinned(int animations) {
+    Document d;
+    const int positions = d.Floats({0, 0, 0, 0, 2, 0, 1, 0, 0}, "VEC3");
+    const int joints = d.Shorts({0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "VEC4", 4);
+    const int weights = d.Floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4");
+    const int ibm = d.Floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,
+                              1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1},
+                             "MAT4");
+    const int mesh = d.Mesh(
+        {{"attributes", {{"POSITION", positions}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}});
+    // A second primitive without weights: it stays at rest.
+    d.doc["meshes"][static_cast<std::size_t>(mesh)]["primitives"].push_back(
+        {{"attributes", {{"POSITION", positions}}}});
+    const int upper = d.Node({{"name", "upper"}, {"translation", {0, 1, 0}}}, false);
+    const int hips = d.Node({{"name", "hips"}, {"children", {upper}}}, true);
+    d.Node({{"name", "body"}, {"mesh", mesh}, {"skin", 0}}, true);
+    d.doc["skins"] = json::array({{{"joints", {hips, upper}}, {"inverseBindMatrices", ibm}}});
+    const int times = d.Floats({0, 1}, "SCALAR");
+    const int moves = d.Floats({0, 0, 0, 0, 2, 0}, "VEC3");
+    const int turns = d.Floats({0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f}, "VEC4");
+    for (int a = 0; a < animations; ++a)
+        d.doc["animations"].push_back(
+            {{"name", "action" + std::to_string(a)},
+             {"samplers",
+              {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
+             {"channels",
+              {{{"sampler", 0}, {"target", {{"node", hips}, {"path", "translation"}}}},
+               {{"sampler", 1}, {"target", {{"node", upper}, {"path", "rotation"}}}}}}});
+    return d;
+}
+
+TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
+    Skinned(2).Save(Path("walker.gltf"));
+    auto root = Load(Path("walker.gltf"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(errors_, "");
+    ASSERT_EQ(root->bones.size(), 2u);
+    ASSERT_EQ(root->anim_surf_list.size(), 2u); // one for each surface, in order
+    EXPECT_EQ(EntityName(root->bones[1]), "upper");
+    EXPECT_EQ(root->bones[1]->parent.lock(), root->bones[0]);
+    EXPECT_EQ(root->anim, 1);
+    EXPECT_EQ(AnimLength(root), TGltfLoader::frames_per_second);
+    ASSERT_EQ(root->anim_seqs_first.size(), 2u);
+    EXPECT_EQ(root->anim_seqs_first[1], TGltfLoader::frames_per_second + 1);
+
+    // Half way through the second sequence: hips up by 1, the upper joint turned
+    // 45 degrees about z, carrying its vertex one unit above it towards -x.
+    SetAnimTime(root, TGltfLoader::frames_per_second / 2.0f, 1);
+    EXPECT_EQ(AnimSeq(root), 1);
+    const auto& posed = root->anim_surf_list.at(0)->vert_coords;
+    EXPECT_NEAR(posed[1], 1, 1e-4); // vertex 0 on the hips
+    EXPECT_NEAR(posed[3], -0.7071068, 1e-4);
+    EXPECT_NEAR(posed[4], 2.7071068, 1e-4);
+    EXPECT_NEAR(posed[7], 1, 1e-4); // vertex 2 on the hips too
+    EXPECT_NEAR(root->anim_surf_list[1]->vert_coords[4], 2, 1e-6);
+
+    Animate(root, 1, 6, 0);
+    UpdateWorld();
+    UpdateWorld();
+    EXPECT_NEAR(root->anim_surf_list[0]->vert_coords[1], 6.0 / TGltfLoader::frames_per_second * 2,
+                1e-4);
+
+    auto still = LoadMesh(Path("walker.gltf"));
+    ASSERT_TRUE(still);
+    EXPECT_EQ(CountVertices(GetSurface(still, 1)), 3);
+    EXPECT_NEAR(MeshHeight(still), 2, 1e-5); // the rest pose
+}
+
+TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
+    Document d;
+    const int good = Triangle(d);
+    const int bad = Triangle(d);
+    d.doc["accessors"][1]["count"] = 1000; // past the end of its view
+    d.doc["materials"] =
+        json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
+    d.doc["textures"] = json::array({{{"source", 0}}});
+    d.doc["images"] = json::array({{{"uri", "missing.png"}}});
+    d.doc["meshes"][static_cast<std::size_t>(good)]["primitives"][0]["material"] = 0;
+    d.Node({{"name", "good"}, {"mesh", good}}, true);
+    d.Node({{"name", "bad"}, {"mesh", bad}, {"children", {0}}}, true);
+    d.Save(Path("damaged.gltf"));
+    auto root = Load(Path("damaged.gltf"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+    EXPECT_NE(errors_.find("damaged.gltf"), std::string::npos) << errors_;
+    EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(root, "good"))), 1);
+    EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(root, "bad"))), 0);
+
+    // The buffer file missing, then cut short: the nodes still load, without geometry.
+    fs::copy_file(fs::path(VANTOR_TEST_MODELS) / "hierarchy.gltf", Path("nobin.gltf"));
+    for (const std::string bin : {"", "short"}) {
+        if (!bin.empty()) std::ofstream(Path("hierarchy.bin")) << bin;
+        auto tree = Load(Path("nobin.gltf"));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+        EXPECT_NE(errors_.find("nobin.gltf"), std::string::npos) << errors_;
+        EXPECT_NE(errors_.find("hierarchy.bin"), std::string::npos) << errors_;
+        ASSERT_TRUE(FindChild(tree, "Hand"));
+        EXPECT_EQ(CountSurfaces(std::dynamic_pointer_cast<TMesh>(FindChild(tree, "Hand"))), 0);
+    }
+
+    for (const std::string text :
+         {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", "glTF\x02\0\0\0\x10\0\0\0"}) {
+        std::ofstream(Path("broken.gltf"), std::ios::binary) << text;
+        EXPECT_THROW(LoadAnimMesh(Path("broken.gltf")), VantorError);
+    }
+}
+
+} // namespace
