@@ -874,19 +874,21 @@ class GltfLoad {
                 }
                 if (prefix != prefixes_.end())
                     (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
-                const auto k = static_cast<std::size_t>(first + f);
-                keys.flags[k] = 1 | 4; // position and rotation
-                keys.px[k] = pose.t[0], keys.py[k] = pose.t[1], keys.pz[k] = pose.t[2];
+                TAnimationKeys::Key key;
+                key.frame = first + f;
+                key.flags = 1 | 4; // position and rotation
+                key.px = pose.t[0], key.py = pose.t[1], key.pz = pose.t[2];
                 // The form the rest rotation is posed in: (-n_qw, n_qx, n_qy, -n_qz).
-                keys.qw[k] = -pose.q[3], keys.qx[k] = pose.q[0], keys.qy[k] = pose.q[1];
-                keys.qz[k] = pose.q[2];
+                key.qw = -pose.q[3], key.qx = pose.q[0], key.qy = pose.q[1], key.qz = pose.q[2];
+                keys.Add(key);
             }
+            keys.Settle();
         }
     }
 
     static constexpr int max_depth = 1000;
     static constexpr float max_seconds = 600.0f;        // ten minutes: real clips last seconds
-    static constexpr long long max_key_slots = 1 << 21; // about 90 MB of keys
+    static constexpr long long max_key_slots = 1 << 21; // about 140 MB of keys
 
     const tinygltf::Model& g_;
     std::shared_ptr<TMesh> root_;
