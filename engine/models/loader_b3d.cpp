@@ -715,6 +715,14 @@ std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file, TByteReader 
     return std::dynamic_pointer_cast<TMesh>(load.Run());
 }
 
+std::shared_ptr<TEntity> TModel::LoadB3DHierarchy(const std::string& file) {
+    auto bytes = TByteReader::Load(file);
+    if (!bytes) throw VantorError("File not found", file);
+    const TModelFolder folder(FolderPart(file));
+    B3DLoad load(file, std::move(*bytes), nullptr);
+    return load.Run();
+}
+
 void TModel::TrimVerts(TSurface& surf) {
     if (surf.no_tris < 1) return;
     const int lo = surf.vmin, hi = surf.vmax;
