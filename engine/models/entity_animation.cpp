@@ -49,8 +49,11 @@ TMesh* OwnerOf(const TBone& bone) {
 // Appends first..last as a new sequence and stretches sequence 0 over it.
 int AppendSequence(TEntity& ent, int first, int last) {
     ++ent.no_seqs;
-    ent.anim_seqs_first.push_back(first);
-    ent.anim_seqs_last.push_back(last);
+    const auto size = static_cast<std::size_t>(ent.no_seqs) + 1;
+    ent.anim_seqs_first.resize(size);
+    ent.anim_seqs_last.resize(size);
+    ent.anim_seqs_first[size - 1] = first;
+    ent.anim_seqs_last[size - 1] = last;
     ent.anim_seqs_last[0] = std::max(ent.anim_seqs_last[0], last);
     return ent.no_seqs;
 }
