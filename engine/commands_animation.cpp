@@ -1,5 +1,5 @@
-// Animation commands: forward to the entity's animation methods. LoadAnimSeq,
-// AddAnimSeq and SetAnimKey are accepted and do nothing.
+// Animation commands: forward to the entity's animation methods, none doing
+// anything without an entity.
 #include "vantor.h"
 
 int Animate(const EntityPtr& ent, int mode, float speed, int seq, int trans) {
@@ -15,6 +15,10 @@ int AnimSeq(const EntityPtr& ent) { return ent ? ent->AnimSeq() : 0; }
 int AnimLength(const EntityPtr& ent) { return ent ? ent->AnimLength() : 0; }
 float AnimTime(const EntityPtr& ent) { return ent ? ent->AnimTime() : 0; }
 int Animating(const EntityPtr& ent) { return ent ? ent->Animating() : 0; }
-int LoadAnimSeq(const EntityPtr&, const std::string&) { return 0; }
-int AddAnimSeq(const EntityPtr&, int) { return 0; }
-int SetAnimKey(const EntityPtr&, int, int, int, int) { return 0; }
+int LoadAnimSeq(const EntityPtr& ent, const std::string& file) {
+    return ent ? ent->LoadAnimSeq(file) : -1;
+}
+int AddAnimSeq(const EntityPtr& ent, int length) { return ent ? ent->AddAnimSeq(length) : -1; }
+int SetAnimKey(const EntityPtr& ent, int frame, int pos, int rot, int scale) {
+    return ent ? ent->SetAnimKey(frame, pos, rot, scale) : 0;
+}

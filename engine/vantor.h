@@ -423,9 +423,14 @@ int AnimSeq(const EntityPtr& ent);
 int AnimLength(const EntityPtr& ent); // last frame minus first of the current sequence
 float AnimTime(const EntityPtr& ent); // frames into the sequence; 0 while blending or stopped
 int Animating(const EntityPtr& ent);  // 1 while playing or blending
-int LoadAnimSeq(const EntityPtr& ent, const std::string& file); // does nothing
-int AddAnimSeq(const EntityPtr& ent, int length);               // does nothing
-int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int scale = 1); // nothing
+// Sequences added to an animated mesh return their number; they start one frame
+// after the last of sequence 0, which grows to cover them; -1 when none is added.
+// The keys of another B3D file's bones, matched by name; -1 with a line naming the file:
+int LoadAnimSeq(const EntityPtr& ent, const std::string& file);
+int AddAnimSeq(const EntityPtr& ent, int length); // no keys yet; last minus first = length
+// Keys the local pose a bone (or each bone of a mesh) has now at a frame of sequence 0,
+// for the parts flagged; 1 when written. Animate and SetAnimTime then play it.
+int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int scale = 1);
 
 // ---- Collisions -------------------------------------------------------------------
 // Types 1..99 (0 none; others are refused). Each world update sweeps every shown

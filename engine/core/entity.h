@@ -105,6 +105,15 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     virtual int AnimLength() const;
     virtual float AnimTime() const; // frames into the sequence; 0 while blending or stopped
     virtual int Animating() const;
+    // Sequences and keys a program adds to an animated mesh. A new sequence starts
+    // one frame after the last of sequence 0, which grows to cover it; -1 when no
+    // sequence is added (not an animated mesh, a negative length, nothing matched).
+    virtual int AddAnimSeq(int length); // last minus first frame of the new sequence
+    // Keys of another B3D file's bones, matched to this mesh's bones by name.
+    virtual int LoadAnimSeq(const std::string& file);
+    // Keys the current local pose of a bone, or of every bone of an animated mesh, at
+    // frame of the whole animation; 1 when a key was written.
+    virtual int SetAnimKey(int frame, int pos, int rot, int scale);
     // ---- End of animation ----
     // ---- Appearance and ordering ----
     // All but EntityAutoFade and EntityOrder write into brush, which the mesh

@@ -8,16 +8,21 @@ namespace {
 
 bool Before(const TAnimationKeys::Key& key, int64_t frame) { return key.frame < frame; }
 
-// Copies the values other names into key and adds its flags; a damaged file's
-// sum wraps rather than overflows.
-void Merge(TAnimationKeys::Key& key, const TAnimationKeys::Key& other) {
-    key.flags =
-        static_cast<int>(static_cast<unsigned>(key.flags) + static_cast<unsigned>(other.flags));
+// Copies the values other's flags name into key.
+void CopyValues(TAnimationKeys::Key& key, const TAnimationKeys::Key& other) {
     using namespace chunks_b3d;
     if (other.flags & KEY_POSITION) key.px = other.px, key.py = other.py, key.pz = other.pz;
     if (other.flags & KEY_SCALE) key.sx = other.sx, key.sy = other.sy, key.sz = other.sz;
     if (other.flags & KEY_ROTATION)
         key.qw = other.qw, key.qx = other.qx, key.qy = other.qy, key.qz = other.qz;
+}
+
+// Copies the values other names into key and adds its flags; a damaged file's
+// sum wraps rather than overflows.
+void Merge(TAnimationKeys::Key& key, const TAnimationKeys::Key& other) {
+    key.flags =
+        static_cast<int>(static_cast<unsigned>(key.flags) + static_cast<unsigned>(other.flags));
+    CopyValues(key, other);
 }
 
 } // namespace
@@ -49,6 +54,18 @@ void TAnimationKeys::Settle() {
         settled_ = true;
     }
     if (!keys.empty()) frames = std::max(frames, keys.back().frame);
+}
+
+void TAnimationKeys::Put(const Key& key) {
+    Settle();
+    const auto it = std::lower_bound(keys.begin(), keys.end(), int64_t{key.frame}, Before);
+    if (it != keys.end() && it->frame == key.frame) {
+        it->flags |= key.flags;
+        CopyValues(*it, key);
+    } else {
+        keys.insert(it, key);
+    }
+    frames = std::max(frames, key.frame);
 }
 
 const TAnimationKeys::Key* TAnimationKeys::At(int frame) const {

@@ -29,6 +29,9 @@ class TAnimationKeys {
     // each value named by a later key replaces the earlier one. frames grows to
     // cover the last key.
     void Settle();
+    // Writes key in at its frame, sorted: the values its flags name replace those
+    // of a key already there, whose flags gain key's; frames grows to cover it.
+    void Put(const Key& key);
 
     // The key at frame, or none.
     const Key* At(int frame) const;

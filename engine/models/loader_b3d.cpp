@@ -121,8 +121,10 @@ class B3DLoad {
             Damage("the model needs more memory than there is");
         }
         if (!problem_.empty())
-            TModelReader::ReportProblem(file_,
-                                        "damaged b3d file, loaded what could be read: " + problem_);
+            TModelReader::ReportProblem(
+                file_, std::string("damaged b3d file, ") +
+                           (root_ ? "loaded what could be read: " : "nothing was loaded: ") +
+                           problem_);
         return root_;
     }
 
@@ -133,6 +135,12 @@ class B3DLoad {
         const int length = in_.ReadInt();
         const int version = in_.ReadInt();
         if (tag != FILE_TAG) throw VantorError("Invalid b3d file", file_);
+        // Without its length and version the file is no b3d file either.
+        if (in_.Size() < 12) {
+            TModelReader::ReportProblem(
+                file_, "damaged b3d file, cut short inside its header: nothing was loaded");
+            throw VantorError("Invalid b3d file", file_);
+        }
         if (version / 100 > 0) throw VantorError("Invalid b3d file version", file_);
         // A file cut at a chunk edge reads as whole chunks: only this length tells.
         if (length < 0 || int64_t{8} + length > in_.Size())
@@ -713,6 +721,14 @@ std::shared_ptr<TMesh> TModel::LoadAnimB3D(const std::string& file, TByteReader 
     const TModelFolder folder(FolderPart(file));
     B3DLoad load(file, std::move(bytes), parent);
     return std::dynamic_pointer_cast<TMesh>(load.Run());
+}
+
+std::shared_ptr<TEntity> TModel::LoadB3DHierarchy(const std::string& file) {
+    auto bytes = TByteReader::Load(file);
+    if (!bytes) throw VantorError("File not found", file);
+    const TModelFolder folder(FolderPart(file));
+    B3DLoad load(file, std::move(*bytes), nullptr);
+    return load.Run();
 }
 
 void TModel::TrimVerts(TSurface& surf) {

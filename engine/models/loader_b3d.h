@@ -23,6 +23,9 @@ class TModel {
     // The same for the file's bytes, read already.
     static std::shared_ptr<TMesh> LoadAnimB3D(const std::string& file, TByteReader bytes,
                                               const std::shared_ptr<TEntity>& parent);
+    // The file's whole hierarchy under no parent, its root of any kind (a bone too):
+    // for taking another file's keys. Raises as LoadAnimB3D; the caller frees it.
+    static std::shared_ptr<TEntity> LoadB3DHierarchy(const std::string& file);
     // Keeps only the vertices from vmin to vmax and rebases the triangles onto
     // them; vmin and vmax keep their values, which still map the file's indices.
     static void TrimVerts(TSurface& surf);

@@ -3,6 +3,7 @@
 // animated hierarchies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -168,9 +169,141 @@ TEST_F(AnimationTest, SequencesCountFromTheStartOfTheirBase) {
     Animate(mesh, 1, 1, 0, 4);
     EXPECT_FLOAT_EQ(mesh->anim_time, 0);
     EXPECT_EQ(AnimTime(mesh), 0);
-    EXPECT_EQ(LoadAnimSeq(mesh, "x"), 0);
-    EXPECT_EQ(AddAnimSeq(mesh, 3), 0);
-    EXPECT_EQ(SetAnimKey(mesh, 1), 0);
+}
+
+// A program writes a sequence of its own: a new range after the file's frames,
+// keyed from poses it sets, then played by SetAnimTime and Animate.
+TEST_F(AnimationTest, ProgramWrittenKeysPlay) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    auto hip = mesh->bones[0];
+    const int seq = AddAnimSeq(mesh, 10);
+    EXPECT_EQ(seq, 1);
+    EXPECT_EQ(mesh->anim_seqs_first[1], 11);
+    EXPECT_EQ(mesh->anim_seqs_last[1], 21);
+    EXPECT_EQ(mesh->anim_seqs_last[0], 21); // the whole animation covers it
+
+    PositionEntity(hip, 1, 0, 0);
+    EXPECT_EQ(SetAnimKey(hip, 11), 1);
+    PositionEntity(hip, 3, 0, 0);
+    EXPECT_EQ(SetAnimKey(hip, 21, 1, 0, 0), 1);
+    SetAnimTime(mesh, 5, seq);
+    ExpectAt(*mesh, 0, {1.5f, 0, 0});
+    ExpectAt(*mesh, 5, {2.5f, 2, 0}); // the spine rides on the hip
+    SetAnimTime(mesh, 5, 0);          // the file's keys play as before
+    ExpectAt(*mesh, 0, {-0.5f, 1, 0});
+
+    Animate(mesh, 1, 2.5f, seq);
+    UpdateWorld(); // poses at the first frame, then moves on
+    ExpectAt(*mesh, 0, {0.5f, 0, 0});
+    UpdateWorld();
+    ExpectAt(*mesh, 0, {1, 0, 0});
+
+    // A mesh given keys every bone at once; a key again at a frame replaces it.
+    PositionEntity(hip, 7, 0, 0);
+    EXPECT_EQ(SetAnimKey(mesh, 21), 1);
+    auto spine = std::dynamic_pointer_cast<TBone>(mesh->bones[1]);
+    ASSERT_TRUE(spine->keys->At(21));
+    EXPECT_FLOAT_EQ(spine->keys->At(21)->py, 1);
+    const auto* key = std::dynamic_pointer_cast<TBone>(hip)->keys->At(21);
+    EXPECT_EQ(key->flags, 7);
+    EXPECT_FLOAT_EQ(key->px, 7);
+}
+
+// A key holds the bone's turn as it stood: played back, the bone's matrix is the
+// one the turn gave it, whichever way round it turned.
+TEST_F(AnimationTest, KeyedRotationsPlayBackAsTurned) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    auto spine = mesh->bones[1];
+    const int seq = AddAnimSeq(mesh, 0);
+    // Half turns and turns of 120 degrees about each axis lead the quaternion to be
+    // taken from each of the matrix's diagonal elements.
+    const std::array<float, 3> turns[] = {{0, 0, 0},       {0, 180, 0},    {120, 0, 0},
+                                          {0, 120, 0},     {0, 0, -120},   {30, 50, 70},
+                                          {170, -100, 45}, {10, 179, -179}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(testing::Message() << t[0] << " " << t[1] << " " << t[2]);
+        RotateEntity(spine, t[0], t[1], t[2]);
+        const TMatrix turned = spine->mat;
+        EXPECT_EQ(SetAnimKey(spine, 11, 0, 1, 0), 1);
+        SetAnimTime(mesh, 0, seq);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(spine->mat.grid[i][j], turned.grid[i][j], 1e-4f) << i << j;
+    }
+}
+
+// Refused calls change nothing and say so by their result.
+TEST_F(AnimationTest, KeysAndSequencesNeedAnAnimatedMesh) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    auto hip = mesh->bones[0];
+    EntityPtr none;
+    const EntityPtr others[] = {none, CreatePivot(), CreateCube()};
+    for (const auto& ent : others) {
+        EXPECT_EQ(AddAnimSeq(ent, 5), -1);
+        EXPECT_EQ(SetAnimKey(ent, 1), 0);
+    }
+    EXPECT_EQ(AddAnimSeq(mesh, -1), -1);
+    EXPECT_EQ(AddAnimSeq(mesh, INT_MAX), -1);
+    EXPECT_EQ(SetAnimKey(hip, -1), 0);
+    EXPECT_EQ(SetAnimKey(hip, 3, 0, 0, 0), 0);
+    FreeEntity(mesh->bones[1]);
+    EXPECT_EQ(SetAnimKey(mesh->bones[1], 3), 0); // freed: no keys to write
+    EXPECT_EQ(mesh->no_seqs, 0);
+    EXPECT_EQ(mesh->anim_seqs_last[0], 10);
+    EXPECT_FALSE(std::dynamic_pointer_cast<TBone>(hip)->keys->At(3));
+}
+
+// A second file with the strip's skeleton: the hip slides 4 along x over 8 frames.
+std::string SlideFile(const std::string& bone_name) {
+    const std::string spine = Node("spine", Bone({}));
+    return File(Node(
+        "figure",
+        Anim(8) + Node(bone_name, Bone({}) + Keys(1, {{0, {0, 0, 0}}, {8, {4, 0, 0}}}) + spine)));
+}
+
+TEST_F(AnimationTest, LoadAnimSeqAppendsAnotherFilesKeys) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    const fs::path path = fs::temp_directory_path() / "vantor_anim_seq_test.b3d";
+    auto write = [&](const std::string& bytes) {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+    };
+    write(SlideFile("hip"));
+    EXPECT_EQ(LoadAnimSeq(mesh, path.string()), 1);
+    EXPECT_EQ(mesh->anim_seqs_first[1], 11);
+    EXPECT_EQ(mesh->anim_seqs_last[1], 19);
+    EXPECT_EQ(TEntity::entity_list.size(), 3u); // the file's own entities are gone
+    SetAnimTime(mesh, 4, 1);
+    ExpectAt(*mesh, 0, {1.5f, 0, 0});
+    SetAnimTime(mesh, 2.5f, 0);
+    ExpectAt(*mesh, 0, {-0.5f, 0.5f, 0});
+
+    struct Failure {
+        std::string bytes, why;
+    };
+    const Failure failures[] = {
+        {SlideFile("tail"), "no bone matches"}, {"BB3", "not a b3d file"}, {"", "missing file"}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.why);
+        if (f.bytes.empty()) {
+            fs::remove(path);
+        } else {
+            write(f.bytes);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadAnimSeq(mesh, path.string()), -1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind(path.string() + ": ", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_EQ(mesh->no_seqs, 1);
+    EXPECT_EQ(TEntity::entity_list.size(), 3u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadAnimSeq(CreatePivot(), path.string()), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(path.string()), std::string::npos);
 }
 
 // Sequences reaching far past the keys, or to the ends of the int range, pose at

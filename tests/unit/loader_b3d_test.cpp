@@ -470,7 +470,11 @@ TEST_F(LoaderB3DTest, FilesCutAtEveryChunkEdgeAreReported) {
                 EXPECT_NE(errors.find("model.b3d: damaged b3d file"), std::string::npos);
             } catch (const VantorError& error) {
                 EXPECT_LT(cut, 12u) << error.what(); // only a cut header is no b3d file
-                ::testing::internal::GetCapturedStderr();
+                EXPECT_EQ(std::string(error.what()).rfind("Invalid b3d file: ", 0), 0u);
+                EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                              "model.b3d: damaged b3d file, cut short inside its header: "
+                              "nothing was loaded\n"),
+                          std::string::npos);
             }
         }
     }
@@ -542,9 +546,15 @@ TEST_F(LoaderB3DTest, OutOfRangeValuesStopTheLoadWithAReport) {
         SCOPED_TRACE(c.name);
         FreeWorld();
         std::string errors;
-        ExpectSound(Load(c.bytes, &errors));
-        EXPECT_NE(errors.find("model.b3d: damaged b3d file, loaded what could be read: "),
-                  std::string::npos);
+        const auto loaded = Load(c.bytes, &errors);
+        ExpectSound(loaded);
+        // A fault before the first node leaves nothing, and the line says so.
+        const bool any = !TEntity::entity_list.empty();
+        EXPECT_EQ(any, loaded != nullptr);
+        EXPECT_NE(errors.find(std::string("model.b3d: damaged b3d file, ") +
+                              (any ? "loaded what could be read: " : "nothing was loaded: ")),
+                  std::string::npos)
+            << errors;
         EXPECT_NE(errors.find(c.problem), std::string::npos) << errors;
     }
 }
