@@ -71,7 +71,11 @@ class ObjLoad {
             if (!m.diffuse_texname.empty()) {
                 const int flags =
                     TEX_COLOR | TEX_MIPMAPPED | (m.alpha_texname.empty() ? 0 : TEX_ALPHA);
-                if (auto tex = TTexture::LoadTexture(m.diffuse_texname, flags)) {
+                // Looked for first, so that a missing image gives the model's one line.
+                auto tex = FileExists(m.diffuse_texname)
+                               ? TTexture::LoadTexture(m.diffuse_texname, flags)
+                               : nullptr;
+                if (tex) {
                     brush->tex[0] = tex;
                     brush->no_texs = 1;
                 } else {
