@@ -15,6 +15,7 @@
 #include "models/animation.h"
 #include "models/animation_keys.h"
 #include "models/bone.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -26,7 +27,7 @@ namespace {
 class AnimationTest : public WorldTest {
   protected:
     std::shared_ptr<TMesh> LoadBytes(const std::string& bytes) {
-        const fs::path path = fs::temp_directory_path() / "vantor_animation_test.b3d";
+        const fs::path path = TempPath("vantor_animation_test.b3d");
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
         auto mesh = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(path.string()));
         fs::remove(path);
@@ -267,7 +268,7 @@ std::string SlideFile(const std::string& bone_name) {
 TEST_F(AnimationTest, LoadAnimSeqAppendsAnotherFilesKeys) {
     auto mesh = LoadBytes(SkinnedStrip());
     ASSERT_TRUE(mesh);
-    const fs::path path = fs::temp_directory_path() / "vantor_anim_seq_test.b3d";
+    const fs::path path = TempPath("vantor_anim_seq_test.b3d");
     auto write = [&](const std::string& bytes) {
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
     };

@@ -13,6 +13,7 @@
 #include "core/debug.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -145,7 +146,7 @@ TEST(UtilityTest, UpdateValueMovesByTheRate) {
 }
 
 TEST(HardwareInfoTest, DisplayInfoOneWritesTheLogFileAndPrintsNothing) {
-    const auto dir = std::filesystem::temp_directory_path() / "vantor_display_info_test";
+    const auto dir = TempPath("vantor_display_info_test");
     std::filesystem::create_directories(dir);
     const std::string before = CurrentDir();
     ASSERT_TRUE(ChangeDir(dir.string()));

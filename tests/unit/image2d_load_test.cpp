@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/image2d.h"
+#include "temp_path.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,7 @@ TEST_F(ImageLoadTest, CellRunsOutsideTheSheetGiveNone) {
         EXPECT_FALSE(LoadAnimImage(path_.string(), b.cell_width, b.cell_height, b.first, b.count))
             << b.cell_width << " " << b.cell_height << " " << b.first << " " << b.count;
     EXPECT_TRUE(LoadAnimImage(path_.string(), 2, 2, 0, 6));
-    EXPECT_FALSE(LoadImage((fs::temp_directory_path() / "vantor_no_such_image.png").string()));
+    EXPECT_FALSE(LoadImage(TempPath("vantor_no_such_image.png").string()));
 }
 
 TEST_F(ImageLoadTest, FlagsAndHandles) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "temp_path.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,7 @@ struct Failure {
 };
 
 TEST(LoadErrorsTest, EachFailedLoadIsNoneAndOneLine) {
-    const fs::path dir = fs::temp_directory_path() / "vantor_load_errors";
+    const fs::path dir = TempPath("vantor_load_errors");
     fs::create_directories(dir);
     const std::string text = (dir / "notes.wav").string();
     std::ofstream(text) << "just some words";
@@ -49,7 +50,7 @@ TEST(LoadErrorsTest, EachFailedLoadIsNoneAndOneLine) {
 // A music file cut short decodes to what is there, and says it was cut.
 TEST(LoadErrorsTest, ACutOggFileSaysItIsCutShort) {
     const std::string whole = std::string(VANTOR_MEDIA_DIR) + "/telvar.ogg";
-    const fs::path cut = fs::temp_directory_path() / "vantor_cut.ogg";
+    const fs::path cut = TempPath("vantor_cut.ogg");
     fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
     fs::resize_file(cut, fs::file_size(whole) / 3);
 

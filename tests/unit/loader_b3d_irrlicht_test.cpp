@@ -12,6 +12,7 @@
 
 #include "fixtures_b3d.h"
 #include "irrlicht_b3d_peer.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -157,7 +158,7 @@ TEST_F(LoaderB3DIrrlichtTest, ExportedConventionsMatchIrrlicht) {
         {"exported figure", ExportedFigure(), {1, 2.5f, 6, 8.25f, 11}, 0.01f},
         {"exported strip", SkinnedStrip("", {1, true}), {1, 3.5f, 6, 11}, 0.01f},
     };
-    const fs::path path = fs::temp_directory_path() / "vantor_b3d_irrlicht_exported.b3d";
+    const fs::path path = TempPath("vantor_b3d_irrlicht_exported.b3d");
     IrrlichtB3DPeer irrlicht;
     for (const Model& model : models) {
         SCOPED_TRACE(model.name);
@@ -207,7 +208,7 @@ TEST_F(LoaderB3DIrrlichtTest, CountsAndPosedBoundsMatchIrrlicht) {
         {"turning bone", TurningBone(), {1, 4, 8.25f, 11}, 1e-4f},
         {"placed and turned", PlacedAndTurned(), {1, 2.5f, 5, 9}, 1e-4f},
     };
-    const fs::path written = fs::temp_directory_path() / "vantor_b3d_irrlicht_test.b3d";
+    const fs::path written = TempPath("vantor_b3d_irrlicht_test.b3d");
     IrrlichtB3DPeer irrlicht;
     for (const Model& model : models) {
         SCOPED_TRACE(model.name);

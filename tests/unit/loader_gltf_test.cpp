@@ -10,6 +10,7 @@
 #include "models/bone.h"
 #include "models/loader_gltf.h"
 #include "models/model_reader.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -23,7 +24,7 @@ class GltfTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        dir_ = fs::temp_directory_path() / "vantor_gltf";
+        dir_ = TempPath("vantor_gltf");
         fs::create_directories(dir_);
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -19,7 +20,7 @@ class ObjTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        dir_ = fs::temp_directory_path() / "vantor_obj";
+        dir_ = TempPath("vantor_obj");
         fs::create_directories(dir_);
     }
     void TearDown() override {

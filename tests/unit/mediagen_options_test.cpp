@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "temp_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,7 +33,7 @@ GeneratorRun Generate(const std::string& arguments, const fs::path& in) {
 }
 
 TEST(MediagenOptionsTest, HelpPrintsUsageAndOptionsMakeNoFolder) {
-    const fs::path dir = fs::temp_directory_path() / "vantor_mediagen_options";
+    const fs::path dir = TempPath("vantor_mediagen_options");
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* help : {"--help", "-h"}) {

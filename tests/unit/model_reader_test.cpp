@@ -8,6 +8,7 @@
 #include "fixtures_3ds.h"
 #include "geometry/mesh.h"
 #include "models/model_reader.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -19,7 +20,7 @@ class ModelReaderTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        dir_ = fs::temp_directory_path() / "vantor_model_reader";
+        dir_ = TempPath("vantor_model_reader");
         fs::create_directories(dir_);
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
+#include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -20,7 +21,7 @@ class WorldUpdateTest : public WorldTest {
   protected:
     void SetUp() override {
         WorldTest::SetUp();
-        const fs::path path = fs::temp_directory_path() / "vantor_world_update.b3d";
+        const fs::path path = TempPath("vantor_world_update.b3d");
         const std::string bytes = fixtureb3d::SkinnedStrip();
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
         mesh_ = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(path.string()));
@@ -122,7 +123,7 @@ TEST_F(WorldUpdateTest, StoppedAndStillEntitiesAreLeftAlone) {
 
 TEST_F(WorldUpdateTest, ClearWorldFreesEntitiesAndTexturesAsAsked) {
     auto pixmap = CreatePixmap(4, 4, PixelFormat::RGBA8888);
-    const std::string image = (fs::temp_directory_path() / "vantor_clear_world.png").string();
+    const std::string image = TempPath("vantor_clear_world.png").string();
     ASSERT_TRUE(SavePixmapPNG(pixmap, image));
     TTexture::tex_list.clear();
     auto tex = TTexture::LoadTexture(image, 1); // no display here: the class loads anyway
