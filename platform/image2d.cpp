@@ -51,7 +51,8 @@ struct QuadBatch {
 QuadBatch batch;
 
 // The system's monospace font as fontconfig matches it; the font this engine was
-// built with where fontconfig finds none.
+// built with where fontconfig finds none. Nothing else here uses fontconfig, so
+// its configuration is released once the path is known.
 std::string MonospaceFontPath() {
     std::string path = VANTOR_FONT_PATH;
     if (!FcInit()) return path;
@@ -66,6 +67,7 @@ std::string MonospaceFontPath() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcFini();
     return path;
 }
 
