@@ -212,17 +212,17 @@ bool EndsWhole(const std::string& path) {
 
 // WAV data of any format SDL reads, as 16-bit PCM of one or two channels.
 AudioSamplePtr LoadWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) {
         std::fprintf(stderr, "%s: cannot be read as WAV (%s)\n", path.c_str(), SDL_GetError());
         return nullptr;
     }
-    const Uint8 channels = spec.channels == 1 ? 1 : 2;
+    const Uint8 channels = wav.channels == 1 ? 1 : 2;
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
-                                        AUDIO_S16SYS, channels, spec.freq);
+    const int built = SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_S16SYS,
+                                        channels, wav.freq);
     if (built < 0) {
         std::fprintf(stderr, "%s: WAV format not supported (%s)\n", path.c_str(), SDL_GetError());
         SDL_FreeWAV(data);
@@ -242,7 +242,7 @@ AudioSamplePtr LoadWav(const std::string& path) {
     std::memcpy(pcm->data(), buffer.data(), values * 2);
     auto sample = std::make_shared<TAudioSample>();
     sample->format = channels == 1 ? SF_MONO16LE : SF_STEREO16LE;
-    sample->hertz = spec.freq;
+    sample->hertz = wav.freq;
     sample->length = static_cast<int>(values / channels);
     sample->samples = pcm->data();
     sample->owned = pcm;
