@@ -134,27 +134,11 @@ Pose BlendedPose(const TBone& bone, float t, int first, int last) {
 // Puts the bone in the pose: its fields, its world matrix and its skeleton-space
 // matrices, then the entities hanging from it.
 void ApplyPose(TBone& bone, const Pose& pose) {
-    TMatrix local;
-    local.LoadIdentity();
-    TQuaternion::QuatToMat(pose.qw, pose.qx, pose.qy, pose.qz, local);
-    local.grid[3][0] = pose.x, local.grid[3][1] = pose.y, local.grid[3][2] = pose.z;
     float a1 = 0, a2 = 0, a3 = 0;
     TQuaternion::QuatToEuler(pose.qw, pose.qx, pose.qy, pose.qz, a1, a2, a3);
     bone.rx = -a1, bone.ry = a2, bone.rz = a3;
     bone.px = pose.x, bone.py = pose.y, bone.pz = pose.z;
-
-    bone.mat = local;
-    bone.mat2 = local;
-    if (auto parent = bone.parent.lock()) {
-        bone.mat = parent->mat;
-        bone.mat.Multiply(local);
-        if (auto parent_bone = std::dynamic_pointer_cast<TBone>(parent)) {
-            bone.mat2 = parent_bone->mat2;
-            bone.mat2.Multiply(local);
-        }
-    }
-    bone.tform_mat = bone.mat2;
-    bone.tform_mat.Multiply(bone.inv_mat);
+    bone.Place(pose.x, pose.y, pose.z, pose.qw, pose.qx, pose.qy, pose.qz);
     if (!bone.child_list.empty()) TEntity::UpdateChildren(bone);
 }
 

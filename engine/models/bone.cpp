@@ -1,5 +1,6 @@
 #include "models/bone.h"
 
+#include "core/quaternion.h"
 #include "models/animation_keys.h"
 
 TBone::TBone() { mat.LoadIdentity(); }
@@ -32,3 +33,28 @@ int TBone::FreeEntity() {
 }
 
 int TBone::UpdateBoneChildren() { return 0; }
+
+void TBone::Place(float x, float y, float z, float qw, float qx, float qy, float qz) {
+    TMatrix local;
+    local.LoadIdentity();
+    TQuaternion::QuatToMat(qw, qx, qy, qz, local);
+    local.grid[3][0] = x, local.grid[3][1] = y, local.grid[3][2] = z;
+    mat = local;
+    mat2 = local;
+    if (auto above = parent.lock()) {
+        mat = above->mat;
+        mat.Multiply(local);
+        if (auto parent_bone = std::dynamic_pointer_cast<TBone>(above)) {
+            mat2 = parent_bone->mat2;
+            mat2.Multiply(local);
+        }
+    }
+    tform_mat = mat2;
+    tform_mat.Multiply(inv_mat);
+}
+
+void TBone::TakeAsRest() {
+    inv_mat = mat2.Inverse();
+    tform_mat = mat2;
+    tform_mat.Multiply(inv_mat);
+}

@@ -38,4 +38,13 @@ class TBone : public TEntity {
     int FreeEntity() override;
     // Nothing: posing updates a bone's children itself.
     static int UpdateBoneChildren();
+
+    // Puts the bone at position (x, y, z), turned by the quaternion (qw, qx, qy, qz)
+    // in the keys' axes, on its parent: mat on the parent's mat, mat2 on a parent
+    // bone's mat2 (a bone under a mesh starts its skeleton), and tform_mat from
+    // mat2 and inv_mat. Neither its fields nor its children change.
+    void Place(float x, float y, float z, float qw, float qx, float qy, float qz);
+    // Makes the current placement the rest pose: inv_mat undoes mat2, so tform_mat
+    // carries every vertex to where it is.
+    void TakeAsRest();
 };

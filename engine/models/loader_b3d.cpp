@@ -561,25 +561,10 @@ class B3DLoad {
         bone.kqw = -bone.n_qw, bone.kqx = bone.n_qx, bone.kqy = bone.n_qy, bone.kqz = -bone.n_qz;
         if (!root_) root_ = bone_;
         if (level_ > 0) bone.AddParent(parent_);
-        // The rest pose in skeleton space (on top of the parent bone's, if any) for
-        // skinning, and in the world (on top of the parent's) for everything else,
-        // as the first pose at rest would place it.
-        TMatrix local;
-        TQuaternion::QuatToMat(-bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz, local);
-        local.grid[3][0] = bone.n_px, local.grid[3][1] = bone.n_py, local.grid[3][2] = bone.n_pz;
-        bone.mat2 = local;
-        bone.mat = local;
-        if (auto parent = bone.parent.lock()) {
-            bone.mat = parent->mat;
-            bone.mat.Multiply(local);
-            if (auto parent_bone = std::dynamic_pointer_cast<TBone>(parent)) {
-                bone.mat2 = parent_bone->mat2;
-                bone.mat2.Multiply(local);
-            }
-        }
-        bone.inv_mat = bone.mat2.Inverse();
-        bone.tform_mat = bone.mat2;
-        bone.tform_mat.Multiply(bone.inv_mat);
+        // The rest pose in skeleton space for skinning, and in the world for
+        // everything else, as the first pose at rest would place it.
+        bone.Place(bone.n_px, bone.n_py, bone.n_pz, -bone.n_qw, bone.n_qx, bone.n_qy, -bone.n_qz);
+        bone.TakeAsRest();
     }
 
     // Keys go to the bone read last, whichever node they sit in.
