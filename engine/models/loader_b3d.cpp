@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "core/quaternion.h"
 #include "geometry/brush.h"
@@ -26,12 +27,11 @@ using namespace chunks_b3d;
 constexpr int max_levels = 100;
 // Real animations stay far below this; a larger count is taken for damage.
 constexpr int max_frames = 100000;
-// Triangles hold 16-bit vertex indices, counted from the first vertex a surface uses.
+// Triangles hold 16-bit vertex indices into the vertices their surface uses.
 constexpr int max_surface_vertices = 65536;
-// Surfaces sharing one vertex list each copy the range their triangles span, so a
-// few bytes of triangles can name a long range again and again. Real files copy
-// each vertex once, or a few times where materials interleave; past this many
-// copied vertices per byte of the file the rest is refused.
+// Surfaces sharing one vertex list each copy the vertices their triangles use:
+// at most three per 12-byte triangle, so a file can never reach this many copied
+// vertices per byte of its own. Past it the rest is refused, whatever the copying.
 constexpr int64_t max_copies_per_byte = 16;
 constexpr int max_coord_sets = 8;
 constexpr int max_coords_per_set = 4;
@@ -65,12 +65,20 @@ void BuildNodeMatrix(TEntity& ent, const NodeValues& node) {
 }
 
 // Inserts (bone, weight) into a vertex's four pairs, kept heaviest first; a
-// weight equal to a stored one goes after it.
+// weight equal to a stored one goes after it. The surface's pairs are made at its
+// first weight: a surface no bone weighs keeps none.
 void AddBoneWeight(TSurface& s, std::size_t k, int bone, float weight) {
     std::array<std::vector<int>*, 4> bones = {&s.vert_bone1_no, &s.vert_bone2_no, &s.vert_bone3_no,
                                               &s.vert_bone4_no};
     std::array<std::vector<float>*, 4> weights = {&s.vert_weight1, &s.vert_weight2, &s.vert_weight3,
                                                   &s.vert_weight4};
+    if (bones[0]->empty()) {
+        const auto slots = static_cast<std::size_t>(s.no_verts) + 1;
+        for (auto* numbers : bones)
+            numbers->assign(slots, 0);
+        for (auto* values : weights)
+            values->assign(slots, 0.0f);
+    }
     int slot = 0;
     while (slot < 4 && !(weight > (*weights[slot])[k]))
         ++slot;
@@ -83,20 +91,53 @@ void AddBoneWeight(TSurface& s, std::size_t k, int bone, float weight) {
     (*weights[slot])[k] = weight;
 }
 
+// The normal, colour (red, green and blue in 0..255) and texture coordinates a
+// vertex gives; one that gives none has those read last in the file.
+struct VertexState {
+    std::array<float, 3> normal{};
+    std::array<float, 4> colour{};
+    std::array<float, 3> uvw{};
+};
+
+// A vertex list. Its entries stay in the file's bytes and are decoded as surfaces
+// copy them, so the list is never held twice.
+struct VertexList {
+    int start = 0; // byte of the first entry
+    int entry = 0; // bytes an entry takes
+    int count = 0;
+    int flags = 0, sets = 0, per_set = 0;
+    VertexState before; // as the list begins
+};
+
+// A vertex as surfaces store it: position and normal with z negated, colour in 0..1.
+struct VertexValues {
+    std::array<float, 3> coords{}, normal{};
+    std::array<float, 4> colour{};
+    std::array<float, 2> tex0{}, tex1{};
+};
+
+// The file's vertices a surface holds, in file order: the run first ..
+// first + count - 1 where its triangles use every vertex of their span, otherwise
+// the sorted list of those they use.
+struct SurfaceVertices {
+    int first = 0, count = 0;
+    std::vector<int> listed; // empty for a whole run
+
+    // The surface's number for a vertex of the file, or -1 where it has none.
+    int Local(int file) const {
+        if (listed.empty()) return file >= first && file - first < count ? file - first : -1;
+        const auto it = std::lower_bound(listed.begin(), listed.end(), file);
+        return it != listed.end() && *it == file ? static_cast<int>(it - listed.begin()) : -1;
+    }
+};
+
 // The deformed copy of a surface that animation writes into: its positions, and
-// room for four bone weights per vertex.
+// (once a bone weighs one of its vertices) four bone weights per vertex.
 std::shared_ptr<TSurface> AnimationSurface(const TSurface& surf) {
     auto anim = std::make_shared<TSurface>();
     anim->no_verts = surf.no_verts;
     anim->vert_coords = surf.vert_coords;
     anim->vert_array_size = surf.vert_array_size;
-    const auto slots = static_cast<std::size_t>(surf.no_verts) + 1;
-    for (auto* bones :
-         {&anim->vert_bone1_no, &anim->vert_bone2_no, &anim->vert_bone3_no, &anim->vert_bone4_no})
-        bones->assign(slots, 0);
-    for (auto* weights :
-         {&anim->vert_weight1, &anim->vert_weight2, &anim->vert_weight3, &anim->vert_weight4})
-        weights->assign(slots, 0.0f);
     anim->vmin = surf.vmin;
     anim->vmax = surf.vmax;
     return anim;
@@ -357,6 +398,7 @@ class B3DLoad {
         if (!NeedFixedPart(4)) return;
         mesh_brush_ = in_.ReadInt();
         mesh_ = MakeMeshEntity();
+        surf_vertices_.clear();
     }
 
     void ReadVertices() {
@@ -373,44 +415,60 @@ class B3DLoad {
         const int64_t entry = 12 + ((vertex_flags_ & VRTS_NORMALS) ? 12 : 0) +
                               ((vertex_flags_ & VRTS_COLORS) ? 16 : 0) +
                               int64_t{4} * sets * per_set;
-        holder_ = std::make_shared<TSurface>();
-        // Room for as many entries as the chunk's bytes can hold, made once and no
-        // larger (a capacity above the count keeps growth from doubling it).
-        const int room = static_cast<int>((chunk_end_ - in_.Pos()) / entry);
-        holder_->vert_array_size = room + 1;
-        holder_->ReserveVertices(room);
-        while (MoreEntries() && NeedEntry(entry))
-            ReadVertex(sets, per_set);
+        VertexList list;
+        list.start = in_.Pos();
+        list.entry = static_cast<int>(entry);
+        list.flags = vertex_flags_, list.sets = sets, list.per_set = per_set;
+        list.before = last_read_;
+        while (MoreEntries() && NeedEntry(entry)) {
+            in_.Skip(list.entry);
+            ++list.count;
+        }
+        vertices_ = list;
+        if (list.count > 0) DecodeVertex(list.count - 1, last_read_);
     }
 
-    // Normal, colour and texture coordinates a vertex does not give are the ones
-    // read last in this file.
-    void ReadVertex(int sets, int per_set) {
+    // Vertex v of the last list, read from the file's bytes (the position comes
+    // back after), on top of the values read last before it.
+    VertexValues DecodeVertex(int v) {
+        VertexState state = vertices_->before;
+        return DecodeVertex(v, state);
+    }
+
+    // The same, leaving in state the values read last once the vertex is read.
+    VertexValues DecodeVertex(int v, VertexState& state) {
+        const VertexList& list = *vertices_;
+        const int back = in_.Pos();
+        in_.Seek(static_cast<int>(list.start + int64_t{v} * list.entry));
+        VertexValues out;
         const float x = in_.ReadFloat(), y = in_.ReadFloat(), z = in_.ReadFloat();
-        if (vertex_flags_ & VRTS_NORMALS) {
-            nx_ = in_.ReadFloat(), ny_ = in_.ReadFloat(), nz_ = in_.ReadFloat();
+        if (list.flags & VRTS_NORMALS)
+            state.normal = {in_.ReadFloat(), in_.ReadFloat(), in_.ReadFloat()};
+        if (list.flags & VRTS_COLORS) {
+            const float red = in_.ReadFloat() * 255, green = in_.ReadFloat() * 255;
+            const float blue = in_.ReadFloat() * 255, alpha = in_.ReadFloat();
+            state.colour = {red, green, blue, alpha};
         }
-        if (vertex_flags_ & VRTS_COLORS) {
-            red_ = in_.ReadFloat() * 255, green_ = in_.ReadFloat() * 255;
-            blue_ = in_.ReadFloat() * 255, alpha_ = in_.ReadFloat();
-        }
-        const int v = holder_->AddVertex(x, y, z, 0, 0, 0);
-        holder_->VertexColor(v, red_, green_, blue_, alpha_);
-        holder_->VertexNormal(v, nx_, ny_, nz_);
-        for (int set = 0; set < sets; ++set) {
+        out.coords = {x, y, -z};
+        out.normal = {state.normal[0], state.normal[1], -state.normal[2]};
+        out.colour = {state.colour[0] / 255.0f, state.colour[1] / 255.0f, state.colour[2] / 255.0f,
+                      state.colour[3]};
+        for (int set = 0; set < list.sets; ++set) {
             // Coordinates past the third (w) are read and dropped.
-            for (int k = 0; k < per_set; ++k) {
+            for (int k = 0; k < list.per_set; ++k) {
                 const float value = in_.ReadFloat();
-                if (k < 3) uvw_[static_cast<std::size_t>(k)] = value;
+                if (k < 3) state.uvw[static_cast<std::size_t>(k)] = value;
             }
-            if (set < 2) holder_->VertexTexCoords(v, uvw_[0], uvw_[1], uvw_[2], set);
+            if (set < 2) (set == 0 ? out.tex0 : out.tex1) = {state.uvw[0], state.uvw[1]};
         }
+        in_.Seek(back);
+        return out;
     }
 
     void ReadTriangles() {
         if (!NeedFixedPart(4)) return;
         const int brush = in_.ReadInt();
-        if (!mesh_ || !holder_) return Damage("triangles come before their mesh or vertices");
+        if (!mesh_ || !vertices_) return Damage("triangles come before their mesh or vertices");
         if (prev_tag_ != TRIS || brush != tri_brush_) StartSurface();
         tri_brush_ = brush;
         while (MoreEntries() && NeedEntry(12)) {
@@ -425,60 +483,102 @@ class B3DLoad {
         if (!(vertex_flags_ & VRTS_NORMALS)) mesh_->UpdateNormals();
     }
 
-    bool IsVertex(int index) const { return index >= 0 && index < holder_->no_verts; }
+    bool IsVertex(int index) const { return index >= 0 && index < vertices_->count; }
 
     // A new surface of the current mesh. Its triangles are gathered as the file
-    // numbers them; trimming then copies in only the vertex range they use.
+    // numbers them; trimming then copies in only the vertices they use.
     void StartSurface() {
         if (prev_tag_ == TRIS) TrimSurface();
         surf_ = mesh_->CreateSurface();
+        surf_vertices_.emplace_back();
         surf_untrimmed_ = true;
     }
 
-    // The surface gets the holder's vertices vmin..vmax, as many as its 16-bit
-    // indices reach, and its triangles rebased to vmin.
+    // The surface gets the list's vertices its triangles use, in the file's
+    // order, as many as its 16-bit indices reach, and its triangles renumbered
+    // onto them. Surfaces whose triangles interleave over one vertex list so
+    // copy each vertex once, not their whole span.
     void TrimSurface() {
         if (!surf_untrimmed_) return;
         surf_untrimmed_ = false;
         if (triangles_.empty()) return;
-        int lo = triangles_[0][0], hi = lo;
-        for (const auto& t : triangles_) {
-            lo = std::min({lo, t[0], t[1], t[2]});
-            hi = std::max({hi, t[0], t[1], t[2]});
-        }
-        if (hi - lo >= max_surface_vertices) {
+        SurfaceVertices used = UsedVertices();
+        if (used.count > max_surface_vertices) {
             triangles_.clear();
-            return Damage("a surface's triangles span more than 65536 vertices");
+            return Damage("a surface's triangles use more than 65536 vertices");
         }
-        copied_ += hi - lo + 1;
+        copied_ += used.count;
         if (copied_ > max_copies_per_byte * in_.Size()) {
             triangles_.clear();
             return Damage("the surfaces copy more vertices than a file of this size can hold");
         }
         TSurface& surf = *surf_;
-        surf.vmin = lo, surf.vmax = hi;
-        surf.no_verts = hi - lo + 1;
+        surf.vmin = used.first;
+        surf.vmax = used.listed.empty() ? used.first + used.count - 1 : used.listed.back();
+        surf.no_verts = used.count;
         surf.vert_array_size = surf.no_verts;
-        CopyRange(holder_->vert_coords, surf.vert_coords, 3, lo, surf.no_verts);
-        CopyRange(holder_->vert_norm, surf.vert_norm, 3, lo, surf.no_verts);
-        CopyRange(holder_->vert_col, surf.vert_col, 4, lo, surf.no_verts);
-        CopyRange(holder_->vert_tex_coords0, surf.vert_tex_coords0, 2, lo, surf.no_verts);
-        CopyRange(holder_->vert_tex_coords1, surf.vert_tex_coords1, 2, lo, surf.no_verts);
+        CopyVertices(surf, used);
         surf.tri_array_size = static_cast<int>(triangles_.size()) + 1; // exact, as for vertices
         surf.ReserveTriangles(static_cast<int>(triangles_.size()));
         for (const auto& t : triangles_)
-            surf.AddTriangle(t[0] - lo, t[1] - lo, t[2] - lo);
+            surf.AddTriangle(used.Local(t[0]), used.Local(t[1]), used.Local(t[2]));
         triangles_.clear();
+        surf_vertices_.back() = std::move(used);
     }
 
-    static void CopyRange(const std::vector<float>& from, std::vector<float>& to, int per_vertex,
-                          int first, int count) {
-        const auto begin = std::min(from.size(), static_cast<std::size_t>(first) * per_vertex);
-        const auto end =
-            std::min(from.size(), begin + static_cast<std::size_t>(count) * per_vertex);
-        to.assign(from.begin() + static_cast<std::ptrdiff_t>(begin),
-                  from.begin() + static_cast<std::ptrdiff_t>(end));
-        to.resize(static_cast<std::size_t>(count) * per_vertex);
+    // The vertices the current surface's triangles use. Marking them over their
+    // span is linear where the span is no longer than a few times the corners;
+    // sparser surfaces sort their corners instead, so a few triangles naming far
+    // apart vertices cost no more than their own bytes.
+    SurfaceVertices UsedVertices() {
+        int lo = triangles_[0][0], hi = lo;
+        for (const auto& t : triangles_) {
+            lo = std::min({lo, t[0], t[1], t[2]});
+            hi = std::max({hi, t[0], t[1], t[2]});
+        }
+        SurfaceVertices used;
+        used.first = lo;
+        const std::size_t span = static_cast<std::size_t>(hi - lo) + 1;
+        if (span <= 4 * 3 * triangles_.size()) {
+            marks_.assign(span, 0);
+            for (const auto& t : triangles_)
+                for (int v : t)
+                    marks_[static_cast<std::size_t>(v - lo)] = 1;
+            const auto marked = std::count(marks_.begin(), marks_.end(), 1);
+            used.count = static_cast<int>(marked);
+            if (static_cast<std::size_t>(marked) == span) return used; // one whole run
+            used.listed.reserve(static_cast<std::size_t>(marked));
+            for (std::size_t k = 0; k < span; ++k)
+                if (marks_[k]) used.listed.push_back(lo + static_cast<int>(k));
+            return used;
+        }
+        for (const auto& t : triangles_)
+            used.listed.insert(used.listed.end(), t.begin(), t.end());
+        std::sort(used.listed.begin(), used.listed.end());
+        used.listed.erase(std::unique(used.listed.begin(), used.listed.end()), used.listed.end());
+        used.listed.shrink_to_fit();
+        used.count = static_cast<int>(used.listed.size());
+        return used;
+    }
+
+    // The used vertices into the surface's arrays, sized exactly.
+    void CopyVertices(TSurface& surf, const SurfaceVertices& used) {
+        const auto count = static_cast<std::size_t>(used.count);
+        surf.vert_coords.resize(3 * count);
+        surf.vert_norm.resize(3 * count);
+        surf.vert_col.resize(4 * count);
+        surf.vert_tex_coords0.resize(2 * count);
+        surf.vert_tex_coords1.resize(2 * count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const int file =
+                used.listed.empty() ? used.first + static_cast<int>(k) : used.listed[k];
+            const VertexValues v = DecodeVertex(file);
+            std::copy(v.coords.begin(), v.coords.end(), surf.vert_coords.begin() + 3 * k);
+            std::copy(v.normal.begin(), v.normal.end(), surf.vert_norm.begin() + 3 * k);
+            std::copy(v.colour.begin(), v.colour.end(), surf.vert_col.begin() + 4 * k);
+            std::copy(v.tex0.begin(), v.tex0.end(), surf.vert_tex_coords0.begin() + 2 * k);
+            std::copy(v.tex1.begin(), v.tex1.end(), surf.vert_tex_coords1.begin() + 2 * k);
+        }
     }
 
     std::shared_ptr<TBrush> BrushAt(int index) {
@@ -529,7 +629,7 @@ class B3DLoad {
         while (MoreEntries() && NeedEntry(8)) {
             const int vertex = in_.ReadInt();
             const float weight = in_.ReadFloat();
-            if (!holder_ || vertex < 0 || vertex >= holder_->no_verts)
+            if (!vertices_ || !IsVertex(vertex))
                 return Damage("a bone weights a vertex the vertex list does not have");
             WeighVertex(vertex, weight);
         }
@@ -539,10 +639,11 @@ class B3DLoad {
 
     void WeighVertex(int vertex, float weight) {
         if (!mesh_) return;
-        for (const auto& anim : mesh_->anim_surf_list) {
-            if (vertex < anim->vmin || vertex > anim->vmax) continue;
-            AddBoneWeight(*anim, static_cast<std::size_t>(vertex - anim->vmin), bone_count_,
-                          weight);
+        const auto& anims = mesh_->anim_surf_list;
+        for (std::size_t s = 0; s < std::min(anims.size(), surf_vertices_.size()); ++s) {
+            const int local = surf_vertices_[s].Local(vertex);
+            if (local >= 0)
+                AddBoneWeight(*anims[s], static_cast<std::size_t>(local), bone_count_, weight);
         }
     }
 
@@ -673,16 +774,16 @@ class B3DLoad {
 
     std::shared_ptr<TMesh> mesh_;
     int mesh_brush_ = -1;
-    std::shared_ptr<TSurface> holder_; // the last vertex list
+    std::optional<VertexList> vertices_; // the last vertex list
+    VertexState last_read_;              // the values vertices read last give the next
     int vertex_flags_ = 0;
     std::shared_ptr<TSurface> surf_;
     bool surf_untrimmed_ = false;
-    std::vector<std::array<int, 3>> triangles_; // the current surface's, as the file numbers them
-    int64_t copied_ = 0;                        // vertices copied into surfaces so far
+    std::vector<std::array<int, 3>> triangles_;  // the current surface's, as the file numbers them
+    std::vector<SurfaceVertices> surf_vertices_; // the current mesh's, surface by surface
+    std::vector<char> marks_;                    // scratch: the vertices a surface uses
+    int64_t copied_ = 0;                         // vertices copied into surfaces so far
     int tri_brush_ = 0;
-    float nx_ = 0, ny_ = 0, nz_ = 0;
-    float red_ = 0, green_ = 0, blue_ = 0, alpha_ = 0;
-    std::array<float, 3> uvw_{};
 
     std::shared_ptr<TBone> bone_;
     std::vector<std::shared_ptr<TBone>> bones_made_;

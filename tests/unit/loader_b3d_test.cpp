@@ -239,7 +239,8 @@ TEST_F(LoaderB3DTest, SmallFilesStaySmall) {
     SetAnimTime(loaded, 5, 0);
     EXPECT_FLOAT_EQ(loaded->anim_surf_list[0]->vert_coords[1], 1); // the one key holds
 
-    // Triangle lists of a few bytes, each spanning the whole vertex list again.
+    // Triangle lists of a few bytes, each naming vertices far apart in one long
+    // list: every surface holds the three vertices it uses, not the span between.
     FreeWorld();
     std::string spans;
     for (int i = 0; i < 600; ++i)
@@ -249,9 +250,77 @@ TEST_F(LoaderB3DTest, SmallFilesStaySmall) {
     std::string errors;
     auto spanned = Load(File(brushes + Node("n", Mesh(-1, Vrts(1, Row(3000)) + spans))), &errors);
     ASSERT_TRUE(spanned);
-    EXPECT_LT(spanned->CountSurfaces(), 600);
-    EXPECT_NE(errors.find("copy more vertices than a file of this size"), std::string::npos)
-        << errors;
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(spanned->CountSurfaces(), 600);
+    int vertices = 0;
+    for (int s = 1; s <= 600; ++s)
+        vertices += static_cast<int>(spanned->GetSurface(s)->vert_coords.capacity() / 3);
+    EXPECT_EQ(vertices, 1800);
+    EXPECT_FLOAT_EQ(spanned->GetSurface(600)->VertexX(2), 2999);
+}
+
+// Surfaces whose triangles interleave over one vertex list keep the vertices they
+// use, in the file's order, and a bone's weights reach them there.
+TEST_F(LoaderB3DTest, InterleavedSurfacesKeepTheirOwnVerticesInFileOrder) {
+    const std::string brushes =
+        Brus(0, {{"even", {1, 1, 1, 1, 0}, 1, 0, {}}, {"odd", {1, 1, 1, 1, 0}, 1, 0, {}}});
+    const std::string mesh =
+        Mesh(-1, Vrts(1, Row(7)) + Tris(0, {{4, 0, 2}, {0, 6, 2}}) + Tris(1, {{5, 1, 3}}));
+    const std::string bone =
+        Node("b", Bone({{3, 1}, {4, 1}}) + Keys(1, {{0, {0, 0, 0}}, {10, {0, 2, 0}}}));
+    auto loaded = Load(File(brushes + Node("n", mesh + Anim(10) + bone)));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->CountSurfaces(), 2);
+    struct Expected {
+        std::vector<float> xs;                     // the kept vertices' x: their file numbers
+        std::vector<std::array<int, 3>> triangles; // renumbered onto them
+        int moved;                                 // the vertex the bone lifts
+    };
+    const Expected expected[] = {{{0, 2, 4, 6}, {{2, 0, 1}, {0, 3, 1}}, 2},
+                                 {{1, 3, 5}, {{2, 0, 1}}, 1}};
+    SetAnimTime(loaded, 10);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const Expected& e = expected[s];
+        auto surf = loaded->GetSurface(s + 1);
+        ASSERT_EQ(surf->CountVertices(), static_cast<int>(e.xs.size()));
+        for (int v = 0; v < surf->CountVertices(); ++v)
+            EXPECT_FLOAT_EQ(surf->VertexX(v), e.xs[static_cast<std::size_t>(v)]);
+        ASSERT_EQ(surf->CountTriangles(), static_cast<int>(e.triangles.size()));
+        for (int t = 0; t < surf->CountTriangles(); ++t)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(surf->TriangleVertex(t, c),
+                          e.triangles[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)]);
+        const auto& posed = loaded->anim_surf_list[static_cast<std::size_t>(s)]->vert_coords;
+        for (int v = 0; v < surf->CountVertices(); ++v)
+            EXPECT_FLOAT_EQ(posed[3 * static_cast<std::size_t>(v) + 1],
+                            surf->VertexY(v) + (v == e.moved ? 2.0f : 0.0f))
+                << "vertex " << v;
+    }
+}
+
+// A vertex list that leaves out colours takes those read last in the file (its
+// normals are worked out); a second coordinate set is kept beside the first.
+TEST_F(LoaderB3DTest, VertexValuesAListLeavesOutAreTheOnesReadLast) {
+    std::vector<Vertex> given = {{{0, 0, 0}},
+                                 {{1, 0, 0}, {0, 0, 1}, {0.5f, 0.25f, 1, 0.75f}, {0.25f, 0.75f}}};
+    const std::string first = Node("first", Mesh(-1, Vrts(3, given, 2) + Tris(-1, {{0, 1, 0}})));
+    const std::string second = Node("second", Mesh(-1, Vrts(0, Row(3)) + Tris(-1, {{0, 1, 2}})));
+    auto root = Load(File(Node("root", first + second)));
+    ASSERT_TRUE(root);
+    auto one = std::dynamic_pointer_cast<TMesh>(FindChild(root, "first"));
+    auto two = std::dynamic_pointer_cast<TMesh>(FindChild(root, "second"));
+    ASSERT_TRUE(one && two);
+    auto a = one->GetSurface(1), b = two->GetSurface(1);
+    EXPECT_FLOAT_EQ(a->VertexU(1, 1), 0.25f);
+    EXPECT_FLOAT_EQ(a->VertexV(1, 1), 0.75f);
+    EXPECT_FLOAT_EQ(a->VertexNZ(1), 1);
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_FLOAT_EQ(b->VertexRed(v), 127.5f);
+        EXPECT_FLOAT_EQ(b->VertexAlpha(v), 0.75f);
+        EXPECT_FLOAT_EQ(b->VertexU(v, 1), 0);
+    }
 }
 
 // Before any pose, a bone already stands where the model puts it in the world.
@@ -357,7 +426,14 @@ TEST_F(LoaderB3DTest, TurnedNodesStayPutWhenTheModelMoves) {
 TEST_F(LoaderB3DTest, LongVertexListsSplitIntoSurfacesThatFit) {
     const int half = 35000;
     const std::string vrts = Vrts(0, Row(2 * half));
-    const std::string two = Tris(0, {{0, 1, half - 1}}) + Tris(1, {{half, half + 1, 2 * half - 1}});
+    // Triangles of one surface over every vertex from first to last.
+    auto strip = [](int brush, int first, int last) {
+        std::vector<std::array<int, 3>> triangles;
+        for (int v = first; v + 2 <= last; ++v)
+            triangles.push_back({v, v + 1, v + 2});
+        return Tris(brush, triangles);
+    };
+    const std::string two = strip(0, 0, half - 1) + strip(1, half, 2 * half - 1);
     const std::string brushes =
         Brus(0, {{"a", {1, 1, 1, 1, 0}, 1, 0, {}}, {"b", {1, 1, 1, 1, 0}, 1, 0, {}}});
     std::string errors;
@@ -368,18 +444,28 @@ TEST_F(LoaderB3DTest, LongVertexListsSplitIntoSurfacesThatFit) {
     for (int k = 1; k <= 2; ++k) {
         auto surf = mesh->GetSurface(k);
         EXPECT_EQ(surf->CountVertices(), half);
-        EXPECT_EQ(surf->TriangleVertex(0, 2), half - 1);
-        // Only the surface's own range is held, with no room to spare.
+        EXPECT_EQ(surf->TriangleVertex(surf->CountTriangles() - 1, 2), half - 1);
+        // Only the surface's own vertices are held, with no room to spare.
         EXPECT_EQ(surf->vert_coords.capacity(), surf->vert_coords.size());
         EXPECT_EQ(surf->vert_coords.size(), 3u * half);
     }
     EXPECT_FLOAT_EQ(mesh->GetSurface(2)->VertexX(0), half);
 
+    // A surface naming vertices further apart than 16-bit indices reach loads the
+    // few it uses; one using more than they reach is refused.
     FreeWorld();
     auto wide = Load(File(Node("n", Mesh(-1, vrts + Tris(-1, {{0, 1, 2 * half - 1}})))), &errors);
     ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->GetSurface(1)->CountTriangles(), 0);
-    EXPECT_NE(errors.find("span more than 65536 vertices"), std::string::npos) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(wide->GetSurface(1)->CountVertices(), 3);
+    FreeWorld();
+    std::vector<std::array<int, 3>> many;
+    for (int v = 0; v + 2 < 65540; v += 3)
+        many.push_back({v, v + 1, v + 2});
+    auto crowded = Load(File(Node("n", Mesh(-1, vrts + Tris(-1, many)))), &errors);
+    ASSERT_TRUE(crowded);
+    EXPECT_EQ(crowded->GetSurface(1)->CountTriangles(), 0);
+    EXPECT_NE(errors.find("use more than 65536 vertices"), std::string::npos) << errors;
 }
 
 TEST_F(LoaderB3DTest, LoadMeshCollapsesTheHierarchyIntoOneMesh) {
