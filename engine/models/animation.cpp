@@ -200,36 +200,41 @@ int TAnimation::VertexDeform(TMesh& mesh) {
         TSurface& anim = *mesh.anim_surf_list[s];
         const TSurface& rest = *surfaces[s];
         anim.reset_vbo |= TSurface::RESET_COORDS;
-        const std::array<const std::vector<int>*, 4> numbers = {
+        const std::array<const std::vector<int>*, 4> number_lists = {
             &anim.vert_bone1_no, &anim.vert_bone2_no, &anim.vert_bone3_no, &anim.vert_bone4_no};
-        const std::array<const std::vector<float>*, 4> weights = {
+        const std::array<const std::vector<float>*, 4> weight_lists = {
             &anim.vert_weight1, &anim.vert_weight2, &anim.vert_weight3, &anim.vert_weight4};
         int verts =
             std::min({anim.no_verts, rest.no_verts, static_cast<int>(anim.vert_coords.size() / 3),
                       static_cast<int>(rest.vert_coords.size() / 3)});
         for (std::size_t b = 0; b < 4; ++b)
-            verts = std::min({verts, static_cast<int>(numbers[b]->size()),
-                              static_cast<int>(weights[b]->size())});
-        for (int v = 0; v < verts; ++v) {
-            const auto i = static_cast<std::size_t>(v);
-            if ((*numbers[0])[i] == 0) continue;
-            const float x = rest.vert_coords[3 * i], y = rest.vert_coords[3 * i + 1],
-                        z = rest.vert_coords[3 * i + 2];
-            float sum[3] = {0, 0, 0};
-            for (std::size_t b = 0; b < 4 && (*numbers[b])[i] != 0; ++b) {
-                const float w = (*weights[b])[i];
-                const TMatrix* m = matrix((*numbers[b])[i]);
+            verts = std::min({verts, static_cast<int>(number_lists[b]->size()),
+                              static_cast<int>(weight_lists[b]->size())});
+        // Plain pointers from here on, once every array is known to be long enough:
+        // this loop is most of a pose's time.
+        std::array<const int*, 4> numbers{};
+        std::array<const float*, 4> weights{};
+        for (std::size_t b = 0; b < 4; ++b)
+            numbers[b] = number_lists[b]->data(), weights[b] = weight_lists[b]->data();
+        const float* from = rest.vert_coords.data();
+        float* to = anim.vert_coords.data();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(verts, 0)); ++i) {
+            if (numbers[0][i] == 0) continue;
+            const float x = from[3 * i], y = from[3 * i + 1], z = from[3 * i + 2];
+            float sx = 0, sy = 0, sz = 0;
+            for (std::size_t b = 0; b < 4 && numbers[b][i] != 0; ++b) {
+                const float w = weights[b][i];
+                const TMatrix* m = matrix(numbers[b][i]);
                 if (!m) {
-                    sum[0] += x * w, sum[1] += y * w, sum[2] += z * w;
+                    sx += x * w, sy += y * w, sz += z * w;
                     continue;
                 }
-                for (int j = 0; j < 3; ++j)
-                    sum[j] += (m->grid[0][j] * x + m->grid[1][j] * y + m->grid[2][j] * z +
-                               m->grid[3][j]) *
-                              w;
+                const auto& g = m->grid;
+                sx += (g[0][0] * x + g[1][0] * y + g[2][0] * z + g[3][0]) * w;
+                sy += (g[0][1] * x + g[1][1] * y + g[2][1] * z + g[3][1]) * w;
+                sz += (g[0][2] * x + g[1][2] * y + g[2][2] * z + g[3][2]) * w;
             }
-            for (int j = 0; j < 3; ++j)
-                anim.vert_coords[3 * i + static_cast<std::size_t>(j)] = sum[j];
+            to[3 * i] = sx, to[3 * i + 1] = sy, to[3 * i + 2] = sz;
         }
     }
     return 0;
