@@ -2,13 +2,18 @@
 // generated figure and the skinned fixtures. Both keep the file's coordinates as
 // user space (left-handed, y up), so vertices compare as they stand; Irrlicht
 // counts key frames from 0 where the file counts from 1, so our frame f is
-// Irrlicht's f - 1.
+// Irrlicht's f - 1. Files laid out as exporters write them are read by assimp 5.2
+// as well: joints, triangles and posed bounds.
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "fixtures_b3d.h"
 #include "irrlicht_b3d_peer.h"
@@ -151,9 +156,138 @@ std::vector<std::string> JointsOf(const std::shared_ptr<TEntity>& root) {
     return joints;
 }
 
+// assimp's reading of a B3D file: its node tree, its triangles and its skinned
+// pose at a frame. assimp keeps the keys but does not pose, so the pose is worked
+// out here: positions blend linearly and rotations by slerp between the keys
+// around the frame, and before the first key (after the last) a joint holds it.
+// Where assimp 5.2 reads the file otherwise than we do, nothing is compared:
+//  - it gives every triangle corner its own vertex, so vertex counts differ;
+//  - its animation keeps the ANIM chunk's frame count as its duration where keys
+//    run past it (ours grows to the last key); its key times are the file's frames,
+//    as ours are, so frames compare as they stand;
+//  - it turns z round (right-handed), and its bones' offsets undo the mesh node's
+//    placement along with theirs.
+class AssimpB3D {
+  public:
+    explicit AssimpB3D(const std::string& path) : scene_(importer_.ReadFile(path, 0)) {}
+    const aiScene* Scene() const { return scene_; }
+    std::string Error() const { return importer_.GetErrorString(); }
+
+    // Every node as "name<parent name", sorted.
+    std::vector<std::string> Joints() const {
+        std::vector<std::string> joints;
+        std::function<void(const aiNode*)> walk = [&](const aiNode* node) {
+            joints.push_back(std::string(node->mName.C_Str()) + "<" +
+                             (node->mParent ? node->mParent->mName.C_Str() : ""));
+            for (unsigned c = 0; c < node->mNumChildren; ++c)
+                walk(node->mChildren[c]);
+        };
+        walk(scene_->mRootNode);
+        std::sort(joints.begin(), joints.end());
+        return joints;
+    }
+
+    int Triangles() const {
+        int triangles = 0;
+        for (unsigned m = 0; m < scene_->mNumMeshes; ++m)
+            triangles += static_cast<int>(scene_->mMeshes[m]->mNumFaces);
+        return triangles;
+    }
+
+    // The skinned vertices' bounds at the file's frame, in the file's axes.
+    Box Bounds(float frame) const {
+        std::map<std::string, aiMatrix4x4> local;
+        std::function<void(const aiNode*)> collect = [&](const aiNode* node) {
+            local[node->mName.C_Str()] = node->mTransformation;
+            for (unsigned c = 0; c < node->mNumChildren; ++c)
+                collect(node->mChildren[c]);
+        };
+        collect(scene_->mRootNode);
+        for (unsigned a = 0; a < scene_->mNumAnimations; ++a)
+            for (unsigned c = 0; c < scene_->mAnimations[a]->mNumChannels; ++c) {
+                const aiNodeAnim& ch = *scene_->mAnimations[a]->mChannels[c];
+                aiVector3D scale(1, 1, 1), position;
+                aiQuaternion rotation;
+                local[ch.mNodeName.C_Str()].Decompose(scale, rotation, position);
+                if (ch.mNumPositionKeys)
+                    position = Lerp(ch.mPositionKeys, ch.mNumPositionKeys, frame);
+                if (ch.mNumRotationKeys)
+                    rotation = Slerp(ch.mRotationKeys, ch.mNumRotationKeys, frame);
+                local[ch.mNodeName.C_Str()] = aiMatrix4x4(scale, rotation, position);
+            }
+        std::map<std::string, aiMatrix4x4> global;
+        std::map<unsigned, aiMatrix4x4> mesh_at; // each mesh's node, in the world
+        std::function<void(const aiNode*, const aiMatrix4x4&)> walk =
+            [&](const aiNode* node, const aiMatrix4x4& above) {
+                const aiMatrix4x4 g = above * local[node->mName.C_Str()];
+                global[node->mName.C_Str()] = g;
+                for (unsigned m = 0; m < node->mNumMeshes; ++m)
+                    mesh_at[node->mMeshes[m]] = above * node->mTransformation;
+                for (unsigned c = 0; c < node->mNumChildren; ++c)
+                    walk(node->mChildren[c], g);
+            };
+        walk(scene_->mRootNode, aiMatrix4x4());
+        Box box{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
+        for (unsigned m = 0; m < scene_->mNumMeshes; ++m) {
+            const aiMesh& mesh = *scene_->mMeshes[m];
+            std::vector<aiVector3D> posed(mesh.mNumVertices, aiVector3D(0, 0, 0));
+            // Its bones' offsets undo their whole rest placement, the mesh node's
+            // included, so the vertices go into the world before them.
+            const aiMatrix4x4 place = mesh_at[m];
+            for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+                const aiBone& bone = *mesh.mBones[b];
+                const aiMatrix4x4 carry = global[bone.mName.C_Str()] * bone.mOffsetMatrix * place;
+                for (unsigned w = 0; w < bone.mNumWeights; ++w) {
+                    const aiVertexWeight& vw = bone.mWeights[w];
+                    posed[vw.mVertexId] += (carry * mesh.mVertices[vw.mVertexId]) * vw.mWeight;
+                }
+            }
+            for (const aiVector3D& p : posed) {
+                const IrrlichtB3DPeer::Point at{p.x, p.y, -p.z}; // assimp turns z round
+                for (std::size_t k = 0; k < 3; ++k) {
+                    box.min[k] = std::min(box.min[k], at[k]);
+                    box.max[k] = std::max(box.max[k], at[k]);
+                }
+            }
+        }
+        return box;
+    }
+
+  private:
+    // The keys either side of frame and how far between them it lies.
+    template <class KeyT>
+    static std::pair<const KeyT*, const KeyT*> Around(const KeyT* keys, unsigned count, float frame,
+                                                      float& t) {
+        t = 0;
+        if (frame <= keys[0].mTime) return {&keys[0], &keys[0]};
+        for (unsigned k = 0; k + 1 < count; ++k)
+            if (frame < keys[k + 1].mTime) {
+                t = static_cast<float>((frame - keys[k].mTime) /
+                                       (keys[k + 1].mTime - keys[k].mTime));
+                return {&keys[k], &keys[k + 1]};
+            }
+        return {&keys[count - 1], &keys[count - 1]};
+    }
+    static aiVector3D Lerp(const aiVectorKey* keys, unsigned count, float frame) {
+        float t = 0;
+        const auto [a, b] = Around(keys, count, frame, t);
+        return a->mValue + (b->mValue - a->mValue) * t;
+    }
+    static aiQuaternion Slerp(const aiQuatKey* keys, unsigned count, float frame) {
+        float t = 0;
+        const auto [a, b] = Around(keys, count, frame, t);
+        aiQuaternion q;
+        aiQuaternion::Interpolate(q, a->mValue, b->mValue, t);
+        return q.Normalize();
+    }
+
+    Assimp::Importer importer_;
+    const aiScene* scene_;
+};
+
 class LoaderB3DIrrlichtTest : public WorldTest {};
 
-TEST_F(LoaderB3DIrrlichtTest, ExportedConventionsMatchIrrlicht) {
+TEST_F(LoaderB3DIrrlichtTest, ExportedConventionsMatchIrrlichtAndAssimp) {
     const Model models[] = {
         {"exported figure", ExportedFigure(), {1, 2.5f, 6, 8.25f, 11}, 0.01f},
         {"exported strip", SkinnedStrip("", {1, true}), {1, 3.5f, 6, 11}, 0.01f},
@@ -175,11 +309,16 @@ TEST_F(LoaderB3DIrrlichtTest, ExportedConventionsMatchIrrlicht) {
         const Counts counts = CountsOf(ours);
         EXPECT_EQ(counts.vertices, irrlicht.VertexCount());
         EXPECT_EQ(counts.triangles, irrlicht.TriangleCount());
+        const AssimpB3D assimp(path.string());
+        ASSERT_TRUE(assimp.Scene()) << assimp.Error();
+        EXPECT_EQ(JointsOf(ours), assimp.Joints());
+        EXPECT_EQ(counts.triangles, assimp.Triangles());
         for (float frame : model.frames) {
             SCOPED_TRACE(frame);
             SetAnimTime(ours, frame);
             irrlicht.Pose(frame - 1);
             ExpectNear(PosedBounds(ours), irrlicht.Bounds(), model.tolerance);
+            ExpectNear(PosedBounds(ours), assimp.Bounds(frame), model.tolerance);
         }
         // Moving the model moves its posed vertices, and nothing else.
         const Box before = PosedBounds(ours);
