@@ -5,8 +5,10 @@
 // the time to pose that tube at a frame (SetAnimTime against animateMesh plus
 // skinMesh); then a level-like mesh of about 1 MB whose one vertex list is shared
 // by 100 surfaces, its load time and the most memory a load of it holds at once,
-// beside its decoded size (the loaded surfaces' arrays, exactly sized). Each ratio
-// says how many times faster Vantor is.
+// beside its decoded size (the loaded surfaces' arrays, exactly sized). Each time
+// is the median of five rounds in which the engines take turns, so that a busy
+// moment of the shared machine falls on both; each ratio says how many times
+// faster Vantor is.
 // No display needed: build/bin/vantor_bench_b3d
 #include <malloc.h>
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -32,7 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLoads = 200, kPoses = 5000, kLevelLoads = 20;
+constexpr int kLoads = 200, kPoses = 5000, kLevelLoads = 20, kRounds = 5;
 constexpr int kLevelSurfaces = 100, kPatchColumns = 10, kPatchRows = 20;
 constexpr int kSides = 25, kRows = 60, kBones = 8, kFrames = 61;
 
@@ -151,10 +154,22 @@ void Report(const char* what, double ours, double theirs) {
                 theirs / ours);
 }
 
+// Milliseconds per call of ours and of theirs, count calls a round, the engines
+// taking turns for kRounds rounds; the medians are reported.
+void SideBySide(const char* what, int count, const std::function<void(int)>& ours,
+                const std::function<void(int)>& theirs) {
+    std::vector<double> our_times, their_times;
+    for (int round = 0; round < kRounds; ++round) {
+        our_times.push_back(MillisEach(count, ours));
+        their_times.push_back(MillisEach(count, theirs));
+    }
+    Report(what, bench::Quantile(our_times, 0.5), bench::Quantile(their_times, 0.5));
+}
+
 void BenchLoad(const char* what, const fs::path& path, IrrlichtB3DPeer& irrlicht) {
-    const double ours = MillisEach(kLoads, [&](int) { FreeEntity(LoadAnimMesh(path.string())); });
-    const double theirs = MillisEach(kLoads, [&](int) { irrlicht.Load(path.string()); });
-    Report(what, ours, theirs);
+    SideBySide(
+        what, kLoads, [&](int) { FreeEntity(LoadAnimMesh(path.string())); },
+        [&](int) { irrlicht.Load(path.string()); });
 }
 
 } // namespace
@@ -191,32 +206,31 @@ int main() {
         triangles += CountTriangles(GetSurface(tube, s));
     // Frames spread over the whole animation, mostly between keys.
     auto frame_of = [](int i) { return 1.0f + static_cast<float>(i % 600) * 0.1f; };
-    const double ours = MillisEach(kPoses, [&](int i) { SetAnimTime(tube, frame_of(i)); });
-    const double theirs = MillisEach(kPoses, [&](int i) { irrlicht.Pose(frame_of(i) - 1); });
-    std::printf("Tube of %d triangles (Irrlicht %d), %d bones; %d loads, %d poses\n", triangles,
-                irrlicht.TriangleCount(), kBones, kLoads, kPoses);
-    Report("pose tube (one frame)", ours, theirs);
+    std::printf("Tube of %d triangles (Irrlicht %d), %d bones; %d loads, %d poses a round\n",
+                triangles, irrlicht.TriangleCount(), kBones, kLoads, kPoses);
+    SideBySide(
+        "pose tube (one frame)", kPoses, [&](int i) { SetAnimTime(tube, frame_of(i)); },
+        [&](int i) { irrlicht.Pose(frame_of(i) - 1); });
     fs::remove(tube_path);
     FreeEntity(tube);
 
     const fs::path level_path = fs::temp_directory_path() / "vantor_b3d_bench_level.b3d";
     SaveB3D(Level(), level_path);
-    const double level_ours =
-        MillisEach(kLevelLoads, [&](int) { FreeEntity(LoadAnimMesh(level_path.string())); });
-    const double level_theirs =
-        MillisEach(kLevelLoads, [&](int) { irrlicht.Load(level_path.string()); });
+    std::printf("Level of %d surfaces, %lld KB file; %d loads a round\n", kLevelSurfaces,
+                static_cast<long long>(fs::file_size(level_path)) / 1024, kLevelLoads);
+    SideBySide(
+        "load level (100 surfaces)", kLevelLoads,
+        [&](int) { FreeEntity(LoadAnimMesh(level_path.string())); },
+        [&](int) { irrlicht.Load(level_path.string()); });
     irrlicht.Load(tube_path.string()); // no such file now: drops the level
     const long long before = held_bytes;
     ResetPeak();
     MeshPtr level = std::dynamic_pointer_cast<TMesh>(LoadAnimMesh(level_path.string()));
     const long long peak = peak_bytes - before, kept = held_bytes - before;
     const long long decoded = DecodedBytes(level);
-    std::printf("Level of %d surfaces, %lld KB file, %lld KB decoded; %d loads\n",
-                CountSurfaces(level), static_cast<long long>(fs::file_size(level_path)) / 1024,
-                decoded / 1024, kLevelLoads);
-    Report("load level (100 surfaces)", level_ours, level_theirs);
-    std::printf("%-34s peak %lld KB (%.2f x decoded), kept %lld KB, in surfaces %lld KB\n",
-                "memory of one level load", peak / 1024,
+    std::printf("%-34s %d surfaces, %lld KB decoded, peak %lld KB (%.2f x decoded), kept %lld "
+                "KB, in surfaces %lld KB\n",
+                "memory of one level load", CountSurfaces(level), decoded / 1024, peak / 1024,
                 static_cast<double>(peak) / static_cast<double>(decoded), kept / 1024,
                 HeldBytes(level) / 1024);
     FreeEntity(level);

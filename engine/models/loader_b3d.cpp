@@ -496,8 +496,8 @@ class B3DLoad {
 
     // The surface gets the list's vertices its triangles use, in the file's
     // order, as many as its 16-bit indices reach, and its triangles renumbered
-    // onto them. Surfaces whose triangles interleave over one vertex list so
-    // copy each vertex once, not their whole span.
+    // onto them. Surfaces interleaving over one vertex list thus copy each vertex
+    // they use once, not their whole span each.
     void TrimSurface() {
         if (!surf_untrimmed_) return;
         surf_untrimmed_ = false;
