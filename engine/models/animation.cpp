@@ -131,15 +131,39 @@ Pose BlendedPose(const TBone& bone, float t, int first, int last) {
     return pose;
 }
 
-// Puts the bone in the pose: its fields, its world matrix and its skeleton-space
-// matrices, then the entities hanging from it.
-void ApplyPose(TBone& bone, const Pose& pose) {
+// The bones a pass poses, by address, with their turn in it.
+class PoseOrder {
+  public:
+    explicit PoseOrder(const std::vector<std::shared_ptr<TEntity>>& bones) {
+        for (std::size_t k = 0; k < bones.size(); ++k)
+            turns_.emplace_back(bones[k].get(), k);
+        std::sort(turns_.begin(), turns_.end());
+    }
+    // Whether ent is posed after the bone of turn k.
+    bool PosedAfter(const TEntity* ent, std::size_t k) const {
+        const auto it = std::lower_bound(turns_.begin(), turns_.end(), std::pair{ent, k});
+        return it != turns_.end() && it->first == ent && it->second > k;
+    }
+
+  private:
+    std::vector<std::pair<const TEntity*, std::size_t>> turns_;
+};
+
+// Puts the bone of turn k in the pose: its fields, its world matrix and its
+// skeleton-space matrices, then the entities hanging from it. A child bone posed
+// later in the pass is left to its own turn, which places it whole.
+void ApplyPose(TBone& bone, const Pose& pose, const PoseOrder& order, std::size_t k) {
     float a1 = 0, a2 = 0, a3 = 0;
     TQuaternion::QuatToEuler(pose.qw, pose.qx, pose.qy, pose.qz, a1, a2, a3);
     bone.rx = -a1, bone.ry = a2, bone.rz = a3;
     bone.px = pose.x, bone.py = pose.y, bone.pz = pose.z;
     bone.Place(pose.x, pose.y, pose.z, pose.qw, pose.qx, pose.qy, pose.qz);
-    if (!bone.child_list.empty()) TEntity::UpdateChildren(bone);
+    for (const auto& child : bone.child_list) {
+        if (order.PosedAfter(child.get(), k)) continue;
+        child->mat = bone.mat;
+        child->UpdateMat(0);
+        TEntity::UpdateChildren(*child);
+    }
 }
 
 TMesh* AnimatedMesh(const std::shared_ptr<TEntity>& ent) {
@@ -149,9 +173,10 @@ TMesh* AnimatedMesh(const std::shared_ptr<TEntity>& ent) {
 
 template <class PoseOf> void PoseBones(TMesh& mesh, PoseOf pose_of) {
     mesh.anim_render = 1;
-    for (const auto& ent : mesh.bones) {
-        auto* bone = dynamic_cast<TBone*>(ent.get());
-        if (bone) ApplyPose(*bone, pose_of(*bone));
+    const PoseOrder order(mesh.bones);
+    for (std::size_t k = 0; k < mesh.bones.size(); ++k) {
+        auto* bone = dynamic_cast<TBone*>(mesh.bones[k].get());
+        if (bone) ApplyPose(*bone, pose_of(*bone), order, k);
     }
     TAnimation::VertexDeform(mesh);
 }

@@ -70,6 +70,31 @@ TEST_F(AnimationTest, PositionKeysInterpolateAndEveryRowFollows) {
     EXPECT_FLOAT_EQ(hip->EntityY(1), 0);
 }
 
+// Entities hung from a bone, or from a bone below it, ride along with the pose.
+TEST_F(AnimationTest, EntitiesOnBonesFollowThePose) {
+    auto mesh = LoadBytes(SkinnedStrip());
+    ASSERT_TRUE(mesh);
+    struct Hung {
+        const char* bone;
+        float rest_y; // the bone's height at rest, plus the entity's 0.5
+    };
+    const Hung hung[] = {{"hip", 0.5f}, {"spine", 1.5f}};
+    std::vector<EntityPtr> pivots;
+    for (const Hung& h : hung) {
+        pivots.push_back(CreatePivot(FindChild(mesh, h.bone)));
+        PositionEntity(pivots.back(), 0, 0.5f, 0);
+    }
+    auto below = CreatePivot(pivots[1]); // one level further down
+    for (float frame : {10.0f, 2.5f}) {
+        SCOPED_TRACE(frame);
+        SetAnimTime(mesh, frame);
+        const float rise = frame / 5; // the hip's keys: y 0 at frame 0, 2 at frame 10
+        for (std::size_t k = 0; k < pivots.size(); ++k)
+            EXPECT_NEAR(EntityY(pivots[k], 1), hung[k].rest_y + rise, 1e-5f) << hung[k].bone;
+        EXPECT_NEAR(EntityY(below, 1), 1.5f + rise, 1e-5f);
+    }
+}
+
 // Before the first key or after the last, a frame holds the nearest key: the
 // search that wraps round the sequence must not carry the line past the keys.
 TEST_F(AnimationTest, FramesOutsideTheKeysHoldTheNearestKey) {
