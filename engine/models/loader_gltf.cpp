@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "core/quaternion.h"
@@ -263,7 +262,7 @@ struct ElementRun {
 
 class GltfLoad {
   public:
-    explicit GltfLoad(const tinygltf::Model& model) : g_(model) {}
+    GltfLoad(const tinygltf::Model& model, const std::string& file) : g_(model), file_(file) {}
 
     std::string problem;
     std::set<int> lost_buffers; // stand-ins for buffer files missing or cut short
@@ -694,33 +693,26 @@ class GltfLoad {
             if (!external)
                 name =
                     image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
-            tex = EmbeddedTexture(image, flags);
+            tex = EmbeddedTexture(t.source, image, flags);
         }
         if (!tex) Note("image " + name + " is missing or cannot be read");
         return tex;
     }
 
-    // An image held in the file goes through a scratch file, which the texture
-    // loader reads like any other. The file is named after the process and the
-    // image's bytes, so that loading the model again finds the texture cached.
-    static std::shared_ptr<TTexture> EmbeddedTexture(const tinygltf::Image& image, int flags) {
-        namespace fs = std::filesystem;
-        const std::string_view bytes(reinterpret_cast<const char*>(image.image.data()),
-                                     image.image.size());
-        char name[64];
-        std::snprintf(name, sizeof name, "vantor-image-%d-%016zx%s", static_cast<int>(::getpid()),
-                      std::hash<std::string_view>()(bytes),
-                      image.mimeType == "image/jpeg" ? ".jpg" : ".png");
-        std::error_code error;
-        const fs::path path = fs::temp_directory_path(error) / name;
-        if (error) return nullptr;
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!out) return nullptr;
-        }
-        auto tex = TTexture::LoadTexture(path.string(), flags);
-        fs::remove(path, error);
+    // An image held in the file is decoded from its bytes in memory. Its texture is
+    // cached under the model's name and the image's number, as an image file's is
+    // under its own name, so loading the model again shares the texture.
+    std::shared_ptr<TTexture> EmbeddedTexture(int source, const tinygltf::Image& image,
+                                              int flags) const {
+        TTexture wanted;
+        wanted.file = file_ + "#image" + std::to_string(source);
+        wanted.flags = flags;
+        wanted.FilterFlags();
+        if (auto cached = wanted.TexInList()) return cached;
+        auto tex = TTexture::CreateTextureFromPixmap(DecodePixmap(image.image), wanted.flags);
+        if (!tex) return nullptr;
+        tex->file = wanted.file;
+        tex->file_abs = TTexture::FileAbs(wanted.file);
         return tex;
     }
 
@@ -891,6 +883,7 @@ class GltfLoad {
     static constexpr long long max_key_slots = 1 << 21; // about 140 MB of keys
 
     const tinygltf::Model& g_;
+    const std::string& file_; // the model's, as given
     std::shared_ptr<TMesh> root_;
     std::vector<Mat4> global_;
     std::vector<bool> placed_, joint_;
@@ -1012,7 +1005,7 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     const bool binary = all.substr(0, 4) == "glTF";
     bool ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
                      : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
-    GltfLoad load(model);
+    GltfLoad load(model, file);
     std::string lost_names;
     if (!ok && !binary) {
         if (auto patched = WithLostBuffers(all, load.lost_buffers, lost_names)) {
