@@ -1,5 +1,21 @@
 #include "models/loader_gltf.h"
 
+// tinygltf is built here from Debian's header on its RapidJSON back end: its
+// default JSON library builds a document several times slower, which took most
+// of a load. RapidJSON parses without recursion (deep nesting costs heap, not
+// stack), into a memory pool that allows one document at a time: loads run on
+// the program's one thread.
+#define RAPIDJSON_PARSE_DEFAULT_FLAGS kParseIterativeFlag
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/rapidjson.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#define TINYGLTF_USE_RAPIDJSON
+#define TINYGLTF_NO_INCLUDE_RAPIDJSON
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_IMPLEMENTATION
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -594,8 +610,11 @@ class GltfLoad {
                 pairs[k] =
                     number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
             }
-            std::stable_sort(pairs.begin(), pairs.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            // Heaviest first, equal weights in their order: an insertion sort, as a
+            // library sort of four would take a buffer from the heap for each vertex.
+            for (std::size_t k = 1; k < 4; ++k)
+                for (std::size_t m = k; m > 0 && pairs[m].first > pairs[m - 1].first; --m)
+                    std::swap(pairs[m], pairs[m - 1]);
             for (std::size_t k = 0; k < 4; ++k) {
                 part.bones[v][k] = pairs[k].second;
                 part.weights[v][k] = pairs[k].first;
