@@ -743,16 +743,18 @@ class GltfLoad {
         bool step = false, cubic = false;
     };
 
-    // The value of a sampler at time t, into out (width floats).
-    static void Sample(const Sampler& s, float t, float* out) {
+    // The value of a sampler at time t, into out (width floats). next is the first
+    // key after the time of the last call, where the search starts: the frames are
+    // sampled in order, so each key is passed once.
+    static void Sample(const Sampler& s, float t, std::size_t& next, float* out) {
         const std::size_t keys = s.times.size();
         const std::size_t per_key = s.cubic ? 3 : 1;
         auto value = [&](std::size_t key) {
             return &s.values[(key * per_key + (s.cubic ? 1 : 0)) *
                              static_cast<std::size_t>(s.width)];
         };
-        const auto upper = std::upper_bound(s.times.begin(), s.times.end(), t);
-        const auto next = static_cast<std::size_t>(upper - s.times.begin());
+        while (next < keys && s.times[next] <= t)
+            ++next;
         if (next == 0 || next == keys) {
             std::copy_n(value(next == 0 ? 0 : keys - 1), s.width, out);
             return;
@@ -872,14 +874,15 @@ class GltfLoad {
             const auto found = channels.find(static_cast<int>(n));
             const auto prefix = prefixes_.find(static_cast<int>(n));
             TAnimationKeys& keys = *bone.keys;
+            std::size_t next_move = 0, next_turn = 0;
             for (int f = 0; f <= length; ++f) {
                 TRS pose = rest;
                 if (found != channels.end()) {
                     const float t = static_cast<float>(f) / TGltfLoader::frames_per_second;
                     if (found->second.has_translation)
-                        Sample(found->second.translation, t, pose.t.data());
+                        Sample(found->second.translation, t, next_move, pose.t.data());
                     if (found->second.has_rotation) {
-                        Sample(found->second.rotation, t, pose.q.data());
+                        Sample(found->second.rotation, t, next_turn, pose.q.data());
                         pose.q = Normalised(pose.q);
                     }
                 }
