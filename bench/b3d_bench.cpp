@@ -28,6 +28,7 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "irrlicht_b3d_peer.h"
+#include "skinned_tube.h"
 #include "vantor.h"
 #include "writers/writer_b3d.h"
 
@@ -41,56 +42,7 @@ constexpr int kSides = 25, kRows = 60, kBones = 8, kFrames = 61;
 
 using bench::MillisEach;
 
-std::array<float, 4> TurnAboutZ(float degrees) {
-    const float half = degrees * 3.14159265f / 360.0f;
-    return {std::cos(half), 0, 0, std::sin(half)};
-}
-
-// A tube kBones units tall around the y axis, kSides faces round and kRows rows up
-// (2 * kSides * kRows triangles), skinned to a chain of bones one unit apart: each
-// ring is shared by the two bones it lies between, by distance. Every bone sways
-// about z, keyed every ten frames.
-ModelB3D Tube() {
-    ModelB3D model;
-    model.name = "tube";
-    model.frames = kFrames;
-    model.triangles = {{-1, {}}};
-    std::vector<NodeB3D> bones(kBones);
-    for (int b = 0; b < kBones; ++b) {
-        NodeB3D& bone = bones[static_cast<std::size_t>(b)];
-        bone.name = "bone" + std::to_string(b);
-        bone.position = {0, b == 0 ? 0.0f : 1.0f, 0};
-        for (int frame = 1; frame <= kFrames; frame += 10)
-            bone.keys.push_back({frame, bone.position, TurnAboutZ(frame % 20 == 1 ? 12 : -12)});
-    }
-    for (int row = 0; row <= kRows; ++row) {
-        const float y = static_cast<float>(kBones) * row / kRows;
-        const int below = std::min(static_cast<int>(y), kBones - 1);
-        const float upper = std::min(y - static_cast<float>(below), 1.0f);
-        for (int side = 0; side < kSides; ++side) {
-            const float angle = 6.2831853f * side / kSides;
-            VertexB3D v;
-            v.position = {0.3f * std::cos(angle), y, 0.3f * std::sin(angle)};
-            v.normal = {std::cos(angle), 0, std::sin(angle)};
-            v.uv = {static_cast<float>(side) / kSides, static_cast<float>(row) / kRows};
-            const int index = static_cast<int>(model.vertices.size());
-            model.vertices.push_back(v);
-            bones[static_cast<std::size_t>(below)].weights.push_back({index, 1 - upper});
-            if (upper > 0 && below + 1 < kBones)
-                bones[static_cast<std::size_t>(below + 1)].weights.push_back({index, upper});
-        }
-    }
-    for (int row = 0; row < kRows; ++row)
-        for (int side = 0; side < kSides; ++side) {
-            const int a = row * kSides + side, b = row * kSides + (side + 1) % kSides;
-            model.triangles[0].corners.push_back({a, a + kSides, b + kSides});
-            model.triangles[0].corners.push_back({a, b + kSides, b});
-        }
-    for (int b = kBones - 1; b > 0; --b)
-        bones[static_cast<std::size_t>(b - 1)].children = {bones[static_cast<std::size_t>(b)]};
-    model.bones = {bones[0]};
-    return model;
-}
+ModelB3D Tube() { return bench::SkinnedTube(kSides, kRows, kBones, kFrames); }
 
 // A floor of kLevelSurfaces patches, each its own brush and its own run of the
 // shared vertex list, kPatchColumns x kPatchRows vertices.

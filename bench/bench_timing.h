@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -28,6 +29,20 @@ inline double MillisEach(int count, const std::function<void(int)>& what) {
     for (int i = 0; i < count; ++i)
         what(i);
     return MillisSince(start) / count;
+}
+
+// The same in CPU time of the calling thread, which other programs sharing the
+// machine do not lengthen: for work that neither waits nor sleeps, such as loading.
+inline double ThreadMillisEach(int count, const std::function<void(int)>& what) {
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const double start = now();
+    for (int i = 0; i < count; ++i)
+        what(i);
+    return (now() - start) / count;
 }
 
 // The q-quantile (0..1) of values, by nearest rank.

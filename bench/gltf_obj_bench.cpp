@@ -13,16 +13,16 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
+#include "skinned_tube.h"
 #include "vantor.h"
-#include "writers/writer_b3d.h"
 
 namespace fs = std::filesystem;
 
@@ -31,64 +31,9 @@ namespace {
 constexpr int kSides = 40, kRows = 250, kBones = 8, kFrames = 61;
 constexpr int kPoses = 2000;
 
-// CPU milliseconds of this thread per call of what, over count calls.
-double MillisEach(int count, const std::function<void(int)>& what) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    };
-    const double start = now();
-    for (int i = 0; i < count; ++i)
-        what(i);
-    return (now() - start) / count;
-}
+using bench::ThreadMillisEach;
 
-// A tube kBones units tall around y, skinned to a chain of bones one unit apart
-// that sway about z, keyed every ten frames; in the B3D writer's terms.
-ModelB3D Tube() {
-    ModelB3D model;
-    model.name = "tube";
-    model.frames = kFrames;
-    model.triangles = {{-1, {}}};
-    std::vector<NodeB3D> bones(kBones);
-    for (int b = 0; b < kBones; ++b) {
-        NodeB3D& bone = bones[static_cast<std::size_t>(b)];
-        bone.name = "bone" + std::to_string(b);
-        bone.position = {0, b == 0 ? 0.0f : 1.0f, 0};
-        for (int frame = 1; frame <= kFrames; frame += 10) {
-            const float half = (frame % 20 == 1 ? 12.0f : -12.0f) * 3.14159265f / 360.0f;
-            bone.keys.push_back({frame, bone.position, {std::cos(half), 0, 0, std::sin(half)}});
-        }
-    }
-    for (int row = 0; row <= kRows; ++row) {
-        const float y = static_cast<float>(kBones) * row / kRows;
-        const int below = std::min(static_cast<int>(y), kBones - 1);
-        const float upper = std::min(y - static_cast<float>(below), 1.0f);
-        for (int side = 0; side < kSides; ++side) {
-            const float angle = 6.2831853f * side / kSides;
-            VertexB3D v;
-            v.position = {0.3f * std::cos(angle), y, 0.3f * std::sin(angle)};
-            v.normal = {std::cos(angle), 0, std::sin(angle)};
-            v.uv = {static_cast<float>(side) / kSides, static_cast<float>(row) / kRows};
-            const int index = static_cast<int>(model.vertices.size());
-            model.vertices.push_back(v);
-            bones[static_cast<std::size_t>(below)].weights.push_back({index, 1 - upper});
-            if (upper > 0 && below + 1 < kBones)
-                bones[static_cast<std::size_t>(below + 1)].weights.push_back({index, upper});
-        }
-    }
-    for (int row = 0; row < kRows; ++row)
-        for (int side = 0; side < kSides; ++side) {
-            const int a = row * kSides + side, b = row * kSides + (side + 1) % kSides;
-            model.triangles[0].corners.push_back({a, a + kSides, b + kSides});
-            model.triangles[0].corners.push_back({a, b + kSides, b});
-        }
-    for (int b = kBones - 1; b > 0; --b)
-        bones[static_cast<std::size_t>(b - 1)].children = {bones[static_cast<std::size_t>(b)]};
-    model.bones = {bones[0]};
-    return model;
-}
+ModelB3D Tube() { return bench::SkinnedTube(kSides, kRows, kBones, kFrames); }
 
 // The bones of the chain, root first.
 std::vector<const NodeB3D*> Chain(const ModelB3D& model) {
@@ -224,19 +169,24 @@ void Report(const char* what, const char* peer, double ours, double theirs) {
                 theirs / ours);
 }
 
+// assimp's post-processing matched to what Vantor does with the file.
+unsigned AssimpSteps(const fs::path& path) {
+    if (path.extension() == ".obj")
+        return aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+               aiProcess_GenSmoothNormals | aiProcess_FlipUVs;
+    return aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_LimitBoneWeights;
+}
+
 void BenchLoad(const std::string& what, const fs::path& path, int loads) {
-    const bool obj = path.extension() == ".obj";
-    const unsigned steps =
-        obj ? aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                  aiProcess_FlipUVs
-            : aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_LimitBoneWeights;
+    const unsigned steps = AssimpSteps(path);
     // Once each before timing: the first texture load and file reads warm up.
     FreeEntity(LoadAnimMesh(path.string()));
     Assimp::Importer importer;
     if (!importer.ReadFile(path.string(), steps))
         std::printf("assimp cannot read %s: %s\n", path.c_str(), importer.GetErrorString());
-    const double ours = MillisEach(loads, [&](int) { FreeEntity(LoadAnimMesh(path.string())); });
-    const double theirs = MillisEach(loads, [&](int) {
+    const double ours =
+        ThreadMillisEach(loads, [&](int) { FreeEntity(LoadAnimMesh(path.string())); });
+    const double theirs = ThreadMillisEach(loads, [&](int) {
         Assimp::Importer each;
         each.ReadFile(path.string(), steps);
     });
@@ -245,8 +195,22 @@ void BenchLoad(const std::string& what, const fs::path& path, int loads) {
 
 } // namespace
 
-// A folder given on the command line keeps the tube's files, for profiling.
+// A folder given on the command line keeps the tube's files, for profiling;
+// --load FILE COUNT only loads FILE with Vantor COUNT times, and --assimp FILE
+// COUNT with assimp, for a profiler to watch one reader on one file.
 int main(int argc, char** argv) {
+    if (argc == 4 && (std::string(argv[1]) == "--load" || std::string(argv[1]) == "--assimp")) {
+        const int count = std::atoi(argv[3]);
+        for (int i = 0; i < count; ++i) {
+            if (std::string(argv[1]) == "--load") {
+                FreeEntity(LoadAnimMesh(argv[2]));
+            } else {
+                Assimp::Importer importer;
+                importer.ReadFile(argv[2], AssimpSteps(argv[2]));
+            }
+        }
+        return 0;
+    }
     const bool keep = argc > 1;
     const fs::path dir =
         keep ? fs::path(argv[1]) : fs::temp_directory_path() / "vantor_gltf_obj_bench";
@@ -266,8 +230,9 @@ int main(int argc, char** argv) {
     auto b3d = LoadAnimMesh((dir / "tube.b3d").string());
     auto glb = LoadAnimMesh((dir / "tube.glb").string());
     auto frame_of = [](int i) { return static_cast<float>(i % 600) * 0.1f; };
-    const double from_glb = MillisEach(kPoses, [&](int i) { SetAnimTime(glb, frame_of(i)); });
-    const double from_b3d = MillisEach(kPoses, [&](int i) { SetAnimTime(b3d, 1 + frame_of(i)); });
+    const double from_glb = ThreadMillisEach(kPoses, [&](int i) { SetAnimTime(glb, frame_of(i)); });
+    const double from_b3d =
+        ThreadMillisEach(kPoses, [&](int i) { SetAnimTime(b3d, 1 + frame_of(i)); });
     std::printf("Tube: %d bones; %d poses\n", kBones, kPoses);
     Report("pose tube: glTF vs B3D", "B3D", from_glb, from_b3d);
     if (!keep) fs::remove_all(dir);

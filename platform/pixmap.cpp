@@ -219,12 +219,15 @@ PixmapPtr MaskPixmap(const PixmapPtr& pixmap, int r, int g, int b) {
     return masked;
 }
 
-PixmapPtr LoadPixmap(const std::string& path) {
-    if (!FileExists(path)) return nullptr;
-    const std::vector<uint8_t> file = ReadWholeFile(path);
+PixmapPtr DecodePixmap(std::span<const uint8_t> file) {
     if (PixmapPtr pixmap = DecodePng(file)) return pixmap;
     if (PixmapPtr pixmap = DecodeJpeg(file)) return pixmap;
-    if (PixmapPtr pixmap = DecodeBmp(file)) return pixmap;
+    return DecodeBmp(file);
+}
+
+PixmapPtr LoadPixmap(const std::string& path) {
+    if (!FileExists(path)) return nullptr;
+    if (PixmapPtr pixmap = DecodePixmap(ReadWholeFile(path))) return pixmap;
     PrintError("Cannot read image " + path +
                ": not a PNG, JPEG or BMP file, damaged, or larger than 8192 x 8192");
     return nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct TPixmap {
 using PixmapPtr = std::shared_ptr<TPixmap>;
 
 PixmapPtr LoadPixmap(const std::string& path); // none when missing or undecodable
+// A PNG, JPEG or BMP file held in memory; none, silently, when it cannot be read.
+PixmapPtr DecodePixmap(std::span<const uint8_t> file);
 PixmapPtr CreatePixmap(int width, int height, PixelFormat format); // zero-filled
 PixmapPtr PixmapWindow(const PixmapPtr& pixmap, int x, int y, int width, int height);
 PixmapPtr CopyPixmap(const PixmapPtr& pixmap); // own, tightly packed pixels

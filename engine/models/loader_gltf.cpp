@@ -1,5 +1,8 @@
 #include "models/loader_gltf.h"
 
+// As tinygltf is built (tinygltf_rapidjson.cpp): images are ours to decode.
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -13,7 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "core/quaternion.h"
@@ -263,7 +265,7 @@ struct ElementRun {
 
 class GltfLoad {
   public:
-    explicit GltfLoad(const tinygltf::Model& model) : g_(model) {}
+    GltfLoad(const tinygltf::Model& model, const std::string& file) : g_(model), file_(file) {}
 
     std::string problem;
     std::set<int> lost_buffers; // stand-ins for buffer files missing or cut short
@@ -595,8 +597,11 @@ class GltfLoad {
                 pairs[k] =
                     number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
             }
-            std::stable_sort(pairs.begin(), pairs.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            // Heaviest first, equal weights in their order: an insertion sort, as a
+            // library sort of four would take a buffer from the heap for each vertex.
+            for (std::size_t k = 1; k < 4; ++k)
+                for (std::size_t m = k; m > 0 && pairs[m].first > pairs[m - 1].first; --m)
+                    std::swap(pairs[m], pairs[m - 1]);
             for (std::size_t k = 0; k < 4; ++k) {
                 part.bones[v][k] = pairs[k].second;
                 part.weights[v][k] = pairs[k].first;
@@ -694,33 +699,26 @@ class GltfLoad {
             if (!external)
                 name =
                     image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
-            tex = EmbeddedTexture(image, flags);
+            tex = EmbeddedTexture(t.source, image, flags);
         }
         if (!tex) Note("image " + name + " is missing or cannot be read");
         return tex;
     }
 
-    // An image held in the file goes through a scratch file, which the texture
-    // loader reads like any other. The file is named after the process and the
-    // image's bytes, so that loading the model again finds the texture cached.
-    static std::shared_ptr<TTexture> EmbeddedTexture(const tinygltf::Image& image, int flags) {
-        namespace fs = std::filesystem;
-        const std::string_view bytes(reinterpret_cast<const char*>(image.image.data()),
-                                     image.image.size());
-        char name[64];
-        std::snprintf(name, sizeof name, "vantor-image-%d-%016zx%s", static_cast<int>(::getpid()),
-                      std::hash<std::string_view>()(bytes),
-                      image.mimeType == "image/jpeg" ? ".jpg" : ".png");
-        std::error_code error;
-        const fs::path path = fs::temp_directory_path(error) / name;
-        if (error) return nullptr;
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!out) return nullptr;
-        }
-        auto tex = TTexture::LoadTexture(path.string(), flags);
-        fs::remove(path, error);
+    // An image held in the file is decoded from its bytes in memory. Its texture is
+    // cached under the model's name and the image's number, as an image file's is
+    // under its own name, so loading the model again shares the texture.
+    std::shared_ptr<TTexture> EmbeddedTexture(int source, const tinygltf::Image& image,
+                                              int flags) const {
+        TTexture wanted;
+        wanted.file = file_ + "#image" + std::to_string(source);
+        wanted.flags = flags;
+        wanted.FilterFlags();
+        if (auto cached = wanted.TexInList()) return cached;
+        auto tex = TTexture::CreateTextureFromPixmap(DecodePixmap(image.image), wanted.flags);
+        if (!tex) return nullptr;
+        tex->file = wanted.file;
+        tex->file_abs = TTexture::FileAbs(wanted.file);
         return tex;
     }
 
@@ -732,16 +730,18 @@ class GltfLoad {
         bool step = false, cubic = false;
     };
 
-    // The value of a sampler at time t, into out (width floats).
-    static void Sample(const Sampler& s, float t, float* out) {
+    // The value of a sampler at time t, into out (width floats). next is the first
+    // key after the time of the last call, where the search starts: the frames are
+    // sampled in order, so each key is passed once.
+    static void Sample(const Sampler& s, float t, std::size_t& next, float* out) {
         const std::size_t keys = s.times.size();
         const std::size_t per_key = s.cubic ? 3 : 1;
         auto value = [&](std::size_t key) {
             return &s.values[(key * per_key + (s.cubic ? 1 : 0)) *
                              static_cast<std::size_t>(s.width)];
         };
-        const auto upper = std::upper_bound(s.times.begin(), s.times.end(), t);
-        const auto next = static_cast<std::size_t>(upper - s.times.begin());
+        while (next < keys && s.times[next] <= t)
+            ++next;
         if (next == 0 || next == keys) {
             std::copy_n(value(next == 0 ? 0 : keys - 1), s.width, out);
             return;
@@ -861,14 +861,15 @@ class GltfLoad {
             const auto found = channels.find(static_cast<int>(n));
             const auto prefix = prefixes_.find(static_cast<int>(n));
             TAnimationKeys& keys = *bone.keys;
+            std::size_t next_move = 0, next_turn = 0;
             for (int f = 0; f <= length; ++f) {
                 TRS pose = rest;
                 if (found != channels.end()) {
                     const float t = static_cast<float>(f) / TGltfLoader::frames_per_second;
                     if (found->second.has_translation)
-                        Sample(found->second.translation, t, pose.t.data());
+                        Sample(found->second.translation, t, next_move, pose.t.data());
                     if (found->second.has_rotation) {
-                        Sample(found->second.rotation, t, pose.q.data());
+                        Sample(found->second.rotation, t, next_turn, pose.q.data());
                         pose.q = Normalised(pose.q);
                     }
                 }
@@ -891,6 +892,7 @@ class GltfLoad {
     static constexpr long long max_key_slots = 1 << 21; // about 140 MB of keys
 
     const tinygltf::Model& g_;
+    const std::string& file_; // the model's, as given
     std::shared_ptr<TMesh> root_;
     std::vector<Mat4> global_;
     std::vector<bool> placed_, joint_;
@@ -1012,7 +1014,7 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     const bool binary = all.substr(0, 4) == "glTF";
     bool ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
                      : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
-    GltfLoad load(model);
+    GltfLoad load(model, file);
     std::string lost_names;
     if (!ok && !binary) {
         if (auto patched = WithLostBuffers(all, load.lost_buffers, lost_names)) {

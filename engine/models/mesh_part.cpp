@@ -147,18 +147,20 @@ void TMeshPart::ComputeNormals() {
 
 bool TMeshPart::DropBadTriangles() {
     const auto count = static_cast<std::uint32_t>(VertexCount());
-    std::vector<std::uint32_t> kept;
-    kept.reserve(triangles.size());
     bool all_good = triangles.size() % 3 == 0;
+    // The good triangles move down over the bad ones, in place.
+    std::size_t kept = 0;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         if (triangles[t] < count && triangles[t + 1] < count && triangles[t + 2] < count) {
-            kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(t),
-                        triangles.begin() + static_cast<std::ptrdiff_t>(t + 3));
+            if (kept != t)
+                for (std::size_t k = 0; k < 3; ++k)
+                    triangles[kept + k] = triangles[t + k];
+            kept += 3;
         } else {
             all_good = false;
         }
     }
-    triangles = std::move(kept);
+    triangles.resize(kept);
     return all_good;
 }
 

@@ -64,16 +64,40 @@ class Document {
         return out.dump();
     }
     void Save(const std::string& path) { std::ofstream(path, std::ios::binary) << Text(); }
-
-  private:
-    int Add(std::vector<std::uint8_t> bytes, int component, const std::string& type,
-            std::size_t count) {
+    // As a binary file: the buffer is its binary chunk.
+    void SaveGlb(const std::string& path) {
+        json out = doc;
+        out["buffers"] = json::array({{{"byteLength", data_.size()}}});
+        std::string text = out.dump();
+        while (text.size() % 4)
+            text += ' ';
+        std::vector<std::uint8_t> bin = data_;
+        while (bin.size() % 4)
+            bin.push_back(0);
+        std::ofstream file(path, std::ios::binary);
+        auto word = [&](std::size_t value) {
+            const auto v = static_cast<std::uint32_t>(value);
+            file.write(reinterpret_cast<const char*>(&v), 4);
+        };
+        word(0x46546C67), word(2), word(12 + 8 + text.size() + 8 + bin.size());
+        word(text.size()), word(0x4E4F534A), file << text;
+        word(bin.size()), word(0x004E4942);
+        file.write(reinterpret_cast<const char*>(bin.data()), static_cast<long>(bin.size()));
+    }
+    // Bytes as a buffer view of their own; its index.
+    int View(const std::vector<std::uint8_t>& bytes) {
         while (data_.size() % 4)
             data_.push_back(0);
         doc["bufferViews"].push_back(
             {{"buffer", 0}, {"byteOffset", data_.size()}, {"byteLength", bytes.size()}});
         data_.insert(data_.end(), bytes.begin(), bytes.end());
-        doc["accessors"].push_back({{"bufferView", doc["bufferViews"].size() - 1},
+        return static_cast<int>(doc["bufferViews"].size()) - 1;
+    }
+
+  private:
+    int Add(std::vector<std::uint8_t> bytes, int component, const std::string& type,
+            std::size_t count) {
+        doc["accessors"].push_back({{"bufferView", View(bytes)},
                                     {"componentType", component},
                                     {"type", type},
                                     {"count", count}});

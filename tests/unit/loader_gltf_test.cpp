@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "fixtures_gltf.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "model_folder_test.h"
 #include "models/bone.h"
 #include "models/loader_gltf.h"
 #include "models/model_reader.h"
-#include "temp_path.h"
 #include "vantor.h"
-#include "world_fixture.h"
 
 namespace fs = std::filesystem;
 using fixturegltf::Document;
@@ -20,30 +21,7 @@ using fixturegltf::json;
 
 namespace {
 
-class GltfTest : public WorldTest {
-  protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        dir_ = TempPath("vantor_gltf");
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        WorldTest::TearDown();
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    // LoadAnimMesh, with what went to standard error kept.
-    std::shared_ptr<TMesh> Load(const std::string& path) {
-        ::testing::internal::CaptureStderr();
-        auto loaded = LoadAnimMesh(path);
-        errors_ = ::testing::internal::GetCapturedStderr();
-        return std::dynamic_pointer_cast<TMesh>(loaded);
-    }
-
-    fs::path dir_;
-    std::string errors_;
-};
+using GltfTest = ModelFolderTest;
 
 // One triangle in the xy plane facing +z (glTF's front), no normals given.
 int Triangle(Document& d, json extra = json::object()) {
@@ -146,8 +124,52 @@ TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
     EXPECT_FLOAT_EQ(VertexU(surf, 1, 1), 1.0f);
     auto texture = GetBrushTexture(brush);
     ASSERT_TRUE(texture); // the image beside the model, by its own name
-    EXPECT_NE(TextureName(texture).find("vantor_gltf/paint.png"), std::string::npos);
+    EXPECT_NE(TextureName(texture).find(Path("paint.png")), std::string::npos);
     EXPECT_EQ(errors_, "");
+}
+
+// An image held in the model, as a data URI and as a .glb buffer view, loads from
+// memory; loading the model again shares its texture; bytes that are no image
+// give the model's one line.
+TEST_F(GltfTest, ImagesHeldInTheFileLoadFromMemoryAndAreCachedForTheModel) {
+    SavePixmapPNG(CreatePixmap(2, 4, PixelFormat::RGB888), Path("paint.png"));
+    std::ifstream png_file(Path("paint.png"), std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(png_file)), {});
+    fs::remove(Path("paint.png"));
+    for (const std::string name : {"packed.gltf", "packed.glb", "garbled.glb"}) {
+        Document d;
+        const auto bytes = name == "garbled.glb" ? std::vector<std::uint8_t>(64, 7) : png;
+        d.doc["images"] =
+            json::array({name == "packed.gltf"
+                             ? json{{"uri", "data:image/png;base64," + fixturegltf::Base64(bytes)}}
+                             : json{{"bufferView", d.View(bytes)}, {"mimeType", "image/png"}}});
+        d.doc["textures"] = json::array({{{"source", 0}}});
+        d.doc["materials"] =
+            json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
+        d.Node({{"name", "painted"}, {"mesh", Triangle(d, {{"material", 0}})}}, true);
+        if (name == "packed.gltf")
+            d.Save(Path(name));
+        else
+            d.SaveGlb(Path(name));
+        auto texture_of = [&] {
+            auto root = Load(Path(name));
+            auto mesh = std::dynamic_pointer_cast<TMesh>(FindChild(root, "painted"));
+            return mesh ? GetBrushTexture(GetSurfaceBrush(GetSurface(mesh, 1))) : nullptr;
+        };
+        auto first = texture_of();
+        if (name == "garbled.glb") {
+            EXPECT_FALSE(first);
+            EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+            EXPECT_NE(errors_.find("garbled.glb"), std::string::npos) << errors_;
+            continue;
+        }
+        ASSERT_TRUE(first) << name;
+        EXPECT_EQ(errors_, "") << name;
+        EXPECT_EQ(TextureWidth(first), 2) << name;
+        EXPECT_EQ(TextureHeight(first), 4) << name;
+        EXPECT_NE(TextureName(first).find(name + "#image0"), std::string::npos) << name;
+        EXPECT_EQ(texture_of(), first) << name;
+    }
 }
 
 // Two joints, the second above the first; one vertex on each. The animation moves

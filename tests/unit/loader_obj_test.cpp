@@ -8,42 +8,18 @@
 
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
-#include "temp_path.h"
+#include "model_folder_test.h"
 #include "vantor.h"
-#include "world_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ObjTest : public WorldTest {
+class ObjTest : public ModelFolderTest {
   protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        dir_ = TempPath("vantor_obj");
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        WorldTest::TearDown();
-    }
-    std::string Save(const std::string& name, const std::string& text) const {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::shared_ptr<TMesh> Load(const std::string& path) {
-        ::testing::internal::CaptureStderr();
-        auto loaded = LoadAnimMesh(path);
-        errors_ = ::testing::internal::GetCapturedStderr();
-        return std::dynamic_pointer_cast<TMesh>(loaded);
-    }
     static std::shared_ptr<TMesh> Child(const EntityPtr& root, const std::string& name) {
         return std::dynamic_pointer_cast<TMesh>(FindChild(root, name));
     }
-
-    fs::path dir_;
-    std::string errors_;
 };
 
 // A quad in two materials' halves, and a triangle object with normals.
