@@ -564,6 +564,7 @@ int MouseZSpeed();            // wheel notches since the last call
 int MouseDown(int button);    // 1 while held
 int MouseHit(int button);     // clicks since the last query for that button
 void MoveMouse(int x, int y); // warps the pointer; speeds count from there
+void GrabPointer(bool on);    // mouse-look: pointer hidden and held, speeds count its motion
 void ShowPointer();
 // Gamepads (SDL's game controllers), ports from 0; a missing pad reads 0.
 int JoyType(int port = 0);             // 0 none, 1 a gamepad
