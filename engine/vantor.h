@@ -428,6 +428,7 @@ int Animating(const EntityPtr& ent);  // 1 while playing or blending
 // The keys of another B3D file's bones, matched by name; -1 with a line naming the file:
 int LoadAnimSeq(const EntityPtr& ent, const std::string& file);
 int AddAnimSeq(const EntityPtr& ent, int length); // no keys yet; last minus first = length
+int AnimSeqFirst(const EntityPtr& ent, int seq);  // first frame of seq, where its keys go; -1 none
 // Keys the local pose a bone (or each bone of a mesh) has now at a frame of sequence 0,
 // for the parts flagged; 1 when written. Animate and SetAnimTime then play it.
 int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int scale = 1);
