@@ -415,8 +415,8 @@ TEST_F(AnimationTest, CopiesOfTwoSkinnedMeshesPoseLikeTheOriginal) {
 // The generated figure (the media folder): two brushes' surfaces, nine bones, and
 // every frame of its animation posing every vertex near the figure's own box.
 TEST_F(AnimationTest, GeneratedFigurePosesWithinItsReach) {
-    auto figure = std::dynamic_pointer_cast<TMesh>(
-        LoadAnimMesh((fs::path(VANTOR_MEDIA_DIR) / "figure.b3d").string()));
+    auto figure = std::dynamic_pointer_cast<TMesh>( // with its textures, though no display is open
+        TMesh::LoadAnimMesh((fs::path(VANTOR_MEDIA_DIR) / "figure.b3d").string()));
     ASSERT_TRUE(figure);
     ASSERT_EQ(figure->CountSurfaces(), 2);
     EXPECT_EQ(figure->CountVertices(), 192); // as assimp counts them

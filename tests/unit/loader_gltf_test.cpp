@@ -33,10 +33,11 @@ class GltfTest : public WorldTest {
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // LoadAnimMesh, with what went to standard error kept.
+    // As LoadAnimMesh loads, textures included though no display is open, with what
+    // went to standard error kept.
     std::shared_ptr<TMesh> Load(const std::string& path) {
         ::testing::internal::CaptureStderr();
-        auto loaded = LoadAnimMesh(path);
+        auto loaded = TMesh::LoadAnimMesh(path);
         errors_ = ::testing::internal::GetCapturedStderr();
         return std::dynamic_pointer_cast<TMesh>(loaded);
     }
