@@ -311,6 +311,7 @@ MeshPtr CreateMesh(const EntityPtr& parent = nullptr); // no surfaces
 // with its buffers and images, .glb), OBJ with its .mtl, B3D and 3DS. glTF and
 // OBJ keep their right-handed y-up frame (made in Blender, a model stands and
 // faces as it did there); glTF animations are one sequence each, 60 frames a second.
+// Before Graphics3D a model loads without its textures, with a line naming the file.
 // One mesh; a cube for a missing file.
 MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent = nullptr);
 // The file's hierarchy of entities.
