@@ -19,6 +19,11 @@ int LoadAnimSeq(const EntityPtr& ent, const std::string& file) {
     return ent ? ent->LoadAnimSeq(file) : -1;
 }
 int AddAnimSeq(const EntityPtr& ent, int length) { return ent ? ent->AddAnimSeq(length) : -1; }
+int AnimSeqFirst(const EntityPtr& ent, int seq) {
+    if (!ent || ent->anim == 0 || seq < 0 || seq >= static_cast<int>(ent->anim_seqs_first.size()))
+        return -1;
+    return ent->anim_seqs_first[static_cast<std::size_t>(seq)];
+}
 int SetAnimKey(const EntityPtr& ent, int frame, int pos, int rot, int scale) {
     return ent ? ent->SetAnimKey(frame, pos, rot, scale) : 0;
 }

@@ -1,14 +1,20 @@
 // Brush commands: forward to TBrush; a missing brush is left alone.
 #include "vantor.h"
 
+#include "display_required.h"
 #include "geometry/brush.h"
 
 BrushPtr CreateBrush(float red, float green, float blue) {
     return TBrush::CreateBrush(red, green, blue);
 }
 
+// Before Graphics3D the texture is left out, as LoadTexture gives none: one empty
+// layer, as for a missing file.
 BrushPtr LoadBrush(const std::string& file, int flags, float u_scale, float v_scale) {
-    return TBrush::LoadBrush(file, flags, u_scale, v_scale);
+    if (DisplayOpenFor("LoadBrush", file)) return TBrush::LoadBrush(file, flags, u_scale, v_scale);
+    auto brush = TBrush::CreateBrush();
+    brush->no_texs = 1;
+    return brush;
 }
 
 int FreeBrush(const BrushPtr& brush) { return brush ? brush->FreeBrush() : 0; }

@@ -5,18 +5,60 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display_required.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "geometry/texture.h"
 
 MeshPtr CreateMesh(const EntityPtr& parent) { return TMesh::CreateMesh(parent); }
 
+namespace {
+
+// Empties a brush's texture layers, freeing each texture; the number freed.
+int LeaveOutTextures(TBrush& brush) {
+    int left_out = 0;
+    for (auto& tex : brush.tex) {
+        if (!tex) continue;
+        tex->FreeTexture();
+        tex.reset();
+        ++left_out;
+    }
+    brush.no_texs = 0;
+    return left_out;
+}
+
+int LeaveOutTextures(TEntity& ent) {
+    int left_out = LeaveOutTextures(ent.brush);
+    if (auto* mesh = dynamic_cast<TMesh*>(&ent)) {
+        for (const auto& surf : *mesh->surf_list)
+            left_out += LeaveOutTextures(surf->brush);
+        for (const auto& surf : mesh->anim_surf_list)
+            left_out += LeaveOutTextures(surf->brush);
+    }
+    for (const auto& child : ent.child_list)
+        left_out += LeaveOutTextures(*child);
+    return left_out;
+}
+
+// A model read before the display opens keeps its geometry, which needs no display
+// (collisions, picking and sizes work), but not its textures: they would draw white,
+// and their cached copies would stand in for the same images loaded later.
+template <class Loaded>
+Loaded WithoutTexturesBeforeDisplay(const char* command, const std::string& file, Loaded loaded) {
+    if (!loaded || GraphicsOpen() || LeaveOutTextures(*loaded) == 0) return loaded;
+    DisplayOpenFor(command, file + ": loaded without its textures");
+    return loaded;
+}
+
+} // namespace
+
 MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent) {
-    return TMesh::LoadMesh(file, parent);
+    return WithoutTexturesBeforeDisplay("LoadMesh", file, TMesh::LoadMesh(file, parent));
 }
 
 EntityPtr LoadAnimMesh(const std::string& file, const EntityPtr& parent) {
-    return TMesh::LoadAnimMesh(file, parent);
+    return WithoutTexturesBeforeDisplay("LoadAnimMesh", file, TMesh::LoadAnimMesh(file, parent));
 }
 
 SurfacePtr CreateSurface(const MeshPtr& mesh, const BrushPtr& brush) {

@@ -2,11 +2,14 @@
 // return 0.
 #include "vantor.h"
 
+#include "display_required.h"
 #include "geometry/sprite.h"
 
 SpritePtr CreateSprite(const EntityPtr& parent) { return TSprite::CreateSprite(parent); }
 
+// Before Graphics3D the sprite comes without its texture, as LoadTexture gives none.
 SpritePtr LoadSprite(const std::string& file, int flags, const EntityPtr& parent) {
+    if (!DisplayOpenFor("LoadSprite", file)) return TSprite::CreateSprite(parent);
     return TSprite::LoadSprite(file, flags, parent);
 }
 

@@ -3,6 +3,7 @@
 #include "vantor.h"
 
 #include "core/render_target.h"
+#include "display_required.h"
 #include "geometry/texture.h"
 #include "geometry/texture_filter.h"
 
@@ -16,17 +17,11 @@ TexturePtr CreateTexture(int width, int height, int flags, int frames) {
     return TTexture::CreateTexture(width, height, flags, frames);
 }
 
-namespace {
-
-// Pixels are uploaded as they load, so without an OpenGL context there is nowhere
-// to put them: the texture would draw white.
-bool DisplayOpenFor(const char* command, const std::string& file) {
+bool DisplayOpenFor(const char* command, const std::string& what) {
     if (GraphicsOpen()) return true;
-    PrintError(std::string(command) + " before Graphics3D: " + file);
+    PrintError(std::string(command) + " before Graphics3D: " + what);
     return false;
 }
-
-} // namespace
 
 TexturePtr LoadTexture(const std::string& file, int flags) {
     if (!DisplayOpenFor("LoadTexture", file)) return nullptr;

@@ -311,6 +311,7 @@ MeshPtr CreateMesh(const EntityPtr& parent = nullptr); // no surfaces
 // with its buffers and images, .glb), OBJ with its .mtl, B3D and 3DS. glTF and
 // OBJ keep their right-handed y-up frame (made in Blender, a model stands and
 // faces as it did there); glTF animations are one sequence each, 60 frames a second.
+// Before Graphics3D a model loads without its textures, with a line naming the file.
 // One mesh; a cube for a missing file.
 MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent = nullptr);
 // The file's hierarchy of entities.
@@ -428,6 +429,7 @@ int Animating(const EntityPtr& ent);  // 1 while playing or blending
 // The keys of another B3D file's bones, matched by name; -1 with a line naming the file:
 int LoadAnimSeq(const EntityPtr& ent, const std::string& file);
 int AddAnimSeq(const EntityPtr& ent, int length); // no keys yet; last minus first = length
+int AnimSeqFirst(const EntityPtr& ent, int seq);  // first frame of seq, where its keys go; -1 none
 // Keys the local pose a bone (or each bone of a mesh) has now at a frame of sequence 0,
 // for the parts flagged; 1 when written. Animate and SetAnimTime then play it.
 int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int scale = 1);
@@ -564,6 +566,7 @@ int MouseZSpeed();            // wheel notches since the last call
 int MouseDown(int button);    // 1 while held
 int MouseHit(int button);     // clicks since the last query for that button
 void MoveMouse(int x, int y); // warps the pointer; speeds count from there
+void GrabPointer(bool on);    // mouse-look: pointer hidden and held, speeds count its motion
 void ShowPointer();
 // Gamepads (SDL's game controllers), ports from 0; a missing pad reads 0.
 int JoyType(int port = 0);             // 0 none, 1 a gamepad

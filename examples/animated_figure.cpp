@@ -6,7 +6,7 @@
 int main() {
     EnterProgramDir(); // the media folder sits beside the program
     AppTitle("Vantor: animated figure");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     AmbientLight(80, 80, 90);
     auto sun = CreateLight();
     RotateEntity(sun, 35, -30, 0);

@@ -63,7 +63,7 @@ void Highlight(const std::vector<Piece>& level, const EntityPtr& picked) {
 
 int main() {
     AppTitle("Vantor: collision walk");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     AmbientLight(90, 90, 100);
     auto sun = CreateLight(1);
     RotateEntity(sun, 50, 30, 0);

@@ -7,7 +7,7 @@
 
 int main() {
     AppTitle("Vantor: debug overlay");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     AmbientLight(60, 60, 70);
 
     auto cam = CreateCamera();

@@ -49,7 +49,7 @@ void FilmSurroundings(const CameraPtr& cube_cam, const TexturePtr& cube_map) {
 
 int main() {
     AppTitle("Vantor: cube and sphere maps");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     CreateLight();
 
     auto sphere_ball = CreateSphere(24);

@@ -68,15 +68,14 @@ int main() {
     EmitSound(SoundOf(hum, 1), speaker);
 
     float zoom = 1;
+    bool looking = false;
     for (int frame = 0; !KeyHit(KEY_ESCAPE) && !QuitRequested(); ++frame) {
-        // Mouse-look: the pointer goes back to the middle each frame and the speeds
-        // say how far it moved; without the button the speeds are only emptied.
+        // Mouse-look while the right button is held: the pointer is grabbed, so the
+        // speeds give its motion however far it goes; otherwise they are only emptied.
+        const bool look = MouseDown(2) == 1;
+        if (look != looking) GrabPointer(looking = look);
         const int dx = MouseXSpeed(), dy = MouseYSpeed();
-        if (MouseDown(2)) {
-            TurnEntity(camera, dy * 0.2f, -dx * 0.2f, 0);
-            MoveMouse(GraphicsWidth() / 2, GraphicsHeight() / 2);
-            MouseXSpeed(), MouseYSpeed();
-        }
+        if (looking) TurnEntity(camera, dy * 0.2f, -dx * 0.2f, 0);
         zoom = std::fmax(0.5f, std::fmin(4.0f, zoom + MouseZSpeed() * 0.1f));
         CameraZoom(camera, zoom);
 

@@ -30,7 +30,7 @@ std::string GlowImage() {
 
 int main() {
     AppTitle("Vantor: lit scene");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     HidePointer();
     AmbientLight(50, 50, 60);
 

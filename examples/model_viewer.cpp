@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const std::string given = argc > 1 ? std::filesystem::absolute(argv[1]).string() : "";
     EnterProgramDir(); // the media folder sits beside the program
     AppTitle("Vantor: model viewer");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     AmbientLight(70, 70, 80);
     auto sun = CreateLight();
     RotateEntity(sun, 30, 40, 0);

@@ -39,7 +39,7 @@ void DrawHud(const ImagePtr& badge, int frame) {
 
 int main() {
     AppTitle("Vantor: 2D over 3D");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     auto cam = CreateCamera();
     CameraClsColor(cam, 20, 30, 50);
     CreateLight();

@@ -45,7 +45,7 @@ MeshPtr CreateGlowOverlay(const CameraPtr& cam, const TexturePtr& glow) {
 
 int main() {
     AppTitle("Vantor: render to texture and glow");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     CreateLight();
 
     auto filmed = CreateCube();

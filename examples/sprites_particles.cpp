@@ -48,7 +48,7 @@ void Step(Spark& spark) {
 
 int main() {
     AppTitle("Vantor: sprites and particles");
-    Graphics3D(800, 600, 0, 2, 60);
+    if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     auto cam = CreateCamera();
     PositionEntity(cam, 0, 1.5f, -6);
     CameraClsColor(cam, 5, 5, 15);

@@ -9,8 +9,10 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -25,7 +27,14 @@ constexpr int MOUSE_BUTTONS = 6; // 1..5
 std::array<int, MOUSE_BUTTONS> mouse_hits{};
 std::array<bool, MOUSE_BUTTONS> mouse_down{};
 int wheel = 0;
-int speed_origin_x = 0, speed_origin_y = 0, speed_origin_z = 0;
+// While the pointer is grabbed it stays put and only its motion is reported, so
+// the speeds add up that motion instead of comparing positions.
+bool pointer_grabbed = false;
+int motion_x = 0, motion_y = 0;
+
+// The three speed axes: x, y and the wheel, each read from where its last query left it.
+enum SpeedAxis { SPEED_X, SPEED_Y, SPEED_Z };
+std::array<int, 3> speed_origin{};
 
 volatile std::sig_atomic_t quit_requested = 0;
 bool signals_caught = false;
@@ -201,6 +210,11 @@ void OnMouseButton(const SDL_MouseButtonEvent& event) {
     if (mouse_down[button]) ++mouse_hits[button];
 }
 
+void OnMotion(const SDL_MouseMotionEvent& event) {
+    motion_x += event.xrel;
+    motion_y += event.yrel;
+}
+
 void OnWheel(const SDL_MouseWheelEvent& event) {
     wheel += event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
 }
@@ -220,6 +234,21 @@ void MousePosition(int& x, int& y) {
     x = 0, y = 0;
     PollSystem();
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetMouseState(&x, &y);
+}
+
+// Where an axis stands now: the pointer's position (or, grabbed, the sum of its
+// motion) and the wheel's notches.
+int SpeedAxisNow(SpeedAxis axis) {
+    if (axis == SPEED_Z) return MouseZ();
+    int x, y;
+    MousePosition(x, y);
+    if (pointer_grabbed) x = motion_x, y = motion_y;
+    return axis == SPEED_X ? x : y;
+}
+
+int SpeedSinceLastQuery(SpeedAxis axis) {
+    const int now = SpeedAxisNow(axis);
+    return now - std::exchange(speed_origin[axis], now);
 }
 
 // ---- Gamepads ----
@@ -319,6 +348,9 @@ void PollSystem() {
         case SDL_MOUSEBUTTONUP:
             OnMouseButton(event.button);
             break;
+        case SDL_MOUSEMOTION:
+            OnMotion(event.motion);
+            break;
         case SDL_MOUSEWHEEL:
             OnWheel(event.wheel);
             break;
@@ -383,26 +415,9 @@ int MouseZ() {
     return wheel;
 }
 
-int MouseXSpeed() {
-    int x = MouseX();
-    int speed = x - speed_origin_x;
-    speed_origin_x = x;
-    return speed;
-}
-
-int MouseYSpeed() {
-    int y = MouseY();
-    int speed = y - speed_origin_y;
-    speed_origin_y = y;
-    return speed;
-}
-
-int MouseZSpeed() {
-    int z = MouseZ();
-    int speed = z - speed_origin_z;
-    speed_origin_z = z;
-    return speed;
-}
+int MouseXSpeed() { return SpeedSinceLastQuery(SPEED_X); }
+int MouseYSpeed() { return SpeedSinceLastQuery(SPEED_Y); }
+int MouseZSpeed() { return SpeedSinceLastQuery(SPEED_Z); }
 
 int MouseDown(int button) {
     if (!ValidButton(button)) return 0;
@@ -423,8 +438,22 @@ void MoveMouse(int x, int y) {
     if (!window) return;
     PollSystem();
     SDL_WarpMouseInWindow(window, x, y);
-    speed_origin_x = x;
-    speed_origin_y = y;
+    if (pointer_grabbed) return; // the speeds count motion, which a warp is not
+    speed_origin[SPEED_X] = x;
+    speed_origin[SPEED_Y] = y;
+}
+
+void GrabPointer(bool on) {
+    SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (!window) return;
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0)
+        std::fprintf(stderr, "GrabPointer: %s\n", SDL_GetError());
+    SDL_SetWindowGrab(window, on ? SDL_TRUE : SDL_FALSE);
+    PollSystem();
+    // The speeds go on from here, in the new mode's terms, without a jump.
+    pointer_grabbed = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    speed_origin[SPEED_X] = SpeedAxisNow(SPEED_X);
+    speed_origin[SPEED_Y] = SpeedAxisNow(SPEED_Y);
 }
 
 int JoyType(int port) { return PadAt(port) ? 1 : 0; }

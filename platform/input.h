@@ -169,6 +169,9 @@ int MouseZSpeed();
 int MouseDown(int button);    // 1 while held
 int MouseHit(int button);     // clicks since the last query for that button
 void MoveMouse(int x, int y); // puts the pointer there; the next speeds count from there
+// Mouse-look: on hides the pointer and holds it in the window; the X and Y speeds
+// then count its motion, which no window edge stops. Off gives it back.
+void GrabPointer(bool on);
 
 // ---- Gamepads -----------------------------------------------------------------------
 // Ports count from 0 in the order pads were found; a missing pad reads 0 everywhere.

@@ -81,6 +81,9 @@ void WriteBrush(int x, const TBrush& brush) {
     }
 }
 
+// Values too small to read are written as 0.
+float Readable(float v) { return v > -0.0001f && v < 0.0001f ? 0.0f : v; }
+
 // The six position lines of the position page, from y on.
 void WritePlacement(const TEntity& ent, int glob, int y) {
     const std::pair<const char*, float> lines[] = {
@@ -89,13 +92,10 @@ void WritePlacement(const TEntity& ent, int glob, int y) {
         {"Yaw: ", ent.EntityYaw(glob)}, {"Roll: ", ent.EntityRoll(glob)},
     };
     for (const auto& [label, value] : lines) {
-        Write(0, y, label + Number(value));
+        Write(0, y, label + Number(Readable(value)));
         y += 20;
     }
 }
-
-// Values too small to read are written as 0.
-float Readable(float v) { return v > -0.0001f && v < 0.0001f ? 0.0f : v; }
 
 } // namespace
 

@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include <vector>
+
 #include "core/debug.h"
 #include "core/hardware_info.h"
 #include "render_scene.h"
@@ -57,6 +59,27 @@ TEST_F(DebugDrawTest, OverlayDrawsTheSurfaceCopyAndItsPage) {
     DebugEntity(cube, cam);
     EXPECT_GT(WhitePixels(0, 0, 200, 20), 20) << "the title line";
     EXPECT_GT(WhitePixels(0, 40, 200, 60), 20) << "the page heading";
+}
+
+// The position page of an entity whose values are zero by a hair or by sign
+// (-0.00001, -0) reads exactly as one at zero: no "-0" or "-1e-05" readout.
+TEST_F(DebugDrawTest, PositionPageWritesTinyAndNegativeZerosAsZero) {
+    // The page's six global lines, as pixels.
+    auto page_of = [&](float x, float y, float z) {
+        auto pivot = Keep(CreatePivot());
+        PositionEntity(pivot, x, y, z);
+        RotateEntity(pivot, -0.0f, -0.0f, -0.0f);
+        RenderWorld();
+        EntityInfo1(pivot);
+        std::vector<unsigned char> pixels(200 * 120 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 600 - 220, 200, 120, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        FreeEntity(pivot);
+        return pixels;
+    };
+    const auto zero = page_of(0, 0, 0);
+    EXPECT_EQ(page_of(-0.00001f, -0.0f, 0.00001f), zero);
+    EXPECT_NE(page_of(-0.5f, 0, 0), page_of(0.5f, 0, 0)) << "a real sign shows";
 }
 
 } // namespace

@@ -96,6 +96,37 @@ TEST_F(InputTest, MotionAndWheelAreReadAsPositionsAndSpeeds) {
     EXPECT_EQ(MouseYSpeed(), 10);
 }
 
+// Grabbed, the pointer is held in the window and the speeds count its motion, so
+// turning on past the window's edge goes on; released, positions count again.
+TEST_F(InputTest, AGrabbedPointerReportsMotionPastTheWindowEdge) {
+    GrabPointer(true);
+    EXPECT_TRUE(SDL_GetRelativeMouseMode());
+    int moved_x = 0, moved_y = 0;
+    for (int i = 0; i < 6; ++i) { // 600 pixels right: well past the window's edge
+        Xdo("mousemove_relative -- 100 -5");
+        WaitFor([&] {
+            moved_x += MouseXSpeed();
+            moved_y += MouseYSpeed();
+            return moved_x >= 100 * (i + 1);
+        });
+    }
+    Settle();
+    moved_x += MouseXSpeed();
+    moved_y += MouseYSpeed();
+    EXPECT_EQ(moved_x, 600);
+    EXPECT_EQ(moved_y, -30);
+    EXPECT_EQ(MouseXSpeed(), 0) << "speed counts from the last query";
+
+    GrabPointer(false);
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+    EXPECT_EQ(MouseXSpeed(), 0) << "no jump when the grab ends";
+    MoveMouse(400, 300);
+    EXPECT_TRUE(WaitFor([] { return MouseX() == 400 && MouseY() == 300; }));
+    Xdo("mousemove_relative -- 20 0");
+    EXPECT_TRUE(WaitFor([] { return MouseX() == 420; }));
+    EXPECT_EQ(MouseXSpeed(), 20);
+}
+
 TEST_F(InputTest, ModifierKeysArriveOnTheirOwnCodes) {
     struct Case {
         const char* name;

@@ -1,8 +1,11 @@
 // Every example program runs a few frames on the virtual clock (a scripted run:
 // the platform presses Escape at the fifth flip) and draws a picture that is not
-// blank.
+// blank; without a display it ends with Graphics3D's reason.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -43,6 +46,24 @@ TEST_P(ExampleTest, RunsAFewFramesAndDrawsAPicture) {
     auto picture = LoadPixmap(FramePath(dir, 4));
     ASSERT_TRUE(picture);
     EXPECT_GT(CountColours(picture), 20) << "the fifth frame is nearly blank";
+}
+
+// Without a window system an example ends at once with Graphics3D's reason, rather
+// than running where nobody sees it.
+TEST_P(ExampleTest, WithoutADisplayEndsWithTheReason) {
+    const std::string program = std::string(VANTOR_BIN_DIR) + "/vantor-example-" + GetParam();
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                "VANTOR_RUN_FRAMES=5 timeout 30 '" +
+                                program + "' 2>&1 >/dev/null";
+    std::string said;
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_TRUE(run);
+    char buffer[256];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, run)) > 0;)
+        said.append(buffer, got);
+    const int status = pclose(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+    EXPECT_NE(said.find("No display to show the picture on"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(Examples()),

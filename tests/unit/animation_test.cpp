@@ -205,7 +205,7 @@ TEST_F(AnimationTest, ProgramWrittenKeysPlay) {
     auto hip = mesh->bones[0];
     const int seq = AddAnimSeq(mesh, 10);
     EXPECT_EQ(seq, 1);
-    EXPECT_EQ(mesh->anim_seqs_first[1], 11);
+    EXPECT_EQ(AnimSeqFirst(mesh, seq), 11);
     EXPECT_EQ(mesh->anim_seqs_last[1], 21);
     EXPECT_EQ(mesh->anim_seqs_last[0], 21); // the whole animation covers it
 
@@ -269,10 +269,13 @@ TEST_F(AnimationTest, KeysAndSequencesNeedAnAnimatedMesh) {
     const EntityPtr others[] = {none, CreatePivot(), CreateCube()};
     for (const auto& ent : others) {
         EXPECT_EQ(AddAnimSeq(ent, 5), -1);
+        EXPECT_EQ(AnimSeqFirst(ent, 0), -1);
         EXPECT_EQ(SetAnimKey(ent, 1), 0);
     }
     EXPECT_EQ(AddAnimSeq(mesh, -1), -1);
     EXPECT_EQ(AddAnimSeq(mesh, INT_MAX), -1);
+    EXPECT_EQ(AnimSeqFirst(mesh, 1), -1) << "no sequence 1";
+    EXPECT_EQ(AnimSeqFirst(mesh, -1), -1);
     EXPECT_EQ(SetAnimKey(hip, -1), 0);
     EXPECT_EQ(SetAnimKey(hip, 3, 0, 0, 0), 0);
     FreeEntity(mesh->bones[1]);
@@ -299,7 +302,7 @@ TEST_F(AnimationTest, LoadAnimSeqAppendsAnotherFilesKeys) {
     };
     write(SlideFile("hip"));
     EXPECT_EQ(LoadAnimSeq(mesh, path.string()), 1);
-    EXPECT_EQ(mesh->anim_seqs_first[1], 11);
+    EXPECT_EQ(AnimSeqFirst(mesh, 1), 11);
     EXPECT_EQ(mesh->anim_seqs_last[1], 19);
     EXPECT_EQ(TEntity::entity_list.size(), 3u); // the file's own entities are gone
     SetAnimTime(mesh, 4, 1);
@@ -437,8 +440,8 @@ TEST_F(AnimationTest, CopiesOfTwoSkinnedMeshesPoseLikeTheOriginal) {
 // The generated figure (the media folder): two brushes' surfaces, nine bones, and
 // every frame of its animation posing every vertex near the figure's own box.
 TEST_F(AnimationTest, GeneratedFigurePosesWithinItsReach) {
-    auto figure = std::dynamic_pointer_cast<TMesh>(
-        LoadAnimMesh((fs::path(VANTOR_MEDIA_DIR) / "figure.b3d").string()));
+    auto figure = std::dynamic_pointer_cast<TMesh>( // with its textures, though no display is open
+        TMesh::LoadAnimMesh((fs::path(VANTOR_MEDIA_DIR) / "figure.b3d").string()));
     ASSERT_TRUE(figure);
     ASSERT_EQ(figure->CountSurfaces(), 2);
     EXPECT_EQ(figure->CountVertices(), 192); // as assimp counts them

@@ -84,8 +84,9 @@ TEST_F(BlenderModelsTest, TexturedPropAndObjCrateMatchAssimpsCounts) {
         ASSERT_TRUE(mesh) << name;
         EXPECT_EQ(mesh->CountTriangles(), triangles) << name;
     }
-    auto prop =
-        std::dynamic_pointer_cast<TMesh>(FindChild(LoadAnimMesh(Model("prop.glb")), "Barrel"));
+    // Textures included, though no display is open.
+    auto prop = std::dynamic_pointer_cast<TMesh>(
+        FindChild(TMesh::LoadAnimMesh(Model("prop.glb")), "Barrel"));
     ASSERT_TRUE(prop);
     auto brush = GetSurfaceBrush(GetSurface(prop, 1));
     ASSERT_TRUE(GetBrushTexture(brush)) << "the packed image";

@@ -44,11 +44,12 @@ class LoaderB3DTest : public WorldTest {
         return path;
     }
 
-    // Loads with LoadAnimMesh, keeping what went to standard error.
+    // Loads as LoadAnimMesh does, textures included though no display is open,
+    // keeping what went to standard error.
     std::shared_ptr<TMesh> Load(const std::string& bytes, std::string* errors = nullptr) {
         const std::string path = Save(bytes);
         ::testing::internal::CaptureStderr();
-        auto loaded = LoadAnimMesh(path);
+        auto loaded = TMesh::LoadAnimMesh(path);
         const std::string err = ::testing::internal::GetCapturedStderr();
         if (errors) *errors = err;
         return std::dynamic_pointer_cast<TMesh>(loaded);

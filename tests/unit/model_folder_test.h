@@ -36,12 +36,13 @@ class ModelFolderTest : public WorldTest {
         return path;
     }
 
-    // LoadAnimMesh; what it wrote to standard error is kept in errors_, and what it
-    // wrote to standard output dropped.
+    // As LoadAnimMesh loads, textures included though no display is open; what it
+    // wrote to standard error is kept in errors_, and what it wrote to standard
+    // output dropped.
     std::shared_ptr<TMesh> Load(const std::string& path) {
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        auto loaded = LoadAnimMesh(path);
+        auto loaded = TMesh::LoadAnimMesh(path);
         errors_ = ::testing::internal::GetCapturedStderr();
         ::testing::internal::GetCapturedStdout();
         return std::dynamic_pointer_cast<TMesh>(loaded);
