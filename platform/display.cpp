@@ -1,6 +1,6 @@
 // The display: an SDL window with an OpenGL context. Opening it also opens the
-// render device on the context and puts it into the 2D layer's state. Flip presents the back buffer,
-// paces to the opening rate, writes capture frames and steps the virtual clock.
+// render device on the context and puts it into the 2D layer's state. Flip presents the back
+// buffer, paces to the opening rate, writes capture frames and steps the virtual clock.
 #include "platform/display.h"
 
 #include <SDL.h>

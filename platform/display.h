@@ -37,7 +37,7 @@ int WindowResized();
 int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();
-void FinishDrawing();    // waits until the GPU has drawn all it was given
+void FinishDrawing(); // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.
 void BeginFragmentCount();
 std::uint64_t EndFragmentCount();

@@ -107,8 +107,8 @@ struct Placement {
 void AddQuad(std::vector<render::Vertex2D>& out, const Placement& at, float x0, float y0, float x1,
              float y1, float u0, float v0, float u1, float v1) {
     const auto vertex = [&](float px, float py, float u, float v) {
-        out.push_back({at.X(px, py), at.Y(px, py), u, v, state.red, state.green, state.blue,
-                       state.alpha});
+        out.push_back(
+            {at.X(px, py), at.Y(px, py), u, v, state.red, state.green, state.blue, state.alpha});
     };
     vertex(x0, y0, u0, v0);
     vertex(x1, y0, u1, v0);
@@ -177,11 +177,12 @@ std::string BatchLabel() {
     return label;
 }
 
-// The glyphs' quads placed at `at`, for the device (the colour is given with them).
-std::vector<render::Vertex2D> GlyphVertices(const Placement& at,
-                                            const std::vector<TGlyphQuad>& glyphs) {
-    std::vector<render::Vertex2D> vertices;
-    vertices.reserve(glyphs.size() * 4);
+// The glyphs' quads placed at `at`, for the device (the colour is given with them),
+// in a buffer kept from one text to the next.
+const std::vector<render::Vertex2D>& GlyphVertices(const Placement& at,
+                                                   const std::vector<TGlyphQuad>& glyphs) {
+    static std::vector<render::Vertex2D> vertices;
+    vertices.clear();
     for (const TGlyphQuad& g : glyphs)
         AddQuad(vertices, at, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1);
     return vertices;
@@ -414,7 +415,7 @@ void DrawText(const std::string& text, float x, float y) {
     // solid-mode text drops its transparent texels.
     const bool test_alpha_here = !BlendsOrTestsAlpha(state.blend);
     const float colour[4] = {state.red, state.green, state.blue, state.alpha};
-    const auto vertices = GlyphVertices(Placement{x, y}, font->Layout(text));
+    const auto& vertices = GlyphVertices(Placement{x, y}, font->Layout(text));
     render::Draw2DGlyphs(font->Texture(), colour, test_alpha_here, vertices.data(),
                          static_cast<int>(vertices.size() / 4));
 }
@@ -480,7 +481,7 @@ void GLDrawText(const std::string& text, int x, int y) {
         render::DrawOverlayText(0, nullptr, 0, 0, 0);
         return;
     }
-    const auto vertices = GlyphVertices(
+    const auto& vertices = GlyphVertices(
         Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1}, font->Layout(text));
     render::DrawOverlayText(font->Texture(), vertices.data(), static_cast<int>(vertices.size() / 4),
                             state.view_width, state.view_height);

@@ -198,7 +198,8 @@ int TCamera::accFrustum(float left, float right, float bottom, float top, float 
         -(pixdx * (right - left) / static_cast<float>(vwidth) + eyedx * near_dist / focus);
     const float dy =
         -(pixdy * (top - bottom) / static_cast<float>(vheight) + eyedy * near_dist / focus);
-    pass_.projection = static_cast<render::Projection>(proj_mode == 1 || proj_mode == 2 ? proj_mode : 0);
+    pass_.projection =
+        static_cast<render::Projection>(proj_mode == 1 || proj_mode == 2 ? proj_mode : 0);
     pass_.left = left + dx, pass_.right = right + dx;
     pass_.bottom = bottom + dy, pass_.top = top + dy;
     pass_.near_dist = near_dist, pass_.far_dist = far_dist;

@@ -22,7 +22,8 @@ static_assert(Same(render::BLEND_ADD, BLEND_ADD) && Same(render::BLEND_MULTIPLY,
 static_assert(Same(render::FX_FULLBRIGHT, FX_FULLBRIGHT) && Same(render::FX_NO_FOG, FX_NO_FOG) &&
               Same(render::FX_NO_CULLING, FX_NO_CULLING));
 static_assert(Same(render::TEX_MASKED, TEX_MASKED) && Same(render::TEX_CUBE_MAP, TEX_CUBE_MAP) &&
-              Same(render::TEX_SPHERE_MAP, TEX_SPHERE_MAP) && Same(render::TEX_CLAMP_V, TEX_CLAMP_V));
+              Same(render::TEX_SPHERE_MAP, TEX_SPHERE_MAP) &&
+              Same(render::TEX_CLAMP_V, TEX_CLAMP_V));
 static_assert(Same(render::TEXBLEND_DOT3, TEXBLEND_DOT3) &&
               Same(render::TEXBLEND_MODULATE2, TEXBLEND_MODULATE2));
 

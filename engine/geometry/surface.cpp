@@ -299,16 +299,13 @@ int TSurface::UpdateVBO() {
         changed |= RESET_COORDS | RESET_TEX_COORDS | RESET_NORMALS | RESET_COLORS;
 
     const auto verts = static_cast<std::size_t>(no_verts);
-    if (changed & RESET_COORDS)
-        Upload(buffers, render::SLOT_COORDS, vert_coords, verts * 12);
+    if (changed & RESET_COORDS) Upload(buffers, render::SLOT_COORDS, vert_coords, verts * 12);
     if (changed & RESET_TEX_COORDS) {
         Upload(buffers, render::SLOT_TEX_COORDS0, vert_tex_coords0, verts * 8);
         Upload(buffers, render::SLOT_TEX_COORDS1, vert_tex_coords1, verts * 8);
     }
-    if (changed & RESET_NORMALS)
-        Upload(buffers, render::SLOT_NORMALS, vert_norm, verts * 12);
-    if (changed & RESET_COLORS)
-        Upload(buffers, render::SLOT_COLORS, vert_col, verts * 16);
+    if (changed & RESET_NORMALS) Upload(buffers, render::SLOT_NORMALS, vert_norm, verts * 12);
+    if (changed & RESET_COLORS) Upload(buffers, render::SLOT_COLORS, vert_col, verts * 16);
     if (changed & RESET_TRIS)
         Upload(buffers, render::SLOT_TRIS, tris, static_cast<std::size_t>(no_tris) * 6);
     vbo_no_verts = no_verts;

@@ -22,13 +22,13 @@ class TTexture {
     float u_scale = 1.0f, v_scale = 1.0f; // reciprocals of the ScaleTexture values
     float u_pos = 0.0f, v_pos = 0.0f;     // negated PositionTexture values
     float angle = 0.0f;
-    std::string file_abs;                  // absolute path with forward slashes
-    int width = 0, height = 0;             // power-of-two size of the last frame or face uploaded
-    PixmapPtr pixmap;                      // the prepared source image
+    std::string file_abs;      // absolute path with forward slashes
+    int width = 0, height = 0; // power-of-two size of the last frame or face uploaded
+    PixmapPtr pixmap;          // the prepared source image
     // One device texture per frame; a cube map uses entry 0. Handles of a closed
     // display are dead (the device forgets their objects with the context).
     std::vector<render::TextureId> frame_textures = {0};
-    std::array<PixmapPtr, 7> cube_pixmap;  // unused
+    std::array<PixmapPtr, 7> cube_pixmap; // unused
     int no_frames = 1;
     int no_mipmaps = 0; // number of the last mipmap level uploaded
     int cube_face = 0;  // CUBE_LEFT

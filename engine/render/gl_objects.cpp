@@ -200,7 +200,8 @@ bool DrawIntoTexture(TextureId texture, CubeFace face, int width, int height) {
 // faces too.
 void DrawIntoDisplay(TextureId texture, CubeFace face) {
     if (!Info().display_alpha) {
-        const bool swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle || GLEW_EXT_texture_swizzle;
+        const bool swizzle =
+            GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle || GLEW_EXT_texture_swizzle;
         if (swizzle && face == FACE_NONE) {
             glBindTexture(GL_TEXTURE_2D, TextureName(texture));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
@@ -228,8 +229,8 @@ void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left
     glBindFramebuffer(GL_READ_FRAMEBUFFER, page_reader);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            TextureName(texture), 0);
-    glBlitFramebuffer(x, y, x + width, y + height, left, view_rows - top, right,
-                      view_rows - bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x, y, x + width, y + height, left, view_rows - top, right, view_rows - bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "render_scene.h"
 #include "render/gl_objects.h"
+#include "render_scene.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gl_helpers.h"
-#include "vantor.h"
 #include "render/gl_objects.h"
+#include "vantor.h"
 
 namespace fs = std::filesystem;
 

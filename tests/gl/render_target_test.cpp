@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/render_target.h"
-#include "render_scene.h"
 #include "render/gl_objects.h"
+#include "render_scene.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "core/global.h"
-#include "render_scene.h"
 #include "render/gl_objects.h"
+#include "render_scene.h"
 
 namespace {
 

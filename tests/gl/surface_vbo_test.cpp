@@ -5,8 +5,8 @@
 
 #include "geometry/surface.h"
 #include "gl_helpers.h"
-#include "vantor.h"
 #include "render/gl_objects.h"
+#include "vantor.h"
 
 namespace {
 
@@ -23,12 +23,16 @@ struct Sizes {
 };
 
 Sizes BufferSizes(const TSurface& surf) {
-    return {BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_COORDS]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_TEX_COORDS0]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_TEX_COORDS1]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_NORMALS]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_COLORS]),
-            BufferBytes(GL_ELEMENT_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_TRIS])};
+    return {
+        BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_COORDS]),
+        BufferBytes(GL_ARRAY_BUFFER_ARB,
+                    render::BufferNames(surf.buffers)[render::SLOT_TEX_COORDS0]),
+        BufferBytes(GL_ARRAY_BUFFER_ARB,
+                    render::BufferNames(surf.buffers)[render::SLOT_TEX_COORDS1]),
+        BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_NORMALS]),
+        BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_COLORS]),
+        BufferBytes(GL_ELEMENT_ARRAY_BUFFER_ARB,
+                    render::BufferNames(surf.buffers)[render::SLOT_TRIS])};
 }
 
 void ExpectSizesFor(const TSurface& surf) {

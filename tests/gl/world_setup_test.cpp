@@ -7,8 +7,8 @@
 #include "core/global.h"
 #include "geometry/texture_filter.h"
 #include "gl_helpers.h"
-#include "vantor.h"
 #include "render/gl_objects.h"
+#include "vantor.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The 2D layer on the fixed-function pipeline: pixel matrices, the blend mode,
-// batches of quads from client arrays and text glyphs in immediate mode. The texture last bound for the layer is cached (by
-// handle, which is never reused) and forgotten whenever others may have bound one.
+// batches of quads from client arrays and text glyphs in immediate mode. The texture last bound for
+// the layer is cached (by handle, which is never reused) and forgotten whenever others may have
+// bound one.
 #include "render/fixed_function/fixed_function.h"
 #include "render/gl_api.h"
 #include "render/gl_objects.h"

@@ -194,8 +194,9 @@ void SetCubeMap(const TextureLayer& layer, GLuint name) {
 void SetTexCoords(const VertexSource& src, int coords) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (src.from_buffers) {
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB,
-                        BufferNames(src.buffers)[coords == 0 ? SLOT_TEX_COORDS0 : SLOT_TEX_COORDS1]);
+        glBindBufferARB(
+            GL_ARRAY_BUFFER_ARB,
+            BufferNames(src.buffers)[coords == 0 ? SLOT_TEX_COORDS0 : SLOT_TEX_COORDS1]);
         glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
         return;
     }
@@ -210,7 +211,8 @@ void SetTextureMatrix(const TextureLayer& layer) {
     glLoadIdentity();
     if (layer.u_pos != 0.0f || layer.v_pos != 0.0f) glTranslatef(layer.u_pos, layer.v_pos, 0.0f);
     if (layer.angle != 0.0f) glRotatef(layer.angle, 0.0f, 0.0f, 1.0f);
-    if (layer.u_scale != 0.0f || layer.v_scale != 0.0f) glScalef(layer.u_scale, layer.v_scale, 1.0f);
+    if (layer.u_scale != 0.0f || layer.v_scale != 0.0f)
+        glScalef(layer.u_scale, layer.v_scale, 1.0f);
     if (layer.flags & TEX_SPHERE_MAP) glScalef(1.0f, -1.0f, -1.0f);
     if (!(layer.flags & TEX_CUBE_MAP)) return;
     glScalef(1.0f, -1.0f, -1.0f);
