@@ -9,6 +9,7 @@
 int Graphics3D(int width, int height, int depth, int mode, int rate) {
     return TGlobal::Graphics3D(width, height, depth, mode, rate);
 }
+int EndGraphics() { return TGlobal::EndGraphics(); }
 int AntiAlias(int samples) { return TGlobal::AntiAlias(samples); }
 int Wireframe(int enable) { return TGlobal::Wireframe(enable); }
 int AmbientLight(float red, float green, float blue) {

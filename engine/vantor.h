@@ -156,6 +156,10 @@ enum CollisionResponse : int {
 // useful, so the program should end.
 constexpr int GRAPHICS3D_NO_DISPLAY = 1;
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
+// Closes the display and its OpenGL context; Graphics3D opens a new one. Textures
+// of the old display are dead (load or create them again; the cache forgets them);
+// meshes, 2D images and fonts make their GPU copies again by themselves.
+int EndGraphics();
 int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
 int Wireframe(int enable);                            // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
