@@ -26,7 +26,8 @@ struct Display {
     SDL_GLContext context = nullptr;
     int width = 0, height = 0, rate = 0;
     double next_flip_ms = 0;
-    bool resized = false; // since the last WindowResized
+    bool resized = false;                        // since the last WindowResized
+    int windowed_width = 0, windowed_height = 0; // the window's size before SetFullscreen
 };
 
 Display display;
@@ -266,8 +267,12 @@ void HidePointer() {
 
 void SetFullscreen(bool on) {
     if (!display.window || on == Fullscreen()) return;
+    if (on) SDL_GetWindowSize(display.window, &display.windowed_width, &display.windowed_height);
     if (SDL_SetWindowFullscreen(display.window, on ? SDL_WINDOW_FULLSCREEN : 0) != 0)
         std::fprintf(stderr, "SetFullscreen: %s\n", SDL_GetError());
+    // Back in a window it takes its old size: without a window manager nothing else gives it.
+    if (!on && display.windowed_width > 0)
+        SDL_SetWindowSize(display.window, display.windowed_width, display.windowed_height);
 }
 
 bool Fullscreen() {

@@ -26,8 +26,9 @@ void CloseGraphics();
 void Flip(int sync); // present; -1 paces to the opening rate
 void HidePointer();
 void ShowPointer();
-// A window switches to the whole screen at its size (the display's mode changes)
-// and back; the picture keeps its size.
+// A window switches to the whole screen at its size (the display's mode changes,
+// or the window takes the screen's size, which the picture then follows) and back
+// to its earlier size.
 void SetFullscreen(bool on);
 bool Fullscreen();
 // The window was resized by its user: GraphicsWidth and GraphicsHeight follow, and

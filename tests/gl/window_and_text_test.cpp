@@ -1,6 +1,6 @@
 // What a program reaches for around the picture: the ground plane, textures from
 // pixels in memory, fonts of its own, 2D drawing refused outside the bracket, a
-// missing texture's line, and cameras that follow a resized window.
+// missing texture's line, and cameras that follow a resized or full-screen window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -116,6 +116,54 @@ TEST_F(WindowAndTextTest, AResizedWindowIsFilledByTheWholeWindowCamera) {
     WindowResized();
     RenderWorld();
     EXPECT_EQ(cam->vwidth, 800);
+}
+
+std::string SizesNow(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return "window " + std::to_string(width) + "x" + std::to_string(height) + ", picture " +
+           std::to_string(GraphicsWidth()) + "x" + std::to_string(GraphicsHeight());
+}
+
+// The whole screen and back: the state is reported, the picture's size and the
+// whole-window camera follow whatever size the window took, and the window comes
+// back at its old size, filled.
+TEST_F(WindowAndTextTest, FullscreenTakesTheScreensSizeAndWindowedRestoresIt) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(window);
+    // Waits until the picture's size is the window's, and that is `wanted` if given.
+    auto settled = [&](int wanted_width, int wanted_height) {
+        for (int i = 0; i < 200; ++i) {
+            PollSystem();
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window, &width, &height);
+            if (width == GraphicsWidth() && height == GraphicsHeight() &&
+                (wanted_width == 0 || (width == wanted_width && height == wanted_height)))
+                return true;
+            SDL_Delay(5);
+        }
+        return false;
+    };
+    EXPECT_FALSE(Fullscreen());
+    SetFullscreen(true);
+    EXPECT_TRUE(Fullscreen());
+    EXPECT_TRUE(settled(0, 0)) << SizesNow(window);
+    WindowResized();
+    Flip(0); // a frame shown at the new size, as a program would
+    RenderWorld();
+    const int width = GraphicsWidth(), height = GraphicsHeight();
+    EXPECT_EQ(cam->vwidth, width);
+    EXPECT_EQ(cam->vheight, height);
+
+    SetFullscreen(false);
+    EXPECT_FALSE(Fullscreen());
+    EXPECT_TRUE(settled(800, 600)) << SizesNow(window);
+    WindowResized();
+    Flip(0);
+    RenderWorld();
+    EXPECT_EQ(cam->vwidth, 800);
+    EXPECT_EQ(cam->vheight, 600);
+    EXPECT_TRUE(Near(ReadPixel(795, 595), kClear));
 }
 
 } // namespace
