@@ -43,10 +43,10 @@ void InitGLExtensions(); // GLEW, initialised once
 // the environment chooses as well; a choice made in the program wins.
 enum class DisplayContext { FixedFunction, Core33, ES30 };
 void ChooseDisplayContext(DisplayContext context);
-DisplayContext ChosenDisplayContext(); // what the next display opens
-DisplayContext OpenDisplayContext();   // what the open display uses
+DisplayContext ChosenDisplayContext();                  // what the next display opens
+DisplayContext OpenDisplayContext();                    // what the open display uses
 const char* DisplayContextName(DisplayContext context); // "OpenGL 3.3 core", ...
-void FinishDrawing();    // waits until the GPU has drawn all it was given
+void FinishDrawing(); // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.
 void BeginFragmentCount();
 std::uint64_t EndFragmentCount();

@@ -1,4 +1,4 @@
-#include "render/shader_source.h"
+#include "render/shaders/shader_source.h"
 
 namespace render {
 
@@ -40,30 +40,43 @@ std::string LightTerm(LightKind kind, int i) {
     const std::string n = Index(i);
     std::string s = "    {\n";
     if (kind == LightKind::Directional) {
-        s += "        vec3 to_light = normalize(u_light_position[" + n + "].xyz);\n"
+        s += "        vec3 to_light = normalize(u_light_position[" + n +
+             "].xyz);\n"
              "        float attenuation = 1.0;\n";
     } else {
-        s += "        vec3 to_light = u_light_position[" + n + "].xyz - eye;\n"
+        s += "        vec3 to_light = u_light_position[" + n +
+             "].xyz - eye;\n"
              "        float d = length(to_light);\n"
              "        to_light = to_light / d;\n"
-             "        vec3 k = u_light_attenuation[" + n + "];\n"
+             "        vec3 k = u_light_attenuation[" +
+             n +
+             "];\n"
              "        float attenuation = 1.0 / (k.x + k.y * d + k.z * d * d);\n";
     }
     if (kind == LightKind::Spot) {
-        s += "        float spot = dot(-to_light, u_spot_direction[" + n + "]);\n"
-             "        if (spot < u_spot_cos_cutoff[" + n + "]) attenuation = 0.0;\n"
-             "        else if (u_spot_exponent[" + n + "] > 0.0)\n"
-             "            attenuation *= pow(max(spot, 0.0), u_spot_exponent[" + n + "]);\n";
+        s += "        float spot = dot(-to_light, u_spot_direction[" + n +
+             "]);\n"
+             "        if (spot < u_spot_cos_cutoff[" +
+             n +
+             "]) attenuation = 0.0;\n"
+             "        else if (u_spot_exponent[" +
+             n +
+             "] > 0.0)\n"
+             "            attenuation *= pow(max(spot, 0.0), u_spot_exponent[" +
+             n + "]);\n";
     }
     s += "        float n_dot_l = dot(normal, to_light);\n"
          "        if (n_dot_l > 0.0) {\n"
-         "            primary += attenuation * n_dot_l * u_light_diffuse[" + n + "] * diffuse.rgb;\n"
+         "            primary += attenuation * n_dot_l * u_light_diffuse[" +
+         n +
+         "] * diffuse.rgb;\n"
          "            vec3 half_vector = normalize(to_light + to_viewer);\n"
          "            float n_dot_h = max(dot(normal, half_vector), 0.0);\n"
          "            secondary += attenuation * pow(n_dot_h, u_shininess) * u_light_specular[" +
-         n + "] * u_material_specular.rgb;\n"
-             "        }\n"
-             "    }\n";
+         n +
+         "] * u_material_specular.rgb;\n"
+         "        }\n"
+         "    }\n";
     return s;
 }
 
@@ -119,10 +132,11 @@ std::string TexCoords(const ShaderKey& key) {
         s += "    vec3 eye_unit = normalize(eye);\n"
              "    vec3 reflection = eye_unit - 2.0 * normal * dot(normal, eye_unit);\n";
     if (UsesSphereMap(key))
-        s += "    float m = 2.0 * sqrt(reflection.x * reflection.x + reflection.y * reflection.y +\n"
-             "                         (reflection.z + 1.0) * (reflection.z + 1.0));\n"
-             "    vec4 sphere_coords = vec4(reflection.x / m + 0.5, reflection.y / m + 0.5, 0.0, "
-             "1.0);\n";
+        s +=
+            "    float m = 2.0 * sqrt(reflection.x * reflection.x + reflection.y * reflection.y +\n"
+            "                         (reflection.z + 1.0) * (reflection.z + 1.0));\n"
+            "    vec4 sphere_coords = vec4(reflection.x / m + 0.5, reflection.y / m + 0.5, 0.0, "
+            "1.0);\n";
     for (int i = 0; i < key.layer_count; ++i) {
         const ShaderLayer& layer = key.layers[static_cast<std::size_t>(i)];
         std::string coords = SourceCoords(layer);
@@ -142,7 +156,8 @@ std::string Environment(int blend) {
     case 3:
         return "    c = vec4(min(c.rgb + t.rgb, 1.0), c.a * t.a);\n";
     case 4: // combine DOT3_RGB: 4 * ((t - 0.5) . (c - 0.5)) in every channel
-        return "    c = vec4(vec3(clamp(4.0 * dot(t.rgb - 0.5, c.rgb - 0.5), 0.0, 1.0)), c.a * t.a);\n";
+        return "    c = vec4(vec3(clamp(4.0 * dot(t.rgb - 0.5, c.rgb - 0.5), 0.0, 1.0)), c.a * "
+               "t.a);\n";
     case 5: // combine modulate with an RGB scale of 2
         return "    c = vec4(min(2.0 * c.rgb * t.rgb, 1.0), c.a * t.a);\n";
     default:
@@ -152,7 +167,7 @@ std::string Environment(int blend) {
 
 } // namespace
 
-std::string VertexSource(const ShaderKey& key, GlslDialect dialect) {
+std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect) {
     std::string s = Header(dialect);
     s += "layout(location = 0) in vec3 a_position;\n"
          "layout(location = 1) in vec3 a_normal;\n"
@@ -193,7 +208,7 @@ std::string VertexSource(const ShaderKey& key, GlslDialect dialect) {
     return s;
 }
 
-std::string FragmentSource(const ShaderKey& key, GlslDialect dialect) {
+std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect) {
     std::string s = Header(dialect);
     for (int i = 0; i < key.layer_count; ++i) {
         const ShaderLayer& layer = key.layers[static_cast<std::size_t>(i)];
@@ -225,6 +240,39 @@ std::string FragmentSource(const ShaderKey& key, GlslDialect dialect) {
     s += "    fragment_color = c;\n"
          "}\n";
     return s;
+}
+
+std::string LayerVertexShader(GlslDialect dialect) {
+    return Header(dialect) + "layout(location = 0) in vec2 a_position;\n"
+                             "layout(location = 2) in vec4 a_color;\n"
+                             "layout(location = 3) in vec2 a_texcoord0;\n"
+                             "uniform mat4 u_projection;\n"
+                             "out vec4 v_color;\n"
+                             "out vec2 v_texcoord;\n"
+                             "void main() {\n"
+                             "    v_color = clamp(a_color, 0.0, 1.0);\n"
+                             "    v_texcoord = a_texcoord0;\n"
+                             "    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);\n"
+                             "}\n";
+}
+
+std::string LayerFragmentShader(GlslDialect dialect) {
+    return Header(dialect) + "uniform sampler2D u_texture;\n"
+                             "uniform bool u_textured;\n"
+                             "uniform float u_alpha_reference;\n"
+                             "uniform bool u_alpha_greater;\n"
+                             "in vec4 v_color;\n"
+                             "in vec2 v_texcoord;\n"
+                             "out vec4 fragment_color;\n"
+                             "void main() {\n"
+                             "    vec4 c = v_color;\n"
+                             "    if (u_textured) c *= texture(u_texture, v_texcoord);\n"
+                             "    if (u_alpha_reference >= 0.0) {\n"
+                             "        if (u_alpha_greater ? c.a <= u_alpha_reference\n"
+                             "                            : c.a < u_alpha_reference) discard;\n"
+                             "    }\n"
+                             "    fragment_color = c;\n"
+                             "}\n";
 }
 
 } // namespace render

@@ -23,12 +23,12 @@ enum class TexGen : std::uint8_t {
 // One texture layer that draws (a layer without a texture name is left out, as
 // the fixed-function pipeline leaves its unit disabled).
 struct ShaderLayer {
-    std::uint8_t unit = 0;     // texture unit and index of its sampler and matrix
-    std::uint8_t blend = 2;    // TEXBLEND_... (unknown values modulate)
-    std::uint8_t coords = 0;   // coordinate set 0 or 1, for TexGen::Array
+    std::uint8_t unit = 0;   // texture unit and index of its sampler and matrix
+    std::uint8_t blend = 2;  // TEXBLEND_... (unknown values modulate)
+    std::uint8_t coords = 0; // coordinate set 0 or 1, for TexGen::Array
     TexGen gen = TexGen::Array;
-    bool cube = false;         // samples a cube map with (s, t, r)
-    bool matrix = false;       // the layer's texture matrix is not the identity
+    bool cube = false;   // samples a cube map with (s, t, r)
+    bool matrix = false; // the layer's texture matrix is not the identity
     auto operator<=>(const ShaderLayer&) const = default;
 };
 
@@ -44,7 +44,7 @@ struct ShaderKey {
     std::array<ShaderLayer, 8> layers{};
     std::uint8_t light_count = 0;
     std::array<LightKind, 8> lights{};
-    bool lighting = true;      // false: the primary colour is the vertex colour as given
+    bool lighting = true;       // false: the primary colour is the vertex colour as given
     bool vertex_colors = false; // vertex colour tracks ambient and diffuse material
     bool flat = false;          // one colour per triangle, from its last corner
     bool fog = false;           // linear fog by the eye-plane distance
@@ -63,7 +63,13 @@ enum VertexAttribute : unsigned {
     ATTRIB_TEXCOORD1 = 4,
 };
 
-std::string VertexSource(const ShaderKey& key, GlslDialect dialect);
-std::string FragmentSource(const ShaderKey& key, GlslDialect dialect);
+std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect);
+std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect);
+
+// The 2D layer's program: positions in pixels through u_projection, the vertex
+// colour times the texel where u_textured, fragments below u_alpha_reference
+// dropped (at or below it where u_alpha_greater; a negative reference tests none).
+std::string LayerVertexShader(GlslDialect dialect);
+std::string LayerFragmentShader(GlslDialect dialect);
 
 } // namespace render
