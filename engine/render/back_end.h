@@ -9,7 +9,7 @@
 namespace render {
 
 struct BackEnd {
-    const char* name;        // as DeviceInfo::back_end reports it
+    const char* name; // as DeviceInfo::back_end reports it
     void (*open_context)();  // after the shared objects are ready
     void (*close_context)(); // the context is gone: forget, delete nothing
 
@@ -41,8 +41,8 @@ struct BackEnd {
                           const std::string* label);
     void (*draw_2d_glyphs)(TextureId font, const float colour[4], bool alpha_test,
                            const Vertex2D* vertices, int quads);
-    void (*draw_overlay_text)(TextureId font, const Vertex2D* vertices, int quads, int view_width,
-                              int view_height);
+    void (*draw_overlay_text)(TextureId font, const Vertex2D* vertices, int quads,
+                              int view_width, int view_height);
     void (*forget_bound_texture)();
 };
 

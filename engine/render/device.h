@@ -138,17 +138,17 @@ struct Fog {
 };
 
 struct Pass {
-    int viewport[4];              // x, y (bottom-left origin), width, height
-    int scissor[4];               // the same, inside the viewport
-    float clear_colour[3];        // 0..1
-    bool clear_colour_on = false; // clears inside the scissor box
+    int viewport[4];                // x, y (bottom-left origin), width, height
+    int scissor[4];                 // the same, inside the viewport
+    float clear_colour[3];          // 0..1
+    bool clear_colour_on = false;   // clears inside the scissor box
     bool clear_depth_on = false;
     Projection projection = PROJ_PERSPECTIVE;
     // The view volume at the near plane (already moved by the sub-pixel jitter),
     // as glFrustum / glOrtho take it; ProjectionMatrix gives the matrix.
     float left = 0, right = 0, bottom = 0, top = 0, near_dist = 0, far_dist = 0;
-    float view[16];   // world to eye, column-major
-    float ambient[3]; // ambient light, 0..1
+    float view[16];    // world to eye, column-major
+    float ambient[3];  // ambient light, 0..1
     Fog fog;
 };
 
@@ -174,8 +174,7 @@ void ReleaseLightSlot(int slot);
 struct Light {
     int slot = 0;
     bool hidden = false; // the slot is switched off for this pass
-    int type =
-        LIGHT_DIRECTIONAL; // 1 (and below) directional along +z of its matrix, 2 point, 3 spot
+    int type = LIGHT_DIRECTIONAL; // 1 (and below) directional along +z of its matrix, 2 point, 3 spot
     float red = 1, green = 1, blue = 1;
     float linear_attenuation = 0; // point and spot
     float cutoff = 45;            // spot: half the outer cone angle, degrees
@@ -231,8 +230,8 @@ struct TextureLayer {
 // deformed copy's buffers), or arrays in memory.
 struct VertexSource {
     bool from_buffers = false;
-    BuffersId buffers = 0;         // normals, colours, coordinates, indices
-    BuffersId coords_buffers = 0;  // positions
+    BuffersId buffers = 0;        // normals, colours, coordinates, indices
+    BuffersId coords_buffers = 0; // positions
     const float* coords = nullptr; // x, y, -z per vertex
     const float* normals = nullptr;
     const float* colors = nullptr; // r, g, b, a
@@ -246,7 +245,7 @@ struct DrawItem {
     int triangles = 0;
     float red = 1, green = 1, blue = 1, alpha = 1, shine = 0; // the combined brush
     int blend = BLEND_UNSET;
-    int fx = 0;               // SurfaceFx bits
+    int fx = 0; // SurfaceFx bits
     bool transparent = false; // blended, without depth writes
     int layer_count = 0;      // layers[0 .. layer_count) are looked at
     TextureLayer layers[8];
@@ -304,8 +303,8 @@ void Set2DBlend(int blend);
 void Draw2DQuads(TextureId texture, const Vertex2D* vertices, int quads,
                  const std::string* label = nullptr);
 // Text glyphs in one colour; alpha_test drops transparent texels (for solid mode).
-void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const Vertex2D* vertices,
-                  int quads);
+void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test,
+                  const Vertex2D* vertices, int quads);
 // Copies a width x height block of texels at (x, y) of a texture to the picture at
 // (left, top)-(right, bottom) in view pixels (y down).
 void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left, int top,
