@@ -106,7 +106,11 @@ TEST(ShaderSource, EveryFeatureCompilesAndLinks) {
             EXPECT_EQ(LinkError(render::MeshVertexShader(key, dialect),
                                 render::MeshFragmentShader(key, dialect)),
                       "");
-        EXPECT_EQ(LinkError(render::LayerVertexShader(dialect), render::LayerFragmentShader(dialect)),
+        EXPECT_EQ(
+            LinkError(render::LayerVertexShader(dialect), render::LayerFragmentShader(dialect)),
+            "");
+        EXPECT_EQ(LinkError(render::WholeTargetVertexShader(dialect),
+                            render::WeightedCopyFragmentShader(dialect)),
                   "");
     }
 }

@@ -16,7 +16,8 @@ GLuint quad_indices = 0; // 0 1 3, 1 2 3 for each quad, for quad_index_count qua
 int quad_index_count = 0;
 GLuint streams[8] = {};
 float projection_2d[16];
-float alpha_reference = -1.0f; // the blend mode's alpha test; negative: none
+float alpha_reference = -1.0f;           // the blend mode's alpha test; negative: none
+int window_width = 0, window_height = 0; // as the display last set up the layer
 
 // Window pixels with the origin top left and y down, as glOrtho(0, w, h, 0, -1, 1).
 void PixelMatrix(int width, int height, float m[16]) {
@@ -45,8 +46,8 @@ void EnsureQuadIndices(int quads) {
 }
 
 // Draws quads of Vertex2D with the layer's program; reference < 0 tests no alpha.
-void DrawQuads(GLuint texture, const Vertex2D* vertices, int quads, float reference,
-               bool greater, const std::string* label) {
+void DrawQuads(GLuint texture, const Vertex2D* vertices, int quads, float reference, bool greater,
+               const std::string* label) {
     if (quads <= 0) return;
     const FlatProgram& p = Program2D();
     if (!p.id) return;
@@ -104,6 +105,11 @@ void ForgetStreams() { std::fill(std::begin(streams), std::end(streams), 0u); }
 
 void ForgetBoundTexture() {}
 
+void WindowSize(int& width, int& height) {
+    width = window_width;
+    height = window_height;
+}
+
 void ForgetLayerObjects() {
     layer_vao = 0;
     quad_indices = 0;
@@ -140,6 +146,8 @@ void Set2DBlend(int blend) {
 }
 
 void Init2D(int width, int height, int blend) {
+    window_width = width;
+    window_height = height;
     Set2DView(width, height);
     for (GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST})
         glDisable(capability);

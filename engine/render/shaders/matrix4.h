@@ -32,9 +32,9 @@ inline void NormalMatrix(const float m[16], float out[9]) {
     const float a = m[0], b = m[4], c = m[8];
     const float d = m[1], e = m[5], f = m[9];
     const float g = m[2], h = m[6], i = m[10];
-    const float cofactor[9] = {e * i - f * h, -(d * i - f * g), d * h - e * g,
-                               -(b * i - c * h), a * i - c * g, -(a * h - b * g),
-                               b * f - c * e, -(a * f - c * d), a * e - b * d};
+    const float cofactor[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,
+                               -(b * i - c * h), a * i - c * g,    -(a * h - b * g),
+                               b * f - c * e,    -(a * f - c * d), a * e - b * d};
     const float det = a * cofactor[0] + b * cofactor[1] + c * cofactor[2];
     if (det == 0.0f) {
         for (int k = 0; k < 9; ++k)

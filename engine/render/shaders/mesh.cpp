@@ -112,7 +112,8 @@ bool IsIdentity(const float m[16]) {
 }
 
 TexGen GenerationOf(const TextureLayer& layer) {
-    if (layer.flags & TEX_CUBE_MAP) return layer.cube_mode == 2 ? TexGen::Normal : TexGen::Reflection;
+    if (layer.flags & TEX_CUBE_MAP)
+        return layer.cube_mode == 2 ? TexGen::Normal : TexGen::Reflection;
     if (layer.flags & TEX_SPHERE_MAP) return TexGen::SphereMap;
     return TexGen::Array;
 }
@@ -204,7 +205,8 @@ void SetUniforms(const MeshProgram& p, const DrawItem& item, const DrawLayers& l
     glUniform1f(p.shininess, 100.0f);
     SetLightUniforms(p);
     for (int i = 0; i < 8; ++i)
-        if (p.texture_matrix[i] >= 0) glUniformMatrix4fv(p.texture_matrix[i], 1, GL_FALSE, layers.matrices[i]);
+        if (p.texture_matrix[i] >= 0)
+            glUniformMatrix4fv(p.texture_matrix[i], 1, GL_FALSE, layers.matrices[i]);
     if (p.fog_start >= 0) {
         glUniform1f(p.fog_start, pass.fog.start);
         glUniform1f(p.fog_end, pass.fog.end);
@@ -248,8 +250,8 @@ void BindVertices(const VertexSource& src, int triangles) {
     if (!mesh_vao) {
         glGenVertexArrays(1, &mesh_vao);
         glBindVertexArray(mesh_vao);
-        for (GLuint a : {ATTRIB_POSITION, ATTRIB_NORMAL, ATTRIB_COLOR, ATTRIB_TEXCOORD0,
-                         ATTRIB_TEXCOORD1})
+        for (GLuint a :
+             {ATTRIB_POSITION, ATTRIB_NORMAL, ATTRIB_COLOR, ATTRIB_TEXCOORD0, ATTRIB_TEXCOORD1})
             glEnableVertexAttribArray(a);
     }
     glBindVertexArray(mesh_vao);

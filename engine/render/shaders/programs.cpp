@@ -41,6 +41,8 @@ GLuint Compile(GLenum stage, const std::string& source) {
     return shader;
 }
 
+} // namespace
+
 // 0 when the driver refuses the pair; the draws that need it are then skipped.
 GLuint Link(const std::string& vertex, const std::string& fragment) {
     const GLuint program = glCreateProgram();
@@ -59,6 +61,8 @@ GLuint Link(const std::string& vertex, const std::string& fragment) {
     glDeleteProgram(program);
     return 0;
 }
+
+namespace {
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
@@ -97,9 +101,7 @@ MeshProgram BuildMeshProgram(const ShaderKey& key) {
 
 } // namespace
 
-GlslDialect Dialect() {
-    return Info().profile == "es" ? GlslDialect::Es300 : GlslDialect::Core330;
-}
+GlslDialect Dialect() { return Info().profile == "es" ? GlslDialect::Es300 : GlslDialect::Core330; }
 
 const MeshProgram& ProgramFor(const ShaderKey& key) {
     auto found = mesh_programs.find(key);

@@ -275,4 +275,22 @@ std::string LayerFragmentShader(GlslDialect dialect) {
                              "}\n";
 }
 
+std::string WholeTargetVertexShader(GlslDialect dialect) {
+    return Header(dialect) + "void main() {\n"
+                             "    vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, "
+                             "float((gl_VertexID & 2) * 2) - 1.0);\n"
+                             "    gl_Position = vec4(p, 0.0, 1.0);\n"
+                             "}\n";
+}
+
+std::string WeightedCopyFragmentShader(GlslDialect dialect) {
+    return Header(dialect) + "uniform sampler2D u_source;\n"
+                             "uniform float u_weight;\n"
+                             "out vec4 fragment_color;\n"
+                             "void main() {\n"
+                             "    vec4 c = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0);\n"
+                             "    fragment_color = c * u_weight;\n"
+                             "}\n";
+}
+
 } // namespace render

@@ -72,4 +72,10 @@ std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect);
 std::string LayerVertexShader(GlslDialect dialect);
 std::string LayerFragmentShader(GlslDialect dialect);
 
+// A triangle over the whole target, needing no vertex data, and each pixel's texel
+// of u_source (same size as the target) times u_weight: anti-aliasing's passes are
+// summed this way into a float target and the sum returned to the picture.
+std::string WholeTargetVertexShader(GlslDialect dialect);
+std::string WeightedCopyFragmentShader(GlslDialect dialect);
+
 } // namespace render

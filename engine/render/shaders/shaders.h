@@ -32,6 +32,7 @@ struct FlatProgram {
 };
 
 GlslDialect Dialect();
+GLuint Link(const std::string& vertex, const std::string& fragment); // 0 when refused
 const MeshProgram& ProgramFor(const ShaderKey& key); // built on first use, then cached
 const FlatProgram& Program2D();
 void ForgetPrograms(); // the context is gone
@@ -89,6 +90,7 @@ void BeginMesh(bool depth_tested);
 void DrawSurface(const DrawItem& item);
 void EndMesh();
 void ForgetMeshObjects();
+void ForgetAccumulation();
 
 void Init2D(int width, int height, int blend);
 void Set2DView(int width, int height);
@@ -102,5 +104,6 @@ void BeginEngineText();
 void EndEngineText();
 void ForgetBoundTexture();
 void ForgetLayerObjects();
+void WindowSize(int& width, int& height); // the picture the 2D layer was set up for
 
 } // namespace render::shaders

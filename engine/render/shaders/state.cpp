@@ -24,9 +24,7 @@ struct SavedState {
 SavedState saved_state;
 
 // The last pass's view matrix multiplied by a light's own.
-void LightToEye(const Light& light, float out[16]) {
-    Multiply(pass_state.view, light.matrix, out);
-}
+void LightToEye(const Light& light, float out[16]) { Multiply(pass_state.view, light.matrix, out); }
 
 // GL refuses a cut-off outside 0..90 other than 180 and keeps the old one.
 bool ValidCutoff(float cutoff) { return (cutoff >= 0 && cutoff <= 90) || cutoff == 180; }
@@ -57,6 +55,7 @@ void CloseContext() {
     ForgetMeshObjects();
     ForgetLayerObjects();
     ForgetStreams();
+    ForgetAccumulation();
 }
 
 // ---- Engine state ----
@@ -176,12 +175,5 @@ void SetLight(const Light& light) {
         l.spot_direction[c] = length > 0 ? spot[c] / length : spot[c];
     if (ValidCutoff(light.cutoff)) l.spot_cutoff = light.cutoff;
 }
-
-// ---- Accumulation: no accumulation buffer on these contexts ----
-
-bool HasAccumulation() { return false; }
-void ClearAccumulation() {}
-void Accumulate(float) {}
-void ReturnAccumulation() {}
 
 } // namespace render::shaders
