@@ -103,8 +103,8 @@ void Set3DState() {
 
 void DisableTexturing() {} // programs sample only the layers a draw names
 
-// Lines for front faces. A core context draws both faces the same way; ES has no
-// polygon modes.
+// Lines for front faces. A core context can only set both faces' mode (culled
+// back faces stay away); ES has no polygon modes, and DrawSurface draws edges.
 void SetWireframe(bool on) {
     pass_state.wireframe = on;
     if (Dialect() == GlslDialect::Core330) glPolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL);
