@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 set(VANTOR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vantor)
 
-install(TARGETS vantor vantor_platform vantor_pixmap EXPORT VantorTargets
+install(TARGETS vantor vantor_platform vantor_render vantor_pixmap EXPORT VantorTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # Exported too, so a program's build can run it as Vantor::vantor-mediagen.
 install(TARGETS vantor-mediagen EXPORT VantorTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

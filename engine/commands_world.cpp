@@ -10,6 +10,7 @@
 int Graphics3D(int width, int height, int depth, int mode, int rate) {
     return TGlobal::Graphics3D(width, height, depth, mode, rate);
 }
+int EndGraphics() { return TGlobal::EndGraphics(); }
 int SetRenderer(int renderer) {
     switch (renderer) {
     case RENDERER_FIXED:

@@ -160,8 +160,12 @@ int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60
 // chooses when no program does). 1, or 0 for an unknown value.
 enum Renderer : int { RENDERER_FIXED = 0, RENDERER_SHADERS = 1, RENDERER_GLES = 2 };
 int SetRenderer(int renderer); // fixed-function GL, shaders on GL 3.3 core, or GL ES 3.0
-int AntiAlias(int samples);    // jittered passes per frame (0 = off)
-int Wireframe(int enable);     // draw front faces as lines
+// Closes the display and its OpenGL context; Graphics3D opens a new one. Textures
+// of the old display are dead (load or create them again; the cache forgets them);
+// meshes, 2D images and fonts make their GPU copies again by themselves.
+int EndGraphics();
+int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
+int Wireframe(int enable);                            // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
 int RenderWorld(); // every visible camera's view (averaged passes while AntiAlias is on)
 int UpdateWorld(float anim_speed = 1); // collisions, then animations step and pose

@@ -1,9 +1,8 @@
-// The display: an SDL window with an OpenGL context. Opening it also initialises
-// GLEW and puts OpenGL into the 2D layer's state. Flip presents the back buffer,
+// The display: an SDL window with an OpenGL context. Opening it also opens the
+// render device on the context and puts it into the 2D layer's state. Flip presents the back buffer,
 // paces to the opening rate, writes capture frames and steps the virtual clock.
 #include "platform/display.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/pixmap.h"
+#include "render/device.h"
 
 namespace {
 
@@ -26,10 +26,6 @@ struct Display {
     SDL_GLContext context = nullptr;
     int width = 0, height = 0, rate = 0;
     double next_flip_ms = 0;
-    GLuint fragment_query = 0; // made on first use, gone with the context
-    bool counting_fragments = false;
-    bool counting_each_draw = false;
-    std::vector<DrawCount> draw_counts;
     bool resized = false; // since the last WindowResized
     DisplayContext kind = DisplayContext::FixedFunction;
 };
@@ -37,7 +33,6 @@ struct Display {
 Display display;
 std::string app_title = "Vantor";
 bool force_windowed = false;
-bool glew_ready = false;
 
 std::string capture_dir;
 int capture_every = 1;
@@ -146,12 +141,10 @@ SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
                             width, height, window_flags);
 }
 
-unsigned contexts_opened = 0;
-unsigned current_context = 0;
-
+// The device forgets the context's objects before the context goes.
 void CloseDisplay() {
+    render::CloseContext();
     if (display.context) SDL_GL_DeleteContext(display.context);
-    current_context = 0;
     Forget2DContextObjects();
     if (display.window) SDL_DestroyWindow(display.window);
     display = Display{};
@@ -172,17 +165,7 @@ void PaceToRate(int sync) {
 void CaptureFrame() {
     if (capture_dir.empty() || flip_count % capture_every != 0) return;
     auto frame = CreatePixmap(display.width, display.height, PixelFormat::RGB888);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    GLint read_buffer = GL_BACK;
-    glGetIntegerv(GL_READ_BUFFER, &read_buffer);
-    glReadBuffer(GL_BACK);
-    // OpenGL's rows run bottom-up; read them into the pixmap top-down.
-    for (int y = 0; y < display.height; ++y)
-        glReadPixels(0, display.height - 1 - y, display.width, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                     frame->PixelPtr(0, y));
-    glReadBuffer(read_buffer);
-    glPopClientAttrib();
+    render::ReadBackBuffer(display.width, display.height, *frame);
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05lld.png", static_cast<long long>(flip_count));
     if (!SavePixmapPNG(frame, capture_dir + name, 1))
@@ -255,13 +238,12 @@ int Graphics(int width, int height, int depth, int rate, int flags) {
         CloseDisplay();
         return 0;
     }
-    current_context = ++contexts_opened;
-    display.kind = ChosenDisplayContext();
     SDL_GL_SetSwapInterval(0); // Flip paces itself to the requested rate
     display.width = width;
     display.height = height;
     display.rate = rate;
-    InitGLExtensions();
+    display.kind = ChosenDisplayContext();
+    render::OpenContext();
     Init2DState(width, height);
     return 1;
 }
@@ -292,16 +274,10 @@ const char* DisplayContextName(DisplayContext context) {
     }
 }
 
-void InitGLExtensions() {
-    if (glew_ready || !display.context) return;
-    glewExperimental = GL_TRUE;
-    GLenum status = glewInit();
-    if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
-        std::fprintf(stderr, "Cannot load OpenGL extensions: %s\n",
-                     reinterpret_cast<const char*>(glewGetErrorString(status)));
-        return;
-    }
-    glew_ready = true;
+void CloseGraphics() {
+    if (!display.window) return;
+    Flush2D();
+    CloseDisplay();
 }
 
 void Flip(int sync) {
@@ -320,45 +296,27 @@ void Flip(int sync) {
 
 void FinishDrawing() {
     Flush2D();
-    if (display.window) glFinish();
+    render::Finish();
 }
 
 void BeginFragmentCount() {
     Flush2D();
-    if (!display.window || !GLEW_ARB_pipeline_statistics_query || display.counting_fragments)
-        return;
-    if (display.fragment_query == 0) glGenQueries(1, &display.fragment_query);
-    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, display.fragment_query);
-    display.counting_fragments = true;
+    render::BeginFragmentCount();
 }
 
 std::uint64_t EndFragmentCount() {
     Flush2D();
-    if (!display.counting_fragments) return 0;
-    display.counting_fragments = false;
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    GLuint64 count = 0;
-    glGetQueryObjectui64v(display.fragment_query, GL_QUERY_RESULT, &count);
-    return count;
+    return render::EndFragmentCount();
 }
 
 void CountEachDraw(bool on) {
-    EndFragmentCount();
-    display.counting_each_draw = on && display.window && GLEW_ARB_pipeline_statistics_query;
+    Flush2D();
+    render::CountEachDraw(on);
 }
 
-bool CountingEachDraw() { return display.counting_each_draw; }
+bool CountingEachDraw() { return render::CountingEachDraw(); }
 
-void BeginDrawCount() {
-    if (display.counting_each_draw) BeginFragmentCount();
-}
-
-void EndDrawCount(std::string what) {
-    if (!display.counting_each_draw) return;
-    display.draw_counts.push_back({std::move(what), EndFragmentCount()});
-}
-
-std::vector<DrawCount> TakeDrawCounts() { return std::exchange(display.draw_counts, {}); }
+std::vector<DrawCount> TakeDrawCounts() { return render::TakeDrawCounts(); }
 
 void HidePointer() {
     if (InitVideo()) SDL_ShowCursor(SDL_DISABLE);
@@ -393,8 +351,6 @@ void ShowPointer() {
 int GraphicsWidth() { return display.width; }
 int GraphicsHeight() { return display.height; }
 bool GraphicsOpen() { return display.window != nullptr; }
-
-unsigned DisplayContextSerial() { return current_context; }
 
 void ForceWindowedDisplay(bool windowed) { force_windowed = windowed; }
 

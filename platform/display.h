@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "render/device.h"
+
 // Buffer flags for Graphics().
 constexpr int GRAPHICS_BACKBUFFER = 2;
 constexpr int GRAPHICS_ALPHABUFFER = 4;
@@ -18,6 +20,19 @@ void SetGraphicsDriverGL(int default_flags);                         // select t
 // depth 0: window; 1 on success. Called again while open, it keeps the OpenGL
 // context (and the buffers it was opened with) and changes only the window.
 int Graphics(int width, int height, int depth, int rate, int flags);
+// Closes the window and its context; the render device forgets every GPU object
+// of it. The next Graphics() opens a new one.
+void CloseGraphics();
+
+// Which OpenGL the next display opens: the compatibility profile the fixed-function
+// back end draws with (the default), a 3.3 core-profile context, or an OpenGL ES 3.0
+// context, both drawn by the shader back end. VANTOR_RENDERER=shaders or =gles in
+// the environment chooses as well; a choice made in the program wins.
+enum class DisplayContext { FixedFunction, Core33, ES30 };
+void ChooseDisplayContext(DisplayContext context);
+DisplayContext ChosenDisplayContext(); // what the next display opens
+DisplayContext OpenDisplayContext();   // what the open display uses
+const char* DisplayContextName(DisplayContext context); // "OpenGL 3.3 core profile", ...
 void Flip(int sync); // present; -1 paces to the opening rate
 void HidePointer();
 void ShowPointer();
@@ -32,21 +47,7 @@ int WindowResized();
 int GraphicsWidth();
 int GraphicsHeight();
 bool GraphicsOpen();
-// Names every OpenGL context the display opens, from 1; 0 while none is open. GL
-// object names made under one context mean nothing under another.
-unsigned DisplayContextSerial();
-void InitGLExtensions(); // GLEW, initialised once
-
-// Which OpenGL the next display opens: the compatibility profile the fixed-function
-// back end draws with (the default), a 3.3 core-profile context, or an OpenGL ES 3.0
-// context, both drawn by the shader back end. VANTOR_RENDERER=shaders or =gles in
-// the environment chooses as well; a choice made in the program wins.
-enum class DisplayContext { FixedFunction, Core33, ES30 };
-void ChooseDisplayContext(DisplayContext context);
-DisplayContext ChosenDisplayContext();                  // what the next display opens
-DisplayContext OpenDisplayContext();                    // what the open display uses
-const char* DisplayContextName(DisplayContext context); // "OpenGL 3.3 core", ...
-void FinishDrawing(); // waits until the GPU has drawn all it was given
+void FinishDrawing();    // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.
 void BeginFragmentCount();
 std::uint64_t EndFragmentCount();
@@ -54,14 +55,9 @@ std::uint64_t EndFragmentCount();
 // 2D layer's draw calls each add an entry (what was drawn, and its fragments); every
 // entry waits for its draw to finish. Counting each draw and the count above exclude
 // each other.
-struct DrawCount {
-    std::string what;
-    std::uint64_t fragments = 0;
-};
+using DrawCount = render::DrawCount;
 void CountEachDraw(bool on);
 bool CountingEachDraw();
-void BeginDrawCount();
-void EndDrawCount(std::string what);
 std::vector<DrawCount> TakeDrawCounts(); // the entries since the last call
 
 // Forces every later Graphics() call into a window (every mode then "exists").

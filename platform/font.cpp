@@ -148,7 +148,9 @@ std::vector<TGlyphQuad> TFont::Layout(const std::string& text) const {
     return quads;
 }
 
-unsigned TFont::Texture() {
-    if (texture_ == 0) texture_ = UploadTexture(*atlas_, true, false);
+render::TextureId TFont::Texture() {
+    if (!render::Live(texture_)) texture_ = render::CreateImageTexture(*atlas_, true, false);
     return texture_;
 }
+
+TFont::~TFont() { render::DeleteTexture(texture_); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pixmap.h"
+#include "render/device.h"
 
 // One glyph on screen, in pixels from the top left of the text, and in the texture.
 struct TGlyphQuad {
@@ -23,7 +24,10 @@ class TFont {
     int Width(const std::string& text) const;                      // advance of the whole line
     int Height() const { return line_height_; }                    // one line
     std::vector<TGlyphQuad> Layout(const std::string& text) const; // UTF-8 or Latin-1 text
-    unsigned Texture(); // the GL texture, uploaded at first use in the current context
+    // The texture, uploaded at first use in the current display (again after a
+    // display closed); deleted with the font.
+    render::TextureId Texture();
+    ~TFont();
 
   private:
     struct Glyph {
@@ -39,7 +43,7 @@ class TFont {
 
     std::array<Glyph, kGlyphCount> glyphs_{};
     PixmapPtr atlas_;
-    unsigned texture_ = 0;
+    render::TextureId texture_ = 0;
     int line_height_ = 0;
     int ascender_ = 0;
 };

@@ -1,14 +1,12 @@
-// The 2D image layer on fixed-function OpenGL: images are packed per image into
-// texture pages when loaded while the display is open (else at their first draw),
-// then every draw is one quad placed by the persistent draw state, or a copy of the
-// texels where the quad would show each on a pixel of its own. Quads are held back
-// and sent together, in the order they were drawn, until the texture page or the
-// blend mode changes or something else draws (Flush2D). The layer caches the blend
-// mode and the texture it last bound; both are reset whenever its GL state is
-// rebuilt.
+// The 2D image layer: images are packed per image into texture pages when loaded
+// while the display is open (else at their first draw), then every draw is one
+// quad placed by the persistent draw state, or a copy of the texels where the quad
+// would show each on a pixel of its own. Quads are held back and sent together to
+// the render device, in the order they were drawn, until the texture page or the
+// blend mode changes or something else draws (Flush2D). Pages of a display that
+// closed are made again at the image's next draw.
 #include "image2d.h"
 
-#include <GL/glew.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -21,10 +19,10 @@
 
 #include "display.h"
 #include "font.h"
+#include "render/device.h"
 #include "texture_upload.h"
 
 namespace {
-constexpr GLuint kUnknownTexture = ~0u;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr int kFontPixelHeight = 14;
 
@@ -34,7 +32,6 @@ struct DrawState {
     float scale_x = 1, scale_y = 1;
     int blend = SOLIDBLEND;
     int view_width = 0, view_height = 0;
-    GLuint bound_texture = kUnknownTexture; // 0 while texturing is off
 };
 
 DrawState state;
@@ -42,10 +39,9 @@ DrawState state;
 // Quads held back: all from one texture page (or none), each vertex with its own
 // position, texture coordinates and colour.
 struct QuadBatch {
-    static constexpr int kFloatsPerVertex = 8; // x, y, u, v, r, g, b, a
-    GLuint texture = 0;
+    render::TextureId texture = 0;
     int quads = 0;
-    std::vector<GLfloat> vertices;
+    std::vector<render::Vertex2D> vertices;
 };
 
 QuadBatch batch;
@@ -89,48 +85,12 @@ TFont* CurrentFont() { return chosen_font ? chosen_font.get() : DefaultFont(); }
 
 void ApplyBlend(int mode) {
     Flush2D();
-    switch (mode) {
-    case MASKBLEND:
-        glDisable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GEQUAL, 0.5f);
-        return;
-    case ALPHABLEND:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case LIGHTBLEND:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case SHADEBLEND:
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        break;
-    default:
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
-        return;
-    }
-    glEnable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+    render::Set2DBlend(mode);
 }
 
 bool BlendsOrTestsAlpha(int mode) {
     return mode >= MASKBLEND && mode <= SHADEBLEND && mode != SOLIDBLEND;
 }
-
-void UseTexture(GLuint name) {
-    if (state.bound_texture == name) return;
-    if (state.bound_texture == 0 || state.bound_texture == kUnknownTexture) glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, name);
-    state.bound_texture = name;
-}
-
-void UseNoTexture() {
-    if (state.bound_texture == 0) return;
-    glDisable(GL_TEXTURE_2D);
-    state.bound_texture = 0;
-}
-
-void UseDrawColour() { glColor4f(state.red, state.green, state.blue, state.alpha); }
 
 // Places points given in pixels relative to an origin: scaled, then rotated
 // (clockwise on screen for positive angles, as y points down), then moved there.
@@ -141,36 +101,29 @@ struct Placement {
 
     float X(float px, float py) const { return x + xx * px + xy * py; }
     float Y(float px, float py) const { return y + yx * px + yy * py; }
-    void Vertex(float px, float py) const { glVertex2f(X(px, py), Y(px, py)); }
 };
 
-void Quad(const Placement& at, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-          float v1) {
-    glTexCoord2f(u0, v0);
-    at.Vertex(x0, y0);
-    glTexCoord2f(u1, v0);
-    at.Vertex(x1, y0);
-    glTexCoord2f(u1, v1);
-    at.Vertex(x1, y1);
-    glTexCoord2f(u0, v1);
-    at.Vertex(x0, y1);
-}
-
-// Adds a quad, in the current colour, to the batch, which is sent first when it
-// holds quads of another texture page.
-void BatchQuad(GLuint texture, const Placement& at, float x0, float y0, float x1, float y1,
-               float u0, float v0, float u1, float v1) {
-    if (batch.quads > 0 && batch.texture != texture) Flush2D();
-    batch.texture = texture;
-    batch.quads += 1;
-    const auto vertex = [&at](float px, float py, float u, float v) {
-        batch.vertices.insert(batch.vertices.end(), {at.X(px, py), at.Y(px, py), u, v, state.red,
-                                                     state.green, state.blue, state.alpha});
+// The four corners of a quad, in drawing order, in the current colour.
+void AddQuad(std::vector<render::Vertex2D>& out, const Placement& at, float x0, float y0, float x1,
+             float y1, float u0, float v0, float u1, float v1) {
+    const auto vertex = [&](float px, float py, float u, float v) {
+        out.push_back({at.X(px, py), at.Y(px, py), u, v, state.red, state.green, state.blue,
+                       state.alpha});
     };
     vertex(x0, y0, u0, v0);
     vertex(x1, y0, u1, v0);
     vertex(x1, y1, u1, v1);
     vertex(x0, y1, u0, v1);
+}
+
+// Adds a quad, in the current colour, to the batch, which is sent first when it
+// holds quads of another texture page.
+void BatchQuad(render::TextureId texture, const Placement& at, float x0, float y0, float x1,
+               float y1, float u0, float v0, float u1, float v1) {
+    if (batch.quads > 0 && batch.texture != texture) Flush2D();
+    batch.texture = texture;
+    batch.quads += 1;
+    AddQuad(batch.vertices, at, x0, y0, x1, y1, u0, v0, u1, v1);
 }
 
 // Modes in which a fragment of alpha 0 leaves the picture as it is.
@@ -198,7 +151,7 @@ bool ChangesNothing(const Placement& at, float x0, float y0, float x1, float y1)
 // unrotated, at scale 1 or mirrored upright, corners on whole pixels), the texels
 // are copied instead: the same pixels, with no texturing or filtering to work out.
 bool DrawsAsCopy(const TImage& image, const Placement& at, float x0, float y0) {
-    if (state.blend != SOLIDBLEND || !glBlitFramebuffer) return false;
+    if (state.blend != SOLIDBLEND || !render::CopiesAvailable()) return false;
     if (state.red != 1 || state.green != 1 || state.blue != 1 || state.alpha != 1) return false;
     if (image.flags & MIPMAPPEDIMAGE) return false;
     if (state.cos_rotation != 1 || state.sin_rotation != 0 || state.scale_x != 1) return false;
@@ -207,24 +160,14 @@ bool DrawsAsCopy(const TImage& image, const Placement& at, float x0, float y0) {
     return x == std::floor(x) && y == std::floor(y) && state.view_height > 0;
 }
 
-GLuint page_reader = 0; // a framebuffer for reading pages, made in the display's context
-
-// Copies the cell's texels to the quad's pixels (view y runs down, GL's up).
+// Copies the cell's texels to the quad's pixels.
 void CopyCell(const TImage& image, const TImageCell& cell, const Placement& at, float x0, float y0,
               float x1, float y1) {
     Flush2D(); // quads drawn before stay under the copy
-    if (!page_reader) glGenFramebuffers(1, &page_reader);
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, page_reader);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           image.gl_pages[cell.page], 0);
-    const auto row = [](float y) { return state.view_height - static_cast<GLint>(y); };
-    glBlitFramebuffer(cell.x, cell.y, cell.x + image.width, cell.y + image.height,
-                      static_cast<GLint>(at.X(x0, y0)), row(at.Y(x0, y0)),
-                      static_cast<GLint>(at.X(x1, y1)), row(at.Y(x1, y1)), GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    render::Copy2DCell(image.pages[cell.page], cell.x, cell.y, image.width, image.height,
+                       static_cast<int>(at.X(x0, y0)), static_cast<int>(at.Y(x0, y0)),
+                       static_cast<int>(at.X(x1, y1)), static_cast<int>(at.Y(x1, y1)),
+                       state.view_height);
 }
 
 std::string BatchLabel() {
@@ -234,22 +177,14 @@ std::string BatchLabel() {
     return label;
 }
 
-void GlyphQuads(const Placement& at, const std::vector<TGlyphQuad>& glyphs) {
-    glBegin(GL_QUADS);
+// The glyphs' quads placed at `at`, for the device (the colour is given with them).
+std::vector<render::Vertex2D> GlyphVertices(const Placement& at,
+                                            const std::vector<TGlyphQuad>& glyphs) {
+    std::vector<render::Vertex2D> vertices;
+    vertices.reserve(glyphs.size() * 4);
     for (const TGlyphQuad& g : glyphs)
-        Quad(at, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1);
-    glEnd();
-}
-
-// Window pixels with the origin top left and y down, for viewports of width x height.
-void LoadPixelMatrices(int width, int height) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+        AddQuad(vertices, at, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1);
+    return vertices;
 }
 
 // ---- Texture pages ----
@@ -304,7 +239,7 @@ void UploadPage(TImage& image, int first, int count, const PagePlan& plan) {
     PixmapPtr page = CreatePixmap(plan.width, plan.height, PixelFormat::RGBA8888);
     if (!page) return;
     const int slot_width = image.width + 2, slot_height = image.height + 2;
-    const int page_index = static_cast<int>(image.gl_pages.size());
+    const int page_index = static_cast<int>(image.pages.size());
     const bool mipmapped = (image.flags & MIPMAPPEDIMAGE) != 0;
     for (int i = 0; i < count; ++i) {
         const int slot_x = i % plan.columns * slot_width;
@@ -321,15 +256,16 @@ void UploadPage(TImage& image, int first, int count, const PagePlan& plan) {
                                   static_cast<float>(slot_y + 1 + image.height) * texel_v,
                                   !mipmapped && AllTransparent(*image.frames[first + i])};
     }
-    image.gl_pages.push_back(UploadTexture(*page, (image.flags & FILTEREDIMAGE) != 0, mipmapped));
+    image.pages.push_back(
+        render::CreateImageTexture(*page, (image.flags & FILTEREDIMAGE) != 0, mipmapped));
 }
 
 // Frames that do not fit in a texture of the largest size keep page -1 and are not drawn.
 void UploadImage(TImage& image) {
     const int frame_count = static_cast<int>(image.frames.size());
     image.cells.assign(frame_count, TImageCell{});
-    GLint max_size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    image.pages.clear();
+    const int max_size = render::MaxTextureSize();
     const int slot_width = image.width + 2, slot_height = image.height + 2;
     const int per_page = (max_size / slot_width) * (max_size / slot_height);
     if (per_page == 0) return;
@@ -390,11 +326,10 @@ bool MayDraw(const char* call) {
 
 void Refuse2DDrawing(const std::string& reason) { drawing_refused = reason; }
 
+// Pages of a closed display are dead handles, which the device ignores.
 TImage::~TImage() {
-    if (gl_pages.empty() || !GraphicsOpen()) return;
-    for (unsigned name : gl_pages)
-        if (state.bound_texture == name) state.bound_texture = kUnknownTexture;
-    glDeleteTextures(static_cast<GLsizei>(gl_pages.size()), gl_pages.data());
+    for (render::TextureId page : pages)
+        render::DeleteTexture(page);
 }
 
 ImagePtr LoadImage(const std::string& path, int flags) {
@@ -430,7 +365,8 @@ int ImageHeight(const ImagePtr& image) { return image ? image->height : 0; }
 void DrawImage(const ImagePtr& image, float x, float y, int frame) {
     if (!MayDraw("DrawImage")) return;
     if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
-    if (image->cells.empty()) {
+    const bool pages_gone = !image->pages.empty() && !render::Live(image->pages.front());
+    if (image->cells.empty() || pages_gone) {
         if (!GraphicsOpen()) return;
         UploadImage(*image);
     }
@@ -445,7 +381,7 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame) {
         CopyCell(*image, cell, at, left, top, right, bottom);
         return;
     }
-    BatchQuad(image->gl_pages[cell.page], at, left, top, right, bottom, cell.u0, cell.v0, cell.u1,
+    BatchQuad(image->pages[cell.page], at, left, top, right, bottom, cell.u0, cell.v0, cell.u1,
               cell.v1);
 }
 
@@ -460,27 +396,12 @@ void Flush2D() {
     if (batch.quads == 0) return;
     // Taken first: counting the draw's fragments flushes too.
     const int quads = std::exchange(batch.quads, 0);
-    state.bound_texture = kUnknownTexture; // others may have bound textures meanwhile
-    if (batch.texture)
-        UseTexture(batch.texture);
-    else
-        UseNoTexture();
-    if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    if (glClientActiveTextureARB) glClientActiveTextureARB(GL_TEXTURE0);
-    constexpr GLsizei stride = QuadBatch::kFloatsPerVertex * sizeof(GLfloat);
-    const GLfloat* data = batch.vertices.data();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, stride, data);
-    glTexCoordPointer(2, GL_FLOAT, stride, data + 2);
-    glColorPointer(4, GL_FLOAT, stride, data + 4);
-    BeginDrawCount();
-    glDrawArrays(GL_QUADS, 0, 4 * quads);
-    if (CountingEachDraw()) EndDrawCount(BatchLabel());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    if (render::CountingEachDraw()) {
+        const std::string label = BatchLabel();
+        render::Draw2DQuads(batch.texture, batch.vertices.data(), quads, &label);
+    } else {
+        render::Draw2DQuads(batch.texture, batch.vertices.data(), quads);
+    }
     batch.vertices.clear();
 }
 
@@ -489,17 +410,13 @@ void DrawText(const std::string& text, float x, float y) {
     TFont* font = CurrentFont();
     if (!font || text.empty() || !GraphicsOpen()) return;
     Flush2D();
-    UseTexture(font->Texture());
-    UseDrawColour();
     // Without blending or an alpha test glyphs would show as solid boxes, so
     // solid-mode text drops its transparent texels.
     const bool test_alpha_here = !BlendsOrTestsAlpha(state.blend);
-    if (test_alpha_here) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GEQUAL, 0.5f);
-    }
-    GlyphQuads(Placement{x, y}, font->Layout(text));
-    if (test_alpha_here) glDisable(GL_ALPHA_TEST);
+    const float colour[4] = {state.red, state.green, state.blue, state.alpha};
+    const auto vertices = GlyphVertices(Placement{x, y}, font->Layout(text));
+    render::Draw2DGlyphs(font->Texture(), colour, test_alpha_here, vertices.data(),
+                         static_cast<int>(vertices.size() / 4));
 }
 
 int TextWidth(const std::string& text) {
@@ -543,61 +460,30 @@ void Set2DView(int width, int height) {
     Flush2D();
     state.view_width = width;
     state.view_height = height;
-    glViewport(0, 0, width, height);
-    LoadPixelMatrices(width, height);
+    render::Set2DView(width, height);
 }
 
-void Forget2DContextObjects() { page_reader = 0; }
+void Forget2DContextObjects() { batch = QuadBatch{}; }
 
 void Init2DState(int width, int height) {
     drawing_refused.clear();
-    Set2DView(width, height);
-    for (GLenum capability : {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST})
-        glDisable(capability);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    state.bound_texture = kUnknownTexture;
-    ApplyBlend(state.blend);
+    Flush2D();
+    state.view_width = width;
+    state.view_height = height;
+    render::Init2D(width, height, state.blend);
 }
 
 void GLDrawText(const std::string& text, int x, int y) {
     Flush2D();
     TFont* font = DefaultFont();
     if (!font || !GraphicsOpen()) {
-        glEnable(GL_TEXTURE_2D);
+        render::DrawOverlayText(0, nullptr, 0, 0, 0);
         return;
     }
-    GLint viewport[4] = {0, 0, state.view_width, state.view_height};
-    if (state.view_width == 0) glGetIntegerv(GL_VIEWPORT, viewport);
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT |
-                 GL_TRANSFORM_BIT);
-    // The matrices are kept by value: the projection stack may be only two deep, and
-    // the engine's 2D bracket can already hold a level of it.
-    GLfloat projection[16], modelview[16], texture[16];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-    glGetFloatv(GL_TEXTURE_MATRIX, texture);
-    glViewport(0, 0, viewport[2], viewport[3]);
-    LoadPixelMatrices(viewport[2], viewport[3]);
-    for (GLenum capability :
-         {GL_DEPTH_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST, GL_TEXTURE_GEN_S,
-          GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q, GL_TEXTURE_CUBE_MAP})
-        glDisable(capability);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, font->Texture());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    GlyphQuads(Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1},
-               font->Layout(text));
-    glMatrixMode(GL_TEXTURE);
-    glLoadMatrixf(texture);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(projection);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(modelview);
-    glPopAttrib();
-    glEnable(GL_TEXTURE_2D);
-    state.bound_texture = kUnknownTexture;
+    const auto vertices = GlyphVertices(
+        Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1}, font->Layout(text));
+    render::DrawOverlayText(font->Texture(), vertices.data(), static_cast<int>(vertices.size() / 4),
+                            state.view_width, state.view_height);
 }
 
 FontPtr LoadFont(const std::string& path, int pixel_height) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pixmap.h"
+#include "render/device.h"
 
 // Blend modes of SetBlend.
 constexpr int MASKBLEND = 1;  // no blending, alpha test passes alpha >= 0.5
@@ -23,7 +24,7 @@ constexpr int MIPMAPPEDIMAGE = 8;
 
 // Where one frame sits among its image's textures.
 struct TImageCell {
-    int page = -1;    // texture in gl_pages; -1 when the frame cannot be drawn
+    int page = -1;    // texture in pages; -1 when the frame cannot be drawn
     int x = 0, y = 0; // its top-left texel in the page, for copying it whole
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     bool clear = false; // every texel has alpha 0, and no mipmap mixes in a neighbour
@@ -34,17 +35,18 @@ struct TImage {
     float handle_x = 0, handle_y = 0;
     int flags = 0;
     std::vector<PixmapPtr> frames; // one RGBA pixmap per cell
-    // All cells share one texture (more only past the GL size limit), so drawing
+    // All cells share one texture (more only past the size limit), so drawing
     // frame after frame binds nothing new. Each cell is bordered by one texel copied
     // from its own edge, so filtering never reaches a neighbour. Made at loading
-    // while the display is open, else at the first draw.
-    std::vector<unsigned> gl_pages;
+    // while the display is open, else at the first draw (again after the display
+    // that held them closed).
+    std::vector<render::TextureId> pages;
     std::vector<TImageCell> cells; // one per frame once uploaded
 
     TImage() = default;
     TImage(const TImage&) = delete;
     TImage& operator=(const TImage&) = delete;
-    ~TImage(); // deletes the textures while the display is open
+    ~TImage(); // deletes the textures
 };
 using ImagePtr = std::shared_ptr<TImage>;
 

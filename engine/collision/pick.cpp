@@ -1,7 +1,5 @@
 #include "collision/pick.h"
 
-#include <GL/glu.h>
-
 #include <tuple>
 
 #include "collision/collision_info.h"
@@ -9,6 +7,7 @@
 #include "core/camera.h"
 #include "core/global.h"
 #include "geometry/mesh.h"
+#include "render/device.h"
 
 TEntity::EntityList TPick::ent_list;
 float TPick::picked_x = 0.0f, TPick::picked_y = 0.0f, TPick::picked_z = 0.0f;
@@ -25,10 +24,9 @@ namespace {
 // The window point (x, wy) at window depth z, unprojected into user space; false
 // when the camera's matrices cannot be inverted (it never rendered).
 bool Unproject(const TCamera& cam, float x, float wy, float z, collision::Vector& out) {
-    double ox, oy, oz;
-    if (gluUnProject(x, wy, z, cam.mod_mat, cam.proj_mat, cam.viewport, &ox, &oy, &oz) != GL_TRUE)
-        return false;
-    out = {static_cast<float>(ox), static_cast<float>(oy), -static_cast<float>(oz)};
+    double o[3];
+    if (!render::UnprojectPoint(cam.Matrices(), x, wy, z, o)) return false;
+    out = {static_cast<float>(o[0]), static_cast<float>(o[1]), -static_cast<float>(o[2])};
     return true;
 }
 

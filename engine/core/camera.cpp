@@ -1,9 +1,5 @@
 #include "core/camera.h"
 
-#include <GL/glew.h>
-
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -148,13 +144,16 @@ int TCamera::CameraFogRange(float near_dist, float far_dist) {
 // ---- One rendering pass ----
 
 int TCamera::Update() {
-    glViewport(vx, vy, vwidth, vheight);
-    int box[4];
-    ScissorBox(box);
-    glScissor(box[0], box[1], box[2], box[3]);
-    glClearColor(cls_r, cls_g, cls_b, 1.0f);
-    Clear();
-    ApplyFog();
+    pass_.viewport[0] = vx, pass_.viewport[1] = vy;
+    pass_.viewport[2] = vwidth, pass_.viewport[3] = vheight;
+    ScissorBox(pass_.scissor);
+    pass_.clear_colour[0] = cls_r, pass_.clear_colour[1] = cls_g, pass_.clear_colour[2] = cls_b;
+    pass_.clear_colour_on = cls_color == 1;
+    pass_.clear_depth_on = cls_zbuffer == 1;
+    pass_.fog = {fog_mode > 0, fog_range_near, fog_range_far, fog_r, fog_g, fog_b};
+    pass_.ambient[0] = TGlobal::ambient_red;
+    pass_.ambient[1] = TGlobal::ambient_green;
+    pass_.ambient[2] = TGlobal::ambient_blue;
 
     const float ratio = static_cast<float>(vwidth) / static_cast<float>(vheight);
     float pixdx = 0.0f, pixdy = 0.0f;
@@ -168,40 +167,15 @@ int TCamera::Update() {
     // The view matrix undoes the camera's world transform. The inverse transposes
     // the upper 3 x 3 part, so a scaled camera does not get its scale undone.
     const TMatrix view = mat.Inverse();
-    glLoadMatrixf(&view.grid[0][0]);
+    std::copy_n(&view.grid[0][0], 16, pass_.view);
 
-    glGetDoublev(GL_MODELVIEW_MATRIX, mod_mat);
-    glGetDoublev(GL_PROJECTION_MATRIX, proj_mat);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    render::PassMatrices matrices;
+    render::BeginPass(pass_, matrices);
+    std::copy_n(matrices.modelview, 16, mod_mat);
+    std::copy_n(matrices.projection, 16, proj_mat);
+    std::copy_n(matrices.viewport, 4, viewport);
     ExtractFrustum();
     return 0;
-}
-
-// The scissor box set by Update keeps the clear inside the viewport (and its
-// scissor rectangle).
-void TCamera::Clear() const {
-    if (cls_color == 1 && cls_zbuffer == 1) {
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (cls_color == 1) {
-        glClear(GL_COLOR_BUFFER_BIT);
-    } else if (cls_zbuffer == 1) {
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-}
-
-void TCamera::ApplyFog() const {
-    if (fog_mode <= 0) {
-        glDisable(GL_FOG);
-        return;
-    }
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, fog_range_near);
-    glFogf(GL_FOG_END, fog_range_far);
-    const GLfloat color[4] = {fog_r, fog_g, fog_b, 1.0f};
-    glFogfv(GL_FOG_COLOR, color);
 }
 
 int TCamera::accPerspective(float fovy, float aspect, float near_dist, float far_dist, float pixdx,
@@ -215,6 +189,8 @@ int TCamera::accPerspective(float fovy, float aspect, float near_dist, float far
                       focus);
 }
 
+// The eye offset moves the view volume only: the view matrix, loaded after, takes
+// the place of the eye's own shift.
 int TCamera::accFrustum(float left, float right, float bottom, float top, float near_dist,
                         float far_dist, float pixdx, float pixdy, float eyedx, float eyedy,
                         float focus) {
@@ -222,26 +198,30 @@ int TCamera::accFrustum(float left, float right, float bottom, float top, float 
         -(pixdx * (right - left) / static_cast<float>(vwidth) + eyedx * near_dist / focus);
     const float dy =
         -(pixdy * (top - bottom) / static_cast<float>(vheight) + eyedy * near_dist / focus);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    if (proj_mode == 1) {
-        glFrustum(left + dx, right + dx, bottom + dy, top + dy, near_dist, far_dist);
-    } else if (proj_mode == 2) {
-        glOrtho(left + dx, right + dx, bottom + dy, top + dy, near_dist, far_dist);
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(-eyedx, -eyedy, 0.0f);
+    pass_.projection = static_cast<render::Projection>(proj_mode == 1 || proj_mode == 2 ? proj_mode : 0);
+    pass_.left = left + dx, pass_.right = right + dx;
+    pass_.bottom = bottom + dy, pass_.top = top + dy;
+    pass_.near_dist = near_dist, pass_.far_dist = far_dist;
     return 0;
+}
+
+render::PassMatrices TCamera::Matrices() const {
+    render::PassMatrices m;
+    std::copy_n(mod_mat, 16, m.modelview);
+    std::copy_n(proj_mat, 16, m.projection);
+    std::copy_n(viewport, 4, m.viewport);
+    return m;
 }
 
 // ---- Frustum and projection ----
 
 int TCamera::ExtractFrustum() {
+    // The matrices the last pass set, as the device keeps them (single precision).
     float proj[16], modl[16], clip[4][4];
-    glGetFloatv(GL_PROJECTION_MATRIX, proj);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modl);
+    for (int i = 0; i < 16; ++i) {
+        proj[i] = static_cast<float>(proj_mat[i]);
+        modl[i] = static_cast<float>(mod_mat[i]);
+    }
     for (int r = 0; r < 4; r++) {
         for (int c = 0; c < 4; c++) {
             float sum = 0.0f;
@@ -300,11 +280,11 @@ float TCamera::EntityInView(const std::shared_ptr<TEntity>& ent) {
 
 int TCamera::CameraProject(float x, float y, float z) {
     // A failed projection (a point in the eye plane) leaves the window coordinates 0.
-    GLdouble wx = 0.0, wy = 0.0, wz = 0.0;
-    gluProject(x, y, -z, mod_mat, proj_mat, viewport, &wx, &wy, &wz);
-    projected_x = static_cast<float>(wx - vx);
-    projected_y = static_cast<float>((vy + vheight) - wy);
-    projected_z = static_cast<float>(wz);
+    double window[3] = {0.0, 0.0, 0.0};
+    render::ProjectPoint(Matrices(), x, y, -z, window);
+    projected_x = static_cast<float>(window[0] - vx);
+    projected_y = static_cast<float>((vy + vheight) - window[1]);
+    projected_z = static_cast<float>(window[2]);
     return 0;
 }
 

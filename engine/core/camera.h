@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/entity.h"
+#include "render/device.h"
 
 class TCamera : public TEntity {
   public:
@@ -75,7 +76,9 @@ class TCamera : public TEntity {
     int accFrustum(float left, float right, float bottom, float top, float near_dist,
                    float far_dist, float pixdx, float pixdy, float eyedx, float eyedy, float focus);
 
+    // The matrices and viewport of the last pass, as the device projects points with.
+    render::PassMatrices Matrices() const;
+
   private:
-    void Clear() const;
-    void ApplyFog() const;
+    render::Pass pass_; // filled by Update and accFrustum, then handed to the device
 };

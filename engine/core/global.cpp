@@ -1,7 +1,5 @@
 #include "core/global.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +8,12 @@
 
 #include "core/hardware_info.h"
 #include "core/korva2d.h"
+#include "core/light.h"
 #include "core/render_target.h"
+#include "geometry/texture.h"
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
+#include "render/device.h"
 #include "vantor.h" // VantorError
 
 int TGlobal::width = 0;
@@ -107,18 +108,6 @@ const JitterTable* FindJitterTable(int samples) {
     return found == std::end(jitter_tables) ? nullptr : &*found;
 }
 
-// The colour matrix stack exists only with the imaging subset; pushing it elsewhere
-// would raise an error and push the texture stack a second time. (GLEW's own flag
-// claims the subset wherever its entry points exist, so ask the extension string.)
-bool HasColorMatrix() {
-    return THardwareInfo::Extensions.find("GL_ARB_imaging") != std::string::npos;
-}
-
-// Every server attribute group: the twenty defined bits.
-constexpr GLbitfield ALL_SERVER_ATTRIB_BITS = 0x000FFFFF;
-
-const GLenum matrix_stacks[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE, GL_COLOR};
-
 std::terminate_handler default_terminate = nullptr;
 
 } // namespace
@@ -167,7 +156,16 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
         SetUpContext();
     else
         GraphicsInit();
+    if (!reopening) TLight::ClaimSlots();
     TKorva2D::Refuse2DOutside();
+    return 0;
+}
+
+int TGlobal::EndGraphics() {
+    if (!GraphicsOpen()) return 0;
+    TRenderTarget::SetRenderTarget(nullptr);
+    CloseGraphics();
+    TTexture::ForgetDeadTextures();
     return 0;
 }
 
@@ -192,7 +190,7 @@ int TGlobal::AntiAlias(int samples) {
 }
 
 int TGlobal::Wireframe(int enable) {
-    glPolygonMode(GL_FRONT, enable ? GL_LINE : GL_FILL);
+    render::SetWireframe(enable != 0);
     return 0;
 }
 
@@ -210,53 +208,18 @@ int TGlobal::GraphicsInit() {
 }
 
 void TGlobal::SetUpContext() {
-    InitGLExtensions();
     THardwareInfo::GetInfo();
     vbo_enabled = THardwareInfo::VBOSupport;
     TRenderTarget::SetUpContext();
     PushAllState();
     EnableStates();
-    SetFixedState();
 }
 
 int TGlobal::EnableStates() {
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_FOG);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_NORMALIZE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
+    render::Set3DState();
     return 0;
 }
 
-void TGlobal::SetFixedState() {
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glAlphaFunc(GL_GEQUAL, 0.5f);
-}
+void TGlobal::PushAllState() { render::SaveState(); }
 
-void TGlobal::PushAllState() {
-    glPushAttrib(ALL_SERVER_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    for (GLenum stack : matrix_stacks) {
-        if (stack == GL_COLOR && !HasColorMatrix()) continue;
-        glMatrixMode(stack);
-        glPushMatrix();
-    }
-}
-
-void TGlobal::PopAllState() {
-    glPopClientAttrib();
-    glPopAttrib();
-    for (GLenum stack : matrix_stacks) {
-        if (stack == GL_COLOR && !HasColorMatrix()) continue;
-        glMatrixMode(stack);
-        glPopMatrix();
-    }
-}
+void TGlobal::PopAllState() { render::RestoreState(); }

@@ -36,6 +36,8 @@ class TGlobal {
     static float j[16][2]; // jitter offsets in pixels: [pass][0] x, [pass][1] y
 
     // Also makes an uncaught VantorError end the program as EndOnUncaughtError does.
+    // Finishes drawing into a texture, forgets the display's GPU objects and closes it.
+    static int EndGraphics();
     static int Graphics3D(int width, int height, int depth, int mode, int rate);
     // Terminate handler: an uncaught VantorError's line on standard error, then
     // exit status 1; any other exception goes to the handler there was before.
@@ -62,6 +64,7 @@ class TGlobal {
     // Probes the driver and puts the current context into the engine's state, the
     // 2D layer's state pushed beneath it.
     static void SetUpContext();
+    // The engine's fixed drawing state (lighting, depth, fog, culling, scissor).
     static int EnableStates();
     // depth: the mesh's squared distance from the camera, which orders opaque meshes
     static int RenderListAdd(const std::shared_ptr<TMesh>& mesh, RenderList& list, float depth = 0);
@@ -72,11 +75,9 @@ class TGlobal {
     static void SortRenderList(RenderList& list);
     static int UpdateSprites(const std::shared_ptr<TCamera>& cam, const RenderList& list);
 
-    // The fixed OpenGL state shared by display opening and the end of each 2D bracket.
-    static void SetFixedState();
-    // Pushes every attribute group and the matrix stacks (the other side's state).
+    // Keeps the other side's whole drawing state (the 2D layer's) aside.
     static void PushAllState();
-    // Pops what PushAllState pushed, in reverse.
+    // Brings back what PushAllState kept.
     static void PopAllState();
 
   private:

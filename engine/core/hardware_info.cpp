@@ -1,11 +1,10 @@
 #include "core/hardware_info.h"
 
-#include <GL/glew.h>
-
 #include <vector>
 
 #include "platform/log.h"
 #include "platform/stream.h"
+#include "render/device.h"
 
 int THardwareInfo::ScreenWidth = 0;
 int THardwareInfo::ScreenHeight = 0;
@@ -15,6 +14,8 @@ std::string THardwareInfo::Vendor;
 std::string THardwareInfo::Renderer;
 std::string THardwareInfo::OGLVersion;
 std::string THardwareInfo::Extensions;
+std::string THardwareInfo::BackEnd;
+std::string THardwareInfo::Profile;
 int THardwareInfo::VBOSupport = 0;
 int THardwareInfo::GLTCSupport = 0;
 int THardwareInfo::S3TCSupport = 0;
@@ -35,17 +36,6 @@ int THardwareInfo::MaxLights = 0;
 
 namespace {
 
-std::string GLString(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-int GLInteger(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 // The report's lines, in order.
 std::vector<std::string> ReportLines() {
     std::vector<std::string> lines = {
@@ -54,6 +44,8 @@ std::vector<std::string> ReportLines() {
         "Vendor:         " + THardwareInfo::Vendor,
         "Renderer:       " + THardwareInfo::Renderer,
         "OpenGL-Version: " + THardwareInfo::OGLVersion,
+        "Profile:        " + THardwareInfo::Profile,
+        "Back end:       " + THardwareInfo::BackEnd,
         "",
         "Max Texture Units: " + std::to_string(THardwareInfo::MaxTextures),
         "Max Texture Size:  " + std::to_string(THardwareInfo::MaxTexSize),
@@ -97,14 +89,17 @@ void THardwareInfo::ReadExtensionSupport(const std::string& extensions) {
 }
 
 int THardwareInfo::GetInfo() {
-    Vendor = GLString(GL_VENDOR);
-    Renderer = GLString(GL_RENDERER);
-    OGLVersion = GLString(GL_VERSION);
-    Extensions = GLString(GL_EXTENSIONS);
+    const render::DeviceInfo& device = render::Info();
+    Vendor = device.vendor;
+    Renderer = device.renderer;
+    OGLVersion = device.version;
+    Profile = device.profile;
+    BackEnd = device.back_end;
+    Extensions = device.extensions;
     ReadExtensionSupport(Extensions);
-    MaxTextures = GLInteger(GL_MAX_TEXTURE_UNITS);
-    MaxTexSize = GLInteger(GL_MAX_TEXTURE_SIZE);
-    MaxLights = GLInteger(GL_MAX_LIGHTS);
+    MaxTextures = device.max_texture_units;
+    MaxTexSize = device.max_texture_size;
+    MaxLights = device.max_lights;
     return 0;
 }
 

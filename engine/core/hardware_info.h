@@ -1,5 +1,5 @@
-// THardwareInfo: what the OpenGL implementation offers, probed once when the
-// display opens, and a report of it on standard output or in "VantorLog.txt".
+// THardwareInfo: what the render device and its OpenGL context offer, read when
+// the display opens, and a report of it on standard output or in "VantorLog.txt".
 #pragma once
 #include <string>
 
@@ -7,6 +7,8 @@ class THardwareInfo {
   public:
     static int ScreenWidth, ScreenHeight, ScreenDepth, ScreenHertz;
     static std::string Vendor, Renderer, OGLVersion, Extensions;
+    static std::string BackEnd; // the render device's back end: "fixed-function" or "shaders"
+    static std::string Profile; // the context's: "compatibility", "core" or "es"
     static int VBOSupport, GLTCSupport, S3TCSupport, AnIsoSupport, MultiTexSupport, TexBlendSupport,
         CubemapSupport, DepthmapSupport, VPSupport, FPSupport, ShaderSupport, VSSupport, FSSupport,
         SLSupport;

@@ -1,22 +1,14 @@
 #include "core/korva2d.h"
 
-#include <GL/glew.h>
-
 #include "core/global.h"
 #include "core/render_target.h"
 #include "platform/image2d.h"
+#include "render/device.h"
 
 int TKorva2D::Text(int x, int y, const std::string& text) {
-    // Without the multitexture entry points (or a display) unit 0 is the only one.
-    if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0);
-    if (glClientActiveTextureARB) glClientActiveTextureARB(GL_TEXTURE0);
-    glDisable(GL_LIGHTING);
-    glColor3f(1, 1, 1);
-    glEnable(GL_BLEND);
+    render::BeginEngineText();
     GLDrawText(text, x, y);
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
+    render::EndEngineText();
     return 0;
 }
 
@@ -35,8 +27,7 @@ int TKorva2D::EndLumo2D() {
     Refuse2DOutside();
     TGlobal::PushAllState();
     TGlobal::EnableStates();
-    glDisable(GL_TEXTURE_2D);
-    TGlobal::SetFixedState();
+    render::DisableTexturing();
     return 0;
 }
 

@@ -1,26 +1,20 @@
 #include "core/light.h"
 
-#include <GL/glew.h>
+#include <algorithm>
+
+#include "render/device.h"
 
 int TLight::light_no = 0;
 int TLight::no_lights = 0;
 int TLight::max_lights = 8;
-const int TLight::gl_light[8] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3,
-                                 GL_LIGHT4, GL_LIGHT5, GL_LIGHT6, GL_LIGHT7};
 std::list<std::shared_ptr<TLight>> TLight::light_list;
 
 // ---- Creation, copying and freeing ----
 
-// Specular, constant attenuation and spot exponent are set only here, on the slot
-// the new count points to.
+// The slot the new count points to.
 void TLight::TakeSlot(int light_type) {
     no_lights += 1;
-    const GLenum n = gl_light[no_lights - 1];
-    glEnable(n);
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glLightfv(n, GL_SPECULAR, white);
-    if (light_type > 1) glLightf(n, GL_CONSTANT_ATTENUATION, 0.0f);
-    if (light_type == 3) glLightf(n, GL_SPOT_EXPONENT, 10.0f);
+    render::ClaimLightSlot(no_lights - 1, light_type);
 }
 
 std::shared_ptr<TLight> TLight::CreateLight(int light_type,
@@ -58,8 +52,14 @@ int TLight::FreeEntity() {
     if (!listed) return 0;
     if (no_lights > 0) no_lights -= 1;
     // The highest slot in use goes, whichever light used it this pass.
-    glDisable(gl_light[no_lights]);
+    render::ReleaseLightSlot(no_lights);
     return 0;
+}
+
+void TLight::ClaimSlots() {
+    int slot = 0;
+    for (const auto& light : light_list)
+        render::ClaimLightSlot(slot++, light->light_type);
 }
 
 // ---- Settings ----
@@ -87,29 +87,14 @@ int TLight::LightConeAngles(float inner, float outer) {
 int TLight::Update() {
     light_no += 1;
     if (light_no > no_lights) light_no = 1;
-    const GLenum n = gl_light[light_no - 1];
-    if (Hidden()) {
-        glDisable(n);
-        return 0;
-    }
-    glEnable(n);
-    // The values below are given in the light's own space.
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glMultMatrixf(&mat.grid[0][0]);
-
-    const GLfloat diffuse[4] = {red, green, blue, 1.0f};
-    glLightfv(n, GL_DIFFUSE, diffuse);
-    // A direction along the entity's forward axis, or a point at its origin.
-    const GLfloat direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-    const GLfloat point[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glLightfv(n, GL_POSITION, light_type <= 1 ? direction : point);
-    if (light_type > 1) glLightf(n, GL_LINEAR_ATTENUATION, range);
-    if (light_type == 3) {
-        const GLfloat forward[3] = {0.0f, 0.0f, -1.0f}; // user +z in internal space
-        glLightfv(n, GL_SPOT_DIRECTION, forward);
-        glLightf(n, GL_SPOT_CUTOFF, outer_ang);
-    }
-    glPopMatrix();
+    render::Light light;
+    light.slot = light_no - 1;
+    light.hidden = Hidden();
+    light.type = light_type;
+    light.red = red, light.green = green, light.blue = blue;
+    light.linear_attenuation = range;
+    light.cutoff = outer_ang;
+    std::copy_n(&mat.grid[0][0], 16, light.matrix);
+    render::SetLight(light);
     return 0;
 }

@@ -1,8 +1,6 @@
 // World rendering: every camera's pass, the render list that decides which meshes
 // are drawn and in which order, distance fading, sprite matrices and the
 // accumulation-buffer anti-aliasing around it all.
-#include <GL/glew.h>
-
 #include <algorithm>
 
 #include "core/camera.h"
@@ -12,27 +10,13 @@
 #include "geometry/sprite.h"
 #include "platform/display.h"
 #include "platform/image2d.h"
+#include "render/device.h"
 
 namespace {
 
 void RenderCameras() {
     for (const auto& cam : TCamera::cam_list)
         if (!cam->Hidden()) TGlobal::RenderCamera(cam);
-}
-
-bool HasAccumBuffer() {
-    GLint bits = 0;
-    glGetIntegerv(GL_ACCUM_RED_BITS, &bits);
-    return bits > 0;
-}
-
-// Runs an accumulation-buffer operation over the whole window, whatever scissor
-// box the last camera or the 2D layer left.
-template <class Op> void OnWholeWindow(Op op) {
-    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    glDisable(GL_SCISSOR_TEST);
-    op();
-    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 // The four parts of the drawing order, in the order they are drawn.
@@ -93,20 +77,19 @@ int TGlobal::RenderWorld() {
 int TGlobal::RenderWorldAA() {
     // Without an accumulation buffer (or passes) nothing could be averaged: draw once.
     const int passes = ACSIZE;
-    if (passes <= 0 || !HasAccumBuffer()) {
+    if (passes <= 0 || !render::HasAccumulation()) {
         jitter = 0;
         RenderCameras();
         return 0;
     }
-    OnWholeWindow([] { glClear(GL_ACCUM_BUFFER_BIT); });
+    render::ClearAccumulation();
     const float weight = 1.0f / static_cast<float>(passes);
     for (jitter = 0; jitter < passes; ++jitter) {
         RenderCameras();
-        OnWholeWindow([weight] { glAccum(GL_ACCUM, weight); });
+        render::Accumulate(weight);
     }
     jitter = 0;
-    OnWholeWindow([] { glAccum(GL_RETURN, 1.0f); });
-    glFlush();
+    render::ReturnAccumulation();
     return 0;
 }
 

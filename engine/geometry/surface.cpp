@@ -1,5 +1,3 @@
-#include <GL/glew.h>
-
 #include "geometry/surface.h"
 
 #include <algorithm>
@@ -42,10 +40,10 @@ bool HoldsVertices(const std::vector<float>& array, int per_vertex, int count) {
 // Replaces a buffer's content with at most count_bytes of the array (never more
 // than it holds).
 template <class T>
-void Upload(GLenum target, GLuint name, const std::vector<T>& array, std::size_t count_bytes) {
+void Upload(render::BuffersId buffers, render::BufferSlot slot, const std::vector<T>& array,
+            std::size_t count_bytes) {
     const std::size_t bytes = std::min(count_bytes, array.size() * sizeof(T));
-    glBindBufferARB(target, name);
-    glBufferDataARB(target, static_cast<GLsizeiptrARB>(bytes), array.data(), GL_STATIC_DRAW_ARB);
+    render::FillBuffer(buffers, slot, array.data(), bytes);
 }
 
 } // namespace
@@ -284,43 +282,44 @@ float TSurface::TriangleNZ(int tri) const {
     return e.ax * e.by - e.ay * e.bx;
 }
 
-bool TSurface::BuffersAvailable() {
-    return glGenBuffersARB && glBindBufferARB && glBufferDataARB && glDeleteBuffersARB;
-}
+bool TSurface::BuffersAvailable() { return render::BuffersAvailable(); }
 
 bool TSurface::DrawsFromBuffers() const { return vbo_enabled != 0 && BuffersAvailable(); }
 
 int TSurface::UpdateVBO() {
     if (!BuffersAvailable()) return 0;
-    if (vbo_id[VBO_COORDS] == 0) glGenBuffersARB(6, vbo_id.data());
     int changed = reset_vbo == RESET_ALL ? 31 : reset_vbo;
+    // New buffers (first use, or the display that held the old ones closed) take every array.
+    if (!render::LiveBuffers(buffers)) {
+        buffers = render::CreateBuffers();
+        changed = 31;
+    }
     // Vertices added since the last fill leave every vertex buffer short.
     if (no_verts != vbo_no_verts)
         changed |= RESET_COORDS | RESET_TEX_COORDS | RESET_NORMALS | RESET_COLORS;
 
     const auto verts = static_cast<std::size_t>(no_verts);
     if (changed & RESET_COORDS)
-        Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_COORDS], vert_coords, verts * 12);
+        Upload(buffers, render::SLOT_COORDS, vert_coords, verts * 12);
     if (changed & RESET_TEX_COORDS) {
-        Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_TEX_COORDS0], vert_tex_coords0, verts * 8);
-        Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_TEX_COORDS1], vert_tex_coords1, verts * 8);
+        Upload(buffers, render::SLOT_TEX_COORDS0, vert_tex_coords0, verts * 8);
+        Upload(buffers, render::SLOT_TEX_COORDS1, vert_tex_coords1, verts * 8);
     }
     if (changed & RESET_NORMALS)
-        Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_NORMALS], vert_norm, verts * 12);
+        Upload(buffers, render::SLOT_NORMALS, vert_norm, verts * 12);
     if (changed & RESET_COLORS)
-        Upload(GL_ARRAY_BUFFER_ARB, vbo_id[VBO_COLORS], vert_col, verts * 16);
+        Upload(buffers, render::SLOT_COLORS, vert_col, verts * 16);
     if (changed & RESET_TRIS)
-        Upload(GL_ELEMENT_ARRAY_BUFFER_ARB, vbo_id[VBO_TRIS], tris,
-               static_cast<std::size_t>(no_tris) * 6);
+        Upload(buffers, render::SLOT_TRIS, tris, static_cast<std::size_t>(no_tris) * 6);
     vbo_no_verts = no_verts;
     reset_vbo = 0;
     return 0;
 }
 
 int TSurface::FreeVBO() {
-    if (vbo_id[VBO_COORDS] == 0) return 0;
-    if (BuffersAvailable()) glDeleteBuffersARB(6, vbo_id.data());
-    vbo_id.fill(0);
+    if (buffers == 0) return 0;
+    render::DeleteBuffers(buffers); // nothing for buffers of a closed display
+    buffers = 0;
     vbo_no_verts = -1;
     return 0;
 }

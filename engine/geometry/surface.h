@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/brush.h"
+#include "render/device.h"
 
 // The arrays are laid out as OpenGL draws them and hold the engine's internal
 // space, while every vertex operation takes and returns the public one:
@@ -27,15 +28,6 @@ class TSurface {
         RESET_TRIS = 16,
         RESET_ALL = -1,
     };
-    // Slots of vbo_id.
-    enum BufferSlot : int {
-        VBO_COORDS = 0,
-        VBO_TEX_COORDS0 = 1,
-        VBO_TEX_COORDS1 = 2,
-        VBO_NORMALS = 3,
-        VBO_COLORS = 4,
-        VBO_TRIS = 5,
-    };
 
     int no_verts = 0;
     int no_tris = 0;
@@ -50,7 +42,9 @@ class TSurface {
     std::vector<float> vert_weight1, vert_weight2, vert_weight3, vert_weight4;
     TBrush brush; // never shared: painting copies values into it
     int vbo_enabled;
-    std::array<unsigned int, 7> vbo_id{}; // GL buffer names by BufferSlot; 0 = not created
+    // The device's buffers (one per render::BufferSlot); 0 = not made. Dead once
+    // the display that made them closes, and made again at the next draw.
+    render::BuffersId buffers = 0;
     // Capacities. Once the first vertex (triangle) is added the arrays hold exactly
     // this many vertices (triangles); the spare entries past the counts are zero.
     int vert_array_size = 1;
@@ -107,7 +101,7 @@ class TSurface {
     float TriangleNX(int tri) const;
     float TriangleNY(int tri) const;
     float TriangleNZ(int tri) const;
-    // Need the GL context. UpdateVBO makes the buffers if needed and refills the
+    // Need the display. UpdateVBO makes the buffers if needed and refills the
     // changed ones; any buffer filled with fewer vertices than no_verts is refilled.
     // Both do nothing where the driver has no buffer objects.
     int UpdateVBO();

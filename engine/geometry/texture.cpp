@@ -1,7 +1,5 @@
 #include "geometry/texture.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -9,7 +7,6 @@
 #include "core/render_target.h"
 #include "geometry/brush.h"
 #include "geometry/texture_filter.h"
-#include "platform/display.h"
 #include "platform/filesystem.h"
 #include "platform/image2d.h"
 #include "platform/log.h"
@@ -19,82 +16,62 @@ std::list<std::shared_ptr<TTexture>> TTexture::tex_list;
 
 namespace {
 
+using render::CubeFace;
+
 // Where each face of a strip is uploaded, by face number.
-const GLenum cube_load_targets[6] = {
-    GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_POSITIVE_X,
-    GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
+const CubeFace cube_load_faces[6] = {
+    render::FACE_NEGATIVE_X, render::FACE_POSITIVE_Z, render::FACE_POSITIVE_X,
+    render::FACE_NEGATIVE_Z, render::FACE_POSITIVE_Y, render::FACE_NEGATIVE_Y,
 };
 
 // Where BackBufferToTex writes each face. Up and down are swapped against the load
-// targets because the cube-map texture matrix mirrors y and z when drawing.
-const GLenum cube_copy_targets[6] = {
-    GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_POSITIVE_X,
-    GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, GL_TEXTURE_CUBE_MAP_POSITIVE_Y,
+// faces because the cube-map texture matrix mirrors y and z when drawing.
+const CubeFace cube_copy_faces[6] = {
+    render::FACE_NEGATIVE_X, render::FACE_POSITIVE_Z, render::FACE_POSITIVE_X,
+    render::FACE_NEGATIVE_Z, render::FACE_NEGATIVE_Y, render::FACE_POSITIVE_Y,
 };
 
-// The row length stays set after the upload, as later uploads set their own.
-void UploadLevel(GLenum target, int level, const TPixmap& image) {
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.pitch / BytesPerPixel(image.format));
-    glTexImage2D(target, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.PixelPtr(0, 0));
-}
-
-// Uploads level 0 to the bound 2D texture and, when mipmapped, every halved level
-// down to 1 x 1. Returns the number of the last level.
-int UploadImage(PixmapPtr image, bool mipmapped) {
-    UploadLevel(GL_TEXTURE_2D, 0, *image);
+// Uploads level 0 and, when mipmapped, every halved level down to 1 x 1. Returns
+// the number of the last level.
+int UploadImage(render::TextureId texture, PixmapPtr image, bool mipmapped) {
+    render::UploadTextureLevel(texture, render::FACE_NONE, 0, *image);
     int level = 0;
     while (mipmapped && (image->width > 1 || image->height > 1)) {
         image = ResizePixmap(image, std::max(image->width / 2, 1), std::max(image->height / 2, 1));
-        UploadLevel(GL_TEXTURE_2D, ++level, *image);
+        render::UploadTextureLevel(texture, render::FACE_NONE, ++level, *image);
     }
     return level;
 }
 
-// Makes a GL name for one frame and uploads its window at power-of-two size.
+// Makes a texture for one frame and uploads its window at power-of-two size.
 // False when the power-of-two image is too large to be made.
 bool UploadFrame(TTexture& tex, int frame, const PixmapPtr& window) {
     const PixmapPtr image = TTexture::AdjustPixmap(window);
     if (!image) return false;
     tex.width = image->width;
     tex.height = image->height;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    tex.gl_context = DisplayContextSerial();
-    glBindTexture(GL_TEXTURE_2D, name);
-    tex.no_mipmaps = UploadImage(image, tex.flags & TEX_MIPMAPPED);
-    tex.gltex[frame] = name;
+    const render::TextureId texture = render::CreateTexture(render::TextureShape::Flat);
+    tex.no_mipmaps = UploadImage(texture, image, tex.flags & TEX_MIPMAPPED);
+    tex.frame_textures[frame] = texture;
     return true;
 }
 
 // Uploads the six faces of tex.pixmap, side by side, as one cube map.
 bool UploadCubeFaces(TTexture& tex, int face_width, int face_height) {
     tex.no_frames = 1;
-    tex.gltex.assign(1, 0);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    tex.gl_context = DisplayContextSerial();
-    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    tex.frame_textures.assign(1, 0);
+    const render::TextureId texture = render::CreateTexture(render::TextureShape::Cube);
     for (int face = 0; face < 6; ++face) {
         auto window = PixmapWindow(tex.pixmap, face * face_width, 0, face_width, face_height);
         const PixmapPtr image = TTexture::AdjustPixmap(window);
         if (!image) return false;
         tex.width = image->width;
         tex.height = image->height;
-        UploadLevel(cube_load_targets[face], 0, *image);
+        render::UploadTextureLevel(texture, cube_load_faces[face], 0, *image);
     }
-    tex.gltex[0] = name;
+    tex.frame_textures[0] = texture;
     tex.no_mipmaps = 0;
     return true;
-}
-
-// Derives the smaller levels of the bound 2D texture from its level 0, where the
-// driver offers a way (core since OpenGL 3.0, or the framebuffer extension).
-void RebuildMipmaps() {
-    if (glGenerateMipmap)
-        glGenerateMipmap(GL_TEXTURE_2D);
-    else if (glGenerateMipmapEXT)
-        glGenerateMipmapEXT(GL_TEXTURE_2D);
 }
 
 // Decoded pixels as 32-bit RGBA with the alpha and mask rules of the flags applied;
@@ -178,14 +155,20 @@ bool LayOutFrames(const TPixmap& sheet, int frame_width, int frame_height, int f
 int TTexture::FreeTexture() {
     pixmap.reset();
     cube_pixmap = {};
-    // The GL objects go with their names, unless they went with an earlier context.
-    if (gl_context != 0 && gl_context == DisplayContextSerial())
-        for (const unsigned name : gltex)
-            if (name != 0) glDeleteTextures(1, &name);
-    gltex.clear();
+    // Textures of a closed display went with it; the device ignores their handles.
+    for (const render::TextureId texture : frame_textures)
+        render::DeleteTexture(texture);
+    frame_textures.clear();
     // Last: the list may hold the only reference to this texture.
     tex_list.remove_if([this](const std::shared_ptr<TTexture>& t) { return t.get() == this; });
     return 0;
+}
+
+void TTexture::ForgetDeadTextures() {
+    tex_list.remove_if([](const std::shared_ptr<TTexture>& tex) {
+        return std::any_of(tex->frame_textures.begin(), tex->frame_textures.end(),
+                           [](render::TextureId t) { return t != 0 && !render::Live(t); });
+    });
 }
 
 // The texels start transparent black; callers fill them with BackBufferToTex.
@@ -199,7 +182,7 @@ std::shared_ptr<TTexture> TTexture::CreateTexture(int width, int height, int fla
     tex->pixmap = strip;
     tex->flags = flags;
     tex->no_frames = frames;
-    tex->gltex.assign(frames, 0);
+    tex->frame_textures.assign(frames, 0);
     for (int i = 0; i < frames; ++i)
         if (!UploadFrame(*tex, i, PixmapWindow(strip, i * width, 0, width, height))) return nullptr;
     if (!into) tex_list.push_back(tex);
@@ -215,7 +198,7 @@ std::shared_ptr<TTexture> TTexture::CreateTextureFromPixmap(const PixmapPtr& pix
     tex->pixmap = prepared;
     tex->flags = flags;
     tex->no_frames = 1;
-    tex->gltex.assign(1, 0);
+    tex->frame_textures.assign(1, 0);
     if (!UploadFrame(*tex, 0, prepared)) return nullptr;
     tex_list.push_back(tex);
     return tex;
@@ -241,7 +224,7 @@ std::shared_ptr<TTexture> TTexture::LoadAnimTexture(const std::string& file, int
         return nullptr;
     }
     tex->no_frames = frame_count;
-    tex->gltex.assign(frame_count, 0);
+    tex->frame_textures.assign(frame_count, 0);
     for (int i = 0; i < frame_count; ++i) {
         auto window = PixmapWindow(tex->pixmap, grid.column * grid.width, grid.row * grid.height,
                                    grid.width, grid.height);
@@ -341,27 +324,28 @@ int TTexture::BackBufferToTex(int mipmap_level, int frame) {
     Flush2D();
     if (!HasFrame(frame)) return 0;
     const int y = TRenderTarget::Height() - height;
-    glBindTexture(flags & TEX_CUBE_MAP ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, GLName(frame));
-    glCopyTexImage2D(CopyTarget(), mipmap_level, GL_RGBA8, 0, y, width, height, 0);
+    render::CopyPictureToTexture(FrameTexture(frame), CopyFace(), mipmap_level, 0, y, width,
+                                 height);
     if (mipmap_level == 0) PictureChanged(frame);
     return 0;
 }
 
 bool TTexture::HasFrame(int frame) const {
-    if (flags & TEX_CUBE_MAP) return !gltex.empty() && cube_face >= 0 && cube_face <= 5;
-    return frame >= 0 && frame < static_cast<int>(gltex.size());
+    if (flags & TEX_CUBE_MAP) return !frame_textures.empty() && cube_face >= 0 && cube_face <= 5;
+    return frame >= 0 && frame < static_cast<int>(frame_textures.size());
 }
 
-unsigned TTexture::CopyTarget() const {
-    return flags & TEX_CUBE_MAP ? cube_copy_targets[cube_face] : GL_TEXTURE_2D;
+render::CubeFace TTexture::CopyFace() const {
+    return flags & TEX_CUBE_MAP ? cube_copy_faces[cube_face] : render::FACE_NONE;
 }
 
-unsigned TTexture::GLName(int frame) const { return gltex[flags & TEX_CUBE_MAP ? 0 : frame]; }
+render::TextureId TTexture::FrameTexture(int frame) const {
+    return frame_textures[flags & TEX_CUBE_MAP ? 0 : frame];
+}
 
 void TTexture::PictureChanged(int frame) {
     if (no_mipmaps == 0 || (flags & TEX_CUBE_MAP)) return;
-    glBindTexture(GL_TEXTURE_2D, gltex[frame]);
-    RebuildMipmaps();
+    render::RebuildMipmaps(frame_textures[frame]);
 }
 
 int TTexture::CountMipmaps() const { return no_mipmaps; }

@@ -1,4 +1,4 @@
-// An image uploaded as OpenGL textures (one per animation frame, or one cube map)
+// An image uploaded as GPU textures (one per animation frame, or one cube map)
 // with the drawing settings brushes refer to. Loaded textures are cached in
 // tex_list by file name and settings, so loading a file twice shares one texture.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pixmap.h"
+#include "render/device.h"
 
 class TBrush;
 
@@ -24,8 +25,9 @@ class TTexture {
     std::string file_abs;                  // absolute path with forward slashes
     int width = 0, height = 0;             // power-of-two size of the last frame or face uploaded
     PixmapPtr pixmap;                      // the prepared source image
-    std::vector<unsigned int> gltex = {0}; // one GL name per frame; a cube map uses entry 0
-    unsigned gl_context = 0;               // the display context the names were made in
+    // One device texture per frame; a cube map uses entry 0. Handles of a closed
+    // display are dead (the device forgets their objects with the context).
+    std::vector<render::TextureId> frame_textures = {0};
     std::array<PixmapPtr, 7> cube_pixmap;  // unused
     int no_frames = 1;
     int no_mipmaps = 0; // number of the last mipmap level uploaded
@@ -34,7 +36,10 @@ class TTexture {
 
     static std::list<std::shared_ptr<TTexture>> tex_list;
 
-    // Leaves the cache and deletes the GL objects; wearers keep an empty texture.
+    // Drops from the cache every texture whose GPU textures went with a closed
+    // display, so loading the file again makes a new one.
+    static void ForgetDeadTextures();
+    // Leaves the cache and deletes the GPU textures; wearers keep an empty texture.
     int FreeTexture();
     static std::shared_ptr<TTexture> CreateTexture(int width, int height, int flags = 1,
                                                    int frames = 1,
@@ -66,11 +71,11 @@ class TTexture {
     int SetCubeMode(int mode);
     int BackBufferToTex(int mipmap_level = 0, int frame = 0);
     // For drawing into the texture: whether the frame (or the chosen cube face)
-    // exists, the GL target and name it is written through, and the smaller levels
-    // rebuilt once its picture has changed.
+    // exists, the cube face (or none) and texture it is written through, and the
+    // smaller levels rebuilt once its picture has changed.
     bool HasFrame(int frame) const;
-    unsigned CopyTarget() const;
-    unsigned GLName(int frame) const;
+    render::CubeFace CopyFace() const;
+    render::TextureId FrameTexture(int frame) const;
     void PictureChanged(int frame);
     int CountMipmaps() const;
     int MipmapWidth(int level) const;

@@ -43,6 +43,8 @@ struct BackEnd {
                            const Vertex2D* vertices, int quads);
     void (*draw_overlay_text)(TextureId font, const Vertex2D* vertices, int quads,
                               int view_width, int view_height);
+    void (*begin_engine_text)();
+    void (*end_engine_text)();
     void (*forget_bound_texture)();
 };
 

@@ -314,6 +314,10 @@ bool CopiesAvailable();
 // back afterwards; texturing is left on.
 void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int view_width,
                      int view_height);
+// The engine's Text bracket around DrawOverlayText: unit 0, unlit, white, blended;
+// afterwards lit again with texturing off.
+void BeginEngineText();
+void EndEngineText();
 void ForgetBoundTexture(); // the 2D layer's texture cache is unknown again
 
 // ---- The picture and profiling --------------------------------------------------------

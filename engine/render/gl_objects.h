@@ -12,6 +12,8 @@ bool IsCubeMap(TextureId texture);
 // The six buffer names of a surface (by BufferSlot); all 0 for a dead or 0 handle.
 const GLuint* BufferNames(BuffersId buffers);
 
+void ForgetObjects(); // the context is gone: every table entry emptied
+
 // Brackets a draw while counting each draw; label names the entry.
 void BeginDrawCount();
 void EndDrawCount(const std::string* label);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render_scene.h"
+#include "render/gl_objects.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(DrawingTest, EachTextureFrameShowsItsOwnPicture) {
             texels.insert(texels.end(), {static_cast<unsigned char>(pictures[frame][0]),
                                          static_cast<unsigned char>(pictures[frame][1]),
                                          static_cast<unsigned char>(pictures[frame][2]), 255});
-        glBindTexture(GL_TEXTURE_2D, tex->gltex[frame]);
+        glBindTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[frame]));
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     }

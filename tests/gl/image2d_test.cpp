@@ -8,6 +8,7 @@
 
 #include "gl_helpers.h"
 #include "vantor.h"
+#include "render/gl_objects.h"
 
 namespace fs = std::filesystem;
 
@@ -248,7 +249,7 @@ TEST_F(Image2DTest, SolidImagesOnWholePixelsShowEachTexelOnAPixel) {
     SetRenderTarget(nullptr);
     BeginLumo2D();
     std::vector<uint8_t> texels(64 * 64 * 4);
-    glBindTexture(GL_TEXTURE_2D, target->gltex[0]);
+    glBindTexture(GL_TEXTURE_2D, render::TextureName(target->frame_textures[0]));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     const auto in_target = [&](int x, int y) { // y from the top, GL rows from the bottom

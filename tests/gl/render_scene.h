@@ -14,6 +14,7 @@
 
 #include "gl_helpers.h"
 #include "vantor.h"
+#include "render/gl_objects.h"
 
 using Rgba = std::array<int, 4>;
 
@@ -93,7 +94,7 @@ class RenderScene : public ::testing::Test {
             for (int x = 0; x < w; ++x)
                 for (int c : texel(x, y))
                     pixels.push_back(static_cast<unsigned char>(c));
-        glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+        glBindTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[0]));
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

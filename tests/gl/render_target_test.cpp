@@ -5,6 +5,7 @@
 
 #include "core/render_target.h"
 #include "render_scene.h"
+#include "render/gl_objects.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int kSide = 128;
 std::vector<uint8_t> Texels(const std::shared_ptr<TTexture>& tex, int level = 0) {
     const int side = kSide >> level;
     std::vector<uint8_t> texels(static_cast<size_t>(side) * side * 4);
-    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+    glBindTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[0]));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     return texels;

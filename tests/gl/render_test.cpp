@@ -10,6 +10,7 @@
 
 #include "core/global.h"
 #include "render_scene.h"
+#include "render/gl_objects.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST_F(RenderTest, CubeMapReflectsTheFaceBehindTheCamera) {
                                GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y};
     auto cube_map = CreateTexture(4, 4, 1 | 128);
     textures.push_back(cube_map);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube_map->gltex[0]);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, render::TextureName(cube_map->frame_textures[0]));
     for (int f = 0; f < 6; ++f) {
         std::vector<unsigned char> texels;
         for (int i = 0; i < 16; ++i)
@@ -337,7 +338,7 @@ TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
 std::vector<unsigned char> Texels(const TexturePtr& tex, int level) {
     const auto side = static_cast<std::size_t>(MipmapWidth(tex, level));
     std::vector<unsigned char> texels(side * side * 4);
-    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+    glBindTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[0]));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());

@@ -6,6 +6,7 @@
 #include "geometry/surface.h"
 #include "gl_helpers.h"
 #include "vantor.h"
+#include "render/gl_objects.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ struct Sizes {
 };
 
 Sizes BufferSizes(const TSurface& surf) {
-    return {BufferBytes(GL_ARRAY_BUFFER_ARB, surf.vbo_id[TSurface::VBO_COORDS]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, surf.vbo_id[TSurface::VBO_TEX_COORDS0]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, surf.vbo_id[TSurface::VBO_TEX_COORDS1]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, surf.vbo_id[TSurface::VBO_NORMALS]),
-            BufferBytes(GL_ARRAY_BUFFER_ARB, surf.vbo_id[TSurface::VBO_COLORS]),
-            BufferBytes(GL_ELEMENT_ARRAY_BUFFER_ARB, surf.vbo_id[TSurface::VBO_TRIS])};
+    return {BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_COORDS]),
+            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_TEX_COORDS0]),
+            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_TEX_COORDS1]),
+            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_NORMALS]),
+            BufferBytes(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_COLORS]),
+            BufferBytes(GL_ELEMENT_ARRAY_BUFFER_ARB, render::BufferNames(surf.buffers)[render::SLOT_TRIS])};
 }
 
 void ExpectSizesFor(const TSurface& surf) {
@@ -46,11 +47,11 @@ TEST(SurfaceVBO, BuffersAreMadeLazilyAndFollowTheVertexCount) {
     for (int i = 0; i < 3; ++i)
         AddVertex(surf, static_cast<float>(i), 0, 0);
     AddTriangle(surf, 0, 1, 2);
-    EXPECT_EQ(surf->vbo_id[0], 0u); // editing makes no buffers
+    EXPECT_EQ(surf->buffers, 0u); // editing makes no buffers
 
     surf->UpdateVBO();
     for (int slot = 0; slot < 6; ++slot)
-        EXPECT_NE(surf->vbo_id[slot], 0u) << slot;
+        EXPECT_NE(render::BufferNames(surf->buffers)[slot], 0u) << slot;
     EXPECT_EQ(surf->reset_vbo, 0);
     ExpectSizesFor(*surf);
 
@@ -62,19 +63,20 @@ TEST(SurfaceVBO, BuffersAreMadeLazilyAndFollowTheVertexCount) {
     surf->UpdateVBO();
     ExpectSizesFor(*surf);
 
-    const auto names = surf->vbo_id;
+    const auto handle = surf->buffers;
+    const GLuint coords_name = render::BufferNames(handle)[render::SLOT_COORDS];
     VertexColor(surf, 3, 255, 0, 0);
     surf->UpdateVBO();
-    EXPECT_EQ(surf->vbo_id, names); // refilled, not remade
+    EXPECT_EQ(surf->buffers, handle); // refilled, not remade
     float red = 0;
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, surf->vbo_id[TSurface::VBO_COLORS]);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, render::BufferNames(surf->buffers)[render::SLOT_COLORS]);
     glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 3 * 16, sizeof red, &red);
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     EXPECT_EQ(red, 1.0f);
 
     surf->FreeVBO();
-    EXPECT_EQ(surf->vbo_id[0], 0u);
-    EXPECT_EQ(glIsBufferARB(names[0]), GL_FALSE);
+    EXPECT_EQ(surf->buffers, 0u);
+    EXPECT_EQ(glIsBufferARB(coords_name), GL_FALSE);
 }
 
 // A surface whose arrays are shorter than its vertex count (a deformed copy holds

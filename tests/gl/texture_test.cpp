@@ -20,6 +20,7 @@
 #include "gl_helpers.h"
 #include "platform/pixmap.h"
 #include "vantor.h"
+#include "render/gl_objects.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TexImage ReadTexture(GLenum bind_target, GLuint name, GLenum image_target, int l
 }
 
 TexImage Read2D(const std::shared_ptr<TTexture>& tex, int frame = 0, int level = 0) {
-    return ReadTexture(GL_TEXTURE_2D, tex->gltex[frame], GL_TEXTURE_2D, level);
+    return ReadTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[frame]), GL_TEXTURE_2D, level);
 }
 
 class TextureTest : public ::testing::Test {
@@ -127,7 +128,7 @@ TEST_F(TextureTest, CacheSharesOneTextureUntilItsSettingsChange) {
     EXPECT_NE(second, first);
 
     FreeTexture(second);
-    EXPECT_TRUE(second->gltex.empty());
+    EXPECT_TRUE(second->frame_textures.empty());
     EXPECT_EQ(second->pixmap, nullptr);
     EXPECT_EQ(BackBufferToTex(second, 0, 0), 0); // no names left: nothing to copy into
     auto third = LoadTexture("a.png", 1);
@@ -139,10 +140,10 @@ TEST_F(TextureTest, ClearingTexturesDeletesTheirGLObjects) {
     WriteSolid("a.png", 8, 8);
     auto tex = LoadTexture("a.png", 1);
     ASSERT_NE(tex, nullptr);
-    const GLuint name = tex->gltex[0];
+    const GLuint name = render::TextureName(tex->frame_textures[0]);
     EXPECT_EQ(glIsTexture(name), GL_TRUE);
     ClearWorld(0, 0, 1);
-    EXPECT_TRUE(tex->gltex.empty());
+    EXPECT_TRUE(tex->frame_textures.empty());
     EXPECT_EQ(glIsTexture(name), GL_FALSE);
 }
 
@@ -174,7 +175,7 @@ TEST_F(TextureTest, ImagesUploadAtPowerOfTwoSizes) {
 
     auto blank = Made(CreateTexture(3, 1, 1, 2));
     ASSERT_NE(blank, nullptr);
-    EXPECT_EQ(blank->gltex.size(), 2u);
+    EXPECT_EQ(blank->frame_textures.size(), 2u);
     EXPECT_EQ(Read2D(blank, 1).width, 4);
     EXPECT_EQ(Read2D(blank, 1).height, 1);
 }
@@ -366,7 +367,7 @@ Rgba FaceColour(int face) { return {40 * face, 250 - 40 * face, 128, 255}; }
 TEST_F(TextureTest, BackBufferToTexWritesEachCubeFaceToItsTarget) {
     auto cube = Made(CreateTexture(64, 64, 128, 1));
     ASSERT_NE(cube, nullptr);
-    ASSERT_EQ(cube->gltex.size(), 1u);
+    ASSERT_EQ(cube->frame_textures.size(), 1u);
     EXPECT_EQ(TextureWidth(cube), 64);
     for (int face = 0; face < 6; ++face) {
         PaintBackBuffer(64, FaceColour(face));
@@ -374,7 +375,7 @@ TEST_F(TextureTest, BackBufferToTexWritesEachCubeFaceToItsTarget) {
         BackBufferToTex(cube, 0, 0);
     }
     for (int face = 0; face < 6; ++face) {
-        const TexImage image = ReadTexture(GL_TEXTURE_CUBE_MAP, cube->gltex[0], copy_targets[face]);
+        const TexImage image = ReadTexture(GL_TEXTURE_CUBE_MAP, render::TextureName(cube->frame_textures[0]), copy_targets[face]);
         ASSERT_EQ(image.width, 64);
         EXPECT_EQ(image.At(32, 32), FaceColour(face)) << face;
     }
@@ -388,7 +389,7 @@ TEST_F(TextureTest, CubeStripLoadsEachFaceToItsTarget) {
     EXPECT_EQ(cube->no_frames, 1);
     EXPECT_EQ(CountMipmaps(cube), 0);
     for (int face = 0; face < 6; ++face) {
-        const TexImage image = ReadTexture(GL_TEXTURE_CUBE_MAP, cube->gltex[0], load_targets[face]);
+        const TexImage image = ReadTexture(GL_TEXTURE_CUBE_MAP, render::TextureName(cube->frame_textures[0]), load_targets[face]);
         ASSERT_EQ(image.width, 16);
         EXPECT_EQ(image.At(8, 8), FaceColour(face)) << face;
     }

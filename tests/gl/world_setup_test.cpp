@@ -8,6 +8,7 @@
 #include "geometry/texture_filter.h"
 #include "gl_helpers.h"
 #include "vantor.h"
+#include "render/gl_objects.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(GraphicsSetupTest, AWorldSurvivesASecondGraphics3D) {
     std::vector<unsigned char> green;
     for (int texel = 0; texel < 16; ++texel)
         green.insert(green.end(), {0, 255, 0, 255});
-    glBindTexture(GL_TEXTURE_2D, tex->gltex[0]);
+    glBindTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[0]));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, green.data());
     EntityTexture(cube, tex);
@@ -54,7 +55,7 @@ TEST(GraphicsSetupTest, AWorldSurvivesASecondGraphics3D) {
     TGlobal::vbo_enabled = vbo_enabled;
     ExpectEngine3DState();
     EXPECT_EQ(TTextureFilter::filter_list.size(), filters);
-    EXPECT_TRUE(glIsTexture(tex->gltex[0]));
+    EXPECT_TRUE(glIsTexture(render::TextureName(tex->frame_textures[0])));
     RenderWorld();
     EXPECT_TRUE(Near(ReadPixel(400, 300), {0, 255, 0}));
     FreeEntity(cube);

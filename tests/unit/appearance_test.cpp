@@ -20,7 +20,7 @@ using EntityPtr = std::shared_ptr<TEntity>;
 std::shared_ptr<TTexture> TextureWithFrames(int frames) {
     auto tex = std::make_shared<TTexture>();
     tex->no_frames = frames;
-    tex->gltex.assign(frames, 0);
+    tex->frame_textures.assign(frames, 0);
     return tex;
 }
 

@@ -11,7 +11,7 @@ namespace {
 std::shared_ptr<TTexture> TextureWithFrames(int frames) {
     auto tex = std::make_shared<TTexture>();
     tex->no_frames = frames;
-    tex->gltex.assign(frames, 0);
+    tex->frame_textures.assign(frames, 0);
     return tex;
 }
 

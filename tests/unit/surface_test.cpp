@@ -276,7 +276,7 @@ TEST(Surface, CopyIsDeepWithItsOwnBuffers) {
     EXPECT_EQ(copy->brush.tex_frame, 2);
     EXPECT_EQ(copy->reset_vbo, -1);
     EXPECT_EQ(copy->alpha_enable, 0);
-    EXPECT_EQ(copy->vbo_id[0], 0u);
+    EXPECT_EQ(copy->buffers, 0u);
     EXPECT_TRUE(copy->TrianglesInRange());
 
     VertexCoords(copy, 0, 5, 5, 5);

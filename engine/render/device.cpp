@@ -1,0 +1,239 @@
+// The device's entry points: the context's life, what it offers, and each drawing
+// call forwarded to the back end chosen when the context opened.
+#include "render/device.h"
+
+#include <cstdio>
+
+#include "render/back_end.h"
+#include "render/gl_objects.h"
+
+namespace render {
+namespace {
+
+const BackEnd* back_end = nullptr; // set while a context is open
+DeviceInfo info;
+bool loader_ready = false;
+
+std::string GLString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+int GLInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// GLEW, once per process; later contexts share its entry points.
+void LoadEntryPoints() {
+    if (loader_ready) return;
+    glewExperimental = GL_TRUE;
+    const GLenum status = glewInit();
+    if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
+        std::fprintf(stderr, "Cannot load OpenGL extensions: %s\n",
+                     reinterpret_cast<const char*>(glewGetErrorString(status)));
+        return;
+    }
+    loader_ready = true;
+}
+
+std::string ProfileName() {
+    const std::string version = GLString(GL_VERSION);
+    if (version.rfind("OpenGL ES", 0) == 0) return "es";
+    if (!GLEW_VERSION_3_2) return "compatibility";
+    const int mask = GLInteger(GL_CONTEXT_PROFILE_MASK);
+    return (mask & GL_CONTEXT_CORE_PROFILE_BIT) ? "core" : "compatibility";
+}
+
+// Core and ES contexts list their extensions one by one, and have neither
+// fixed-function units and lights nor an accumulation buffer to ask about.
+void ReadShaderContextInfo() {
+    info.extensions.clear();
+    const int count = GLInteger(GL_NUM_EXTENSIONS);
+    for (int i = 0; i < count; ++i) {
+        const GLubyte* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        if (name) info.extensions += reinterpret_cast<const char*>(name) + std::string(" ");
+    }
+    info.max_texture_units = 8;
+    info.max_lights = max_lights;
+    GLint alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, info.profile == "es" ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    info.display_alpha = alpha > 0;
+    info.accumulation = false;
+}
+
+void ReadInfo(const BackEnd& chosen) {
+    info = DeviceInfo{};
+    info.back_end = chosen.name;
+    info.vendor = GLString(GL_VENDOR);
+    info.renderer = GLString(GL_RENDERER);
+    info.version = GLString(GL_VERSION);
+    info.shading_language = GLString(GL_SHADING_LANGUAGE_VERSION);
+    info.profile = ProfileName();
+    info.max_texture_size = GLInteger(GL_MAX_TEXTURE_SIZE);
+    info.buffers = BuffersAvailable();
+    info.framebuffers = FramebuffersAvailable();
+    info.blit = glBlitFramebuffer != nullptr;
+    info.fragment_counting = GLEW_ARB_pipeline_statistics_query;
+    if (info.profile != "compatibility") {
+        ReadShaderContextInfo();
+        return;
+    }
+    info.extensions = GLString(GL_EXTENSIONS);
+    info.max_texture_units = GLInteger(GL_MAX_TEXTURE_UNITS);
+    info.max_lights = GLInteger(GL_MAX_LIGHTS);
+    info.display_alpha = GLInteger(GL_ALPHA_BITS) > 0;
+    info.accumulation = GLInteger(GL_ACCUM_RED_BITS) > 0;
+}
+
+} // namespace
+
+// ---- Context ----
+
+void OpenContext() {
+    if (back_end) CloseContext();
+    LoadEntryPoints();
+    // The display opened the context its back end needs: a compatibility context
+    // draws with the fixed-function pipeline, a core or ES one with shaders.
+    back_end = ProfileName() == "compatibility" ? &fixed_function::Table() : &shaders::Table();
+    ReadInfo(*back_end);
+    back_end->open_context();
+}
+
+void CloseContext() {
+    if (!back_end) return;
+    back_end->close_context();
+    ForgetObjects();
+    back_end = nullptr;
+}
+
+bool ContextOpen() { return back_end != nullptr; }
+
+const DeviceInfo& Info() { return info; }
+
+int MaxTextureSize() { return info.max_texture_size; }
+
+// ---- Forwarded to the back end; nothing to draw on without a context ----
+
+void SaveState() {
+    if (back_end) back_end->save_state();
+}
+void RestoreState() {
+    if (back_end) back_end->restore_state();
+}
+void Set3DState() {
+    if (back_end) back_end->set_3d_state();
+}
+void DisableTexturing() {
+    if (back_end) back_end->disable_texturing();
+}
+void SetWireframe(bool on) {
+    if (back_end) back_end->set_wireframe(on);
+}
+
+void BeginPass(const Pass& pass, PassMatrices& matrices) {
+    if (back_end) back_end->begin_pass(pass, matrices);
+}
+void ClaimLightSlot(int slot, int light_type) {
+    if (back_end) back_end->claim_light_slot(slot, light_type);
+}
+void ReleaseLightSlot(int slot) {
+    if (back_end) back_end->release_light_slot(slot);
+}
+void SetLight(const Light& light) {
+    if (back_end) back_end->set_light(light);
+}
+
+int TextureUnits() { return back_end ? back_end->texture_units() : 1; }
+void BeginMesh(bool depth_tested) {
+    if (back_end) back_end->begin_mesh(depth_tested);
+}
+void DrawSurface(const DrawItem& item) {
+    if (back_end) back_end->draw_surface(item);
+}
+void EndMesh() {
+    if (back_end) back_end->end_mesh();
+}
+
+bool HasAccumulation() { return back_end && back_end->has_accumulation(); }
+void ClearAccumulation() {
+    if (back_end) back_end->clear_accumulation();
+}
+void Accumulate(float weight) {
+    if (back_end) back_end->accumulate(weight);
+}
+void ReturnAccumulation() {
+    if (back_end) back_end->return_accumulation();
+}
+
+void Init2D(int width, int height, int blend) {
+    if (back_end) back_end->init_2d(width, height, blend);
+}
+void Set2DView(int width, int height) {
+    if (back_end) back_end->set_2d_view(width, height);
+}
+void Set2DBlend(int blend) {
+    if (back_end) back_end->set_2d_blend(blend);
+}
+void Draw2DQuads(TextureId texture, const Vertex2D* vertices, int quads, const std::string* label) {
+    if (back_end) back_end->draw_2d_quads(texture, vertices, quads, label);
+}
+void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const Vertex2D* vertices,
+                  int quads) {
+    if (back_end) back_end->draw_2d_glyphs(font, colour, alpha_test, vertices, quads);
+}
+void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int view_width,
+                     int view_height) {
+    if (back_end) back_end->draw_overlay_text(font, vertices, quads, view_width, view_height);
+}
+void BeginEngineText() {
+    if (back_end) back_end->begin_engine_text();
+}
+void EndEngineText() {
+    if (back_end) back_end->end_engine_text();
+}
+void ForgetBoundTexture() {
+    if (back_end) back_end->forget_bound_texture();
+}
+
+bool CopiesAvailable() { return back_end && info.blit; }
+
+// ---- Projection ----
+
+void ProjectionMatrix(const Pass& pass, float out[16]) {
+    for (int i = 0; i < 16; ++i)
+        out[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    const float l = pass.left, r = pass.right, b = pass.bottom, t = pass.top;
+    const float n = pass.near_dist, f = pass.far_dist;
+    if (pass.projection == PROJ_PERSPECTIVE) {
+        out[0] = 2 * n / (r - l);
+        out[5] = 2 * n / (t - b);
+        out[8] = (r + l) / (r - l);
+        out[9] = (t + b) / (t - b);
+        out[10] = -(f + n) / (f - n);
+        out[11] = -1;
+        out[14] = -2 * f * n / (f - n);
+        out[15] = 0;
+    } else if (pass.projection == PROJ_ORTHOGRAPHIC) {
+        out[0] = 2 / (r - l);
+        out[5] = 2 / (t - b);
+        out[10] = -2 / (f - n);
+        out[12] = -(r + l) / (r - l);
+        out[13] = -(t + b) / (t - b);
+        out[14] = -(f + n) / (f - n);
+    }
+}
+
+bool ProjectPoint(const PassMatrices& m, double x, double y, double z, double out[3]) {
+    return gluProject(x, y, z, m.modelview, m.projection, m.viewport, &out[0], &out[1], &out[2]) ==
+           GL_TRUE;
+}
+
+bool UnprojectPoint(const PassMatrices& m, double wx, double wy, double wz, double out[3]) {
+    return gluUnProject(wx, wy, wz, m.modelview, m.projection, m.viewport, &out[0], &out[1],
+                        &out[2]) == GL_TRUE;
+}
+
+} // namespace render

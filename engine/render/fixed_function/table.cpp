@@ -1,0 +1,21 @@
+// The fixed-function back end's table of functions.
+#include "render/back_end.h"
+#include "render/fixed_function/fixed_function.h"
+
+namespace render::fixed_function {
+
+const BackEnd& Table() {
+    static const BackEnd table = {
+        "fixed-function",  OpenContext,      CloseContext,      SaveState,
+        RestoreState,      Set3DState,       DisableTexturing,  SetWireframe,
+        BeginPass,         ClaimLightSlot,   ReleaseLightSlot,  SetLight,
+        TextureUnits,      BeginMesh,        DrawSurface,       EndMesh,
+        HasAccumulation,   ClearAccumulation, Accumulate,       ReturnAccumulation,
+        Init2D,            Set2DView,        Set2DBlend,        Draw2DQuads,
+        Draw2DGlyphs,      DrawOverlayText,  BeginEngineText,   EndEngineText,
+        ForgetBoundTexture,
+    };
+    return table;
+}
+
+} // namespace render::fixed_function
