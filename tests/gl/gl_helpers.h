@@ -28,9 +28,7 @@ inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 3) {
 
 // Whether the fixed-function back end draws (a compatibility context), so that a
 // test may read or set the pipeline's own state.
-inline bool FixedFunctionContext() {
-    return OpenDisplayContext() == DisplayContext::FixedFunction;
-}
+inline bool FixedFunctionContext() { return OpenDisplayContext() == DisplayContext::FixedFunction; }
 
 inline bool IsEnabled(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gl_helpers.h"
-#include "vantor.h"
 #include "render/gl_objects.h"
+#include "vantor.h"
 
 using Rgba = std::array<int, 4>;
 

@@ -9,8 +9,9 @@
 #include <cmath>
 
 #include "core/global.h"
-#include "render_scene.h"
+#include "render/device.h"
 #include "render/gl_objects.h"
+#include "render_scene.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ int BlendedEdgePixels() {
 }
 
 TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
-    if (GetInt(GL_ACCUM_RED_BITS) == 0) GTEST_SKIP() << "the display has no accumulation buffer";
+    if (!render::HasAccumulation()) GTEST_SKIP() << "the display cannot sum passes";
     CameraClsColor(cam, 0, 0, 0);
     auto quad = Square(5, kWhite);
     RotateEntity(quad, 0, 0, 30);

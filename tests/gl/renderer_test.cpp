@@ -73,16 +73,18 @@ TEST(Renderer, AFrameOfEveryFeatureRaisesNoGLError) {
     SetRenderTarget(plain);
     RenderWorld();
     SetRenderTarget(nullptr);
+    Text(10, 60, "engine text");
+    BeginLumo2D();
     SetBlend(ALPHABLEND);
     DrawRect(10, 10, 20, 20);
     DrawText("text", 10, 40);
-    Text(10, 60, "engine text");
     Flush2D();
+    SetBlend(SOLIDBLEND);
+    EndLumo2D();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     for (const auto& e : made)
         FreeEntity(e);
     for (const auto& t : {plain, sphere, cube})
         FreeTexture(t);
-    SetBlend(SOLIDBLEND);
 }

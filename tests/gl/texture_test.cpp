@@ -19,8 +19,8 @@
 #include "geometry/texture_filter.h"
 #include "gl_helpers.h"
 #include "platform/pixmap.h"
-#include "vantor.h"
 #include "render/gl_objects.h"
+#include "vantor.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TexImage ReadTexture(GLenum bind_target, GLuint name, GLenum image_target, int l
 }
 
 TexImage Read2D(const std::shared_ptr<TTexture>& tex, int frame = 0, int level = 0) {
-    return ReadTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[frame]), GL_TEXTURE_2D, level);
+    return ReadTexture(GL_TEXTURE_2D, render::TextureName(tex->frame_textures[frame]),
+                       GL_TEXTURE_2D, level);
 }
 
 class TextureTest : public ::testing::Test {
@@ -64,16 +65,20 @@ class TextureTest : public ::testing::Test {
         dir = CurrentDir();
         while (glGetError() != GL_NO_ERROR) {
         }
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        if (FixedFunctionContext()) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        }
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     }
 
     void TearDown() override {
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        glPopClientAttrib();
-        glPopAttrib();
+        if (FixedFunctionContext()) {
+            glPopClientAttrib();
+            glPopAttrib();
+        }
         // Textures made here leave the cache so other tests cannot pick them up.
         for (auto& tex : std::list(TTexture::tex_list))
             if (tex->file_abs.starts_with(dir) || made.count(tex)) tex->FreeTexture();
@@ -375,7 +380,8 @@ TEST_F(TextureTest, BackBufferToTexWritesEachCubeFaceToItsTarget) {
         BackBufferToTex(cube, 0, 0);
     }
     for (int face = 0; face < 6; ++face) {
-        const TexImage image = ReadTexture(GL_TEXTURE_CUBE_MAP, render::TextureName(cube->frame_textures[0]), copy_targets[face]);
+        const TexImage image = ReadTexture(
+            GL_TEXTURE_CUBE_MAP, render::TextureName(cube->frame_textures[0]), copy_targets[face]);
         ASSERT_EQ(image.width, 64);
         EXPECT_EQ(image.At(32, 32), FaceColour(face)) << face;
     }
@@ -389,7 +395,8 @@ TEST_F(TextureTest, CubeStripLoadsEachFaceToItsTarget) {
     EXPECT_EQ(cube->no_frames, 1);
     EXPECT_EQ(CountMipmaps(cube), 0);
     for (int face = 0; face < 6; ++face) {
-        const TexImage image = ReadTexture(GL_TEXTURE_CUBE_MAP, render::TextureName(cube->frame_textures[0]), load_targets[face]);
+        const TexImage image = ReadTexture(
+            GL_TEXTURE_CUBE_MAP, render::TextureName(cube->frame_textures[0]), load_targets[face]);
         ASSERT_EQ(image.width, 16);
         EXPECT_EQ(image.At(8, 8), FaceColour(face)) << face;
     }
