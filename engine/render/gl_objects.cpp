@@ -97,7 +97,10 @@ void RebuildMipmaps(TextureId texture) {
 void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
                           int height) {
     glBindTexture(IsCubeMap(texture) ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, TextureName(texture));
-    glCopyTexImage2D(FaceTarget(face), level, GL_RGBA8, x, y, width, height, 0);
+    // OpenGL ES copies no alpha channel out of a display that has none.
+    const bool rgb_only = Info().profile == "es" && !Info().display_alpha;
+    glCopyTexImage2D(FaceTarget(face), level, rgb_only ? GL_RGB8 : GL_RGBA8, x, y, width, height,
+                     0);
 }
 
 void DeleteTexture(TextureId texture) {
@@ -247,8 +250,8 @@ void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left
     glBindFramebuffer(GL_READ_FRAMEBUFFER, page_reader);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            TextureName(texture), 0);
-    glBlitFramebuffer(x, y, x + width, y + height, left, view_rows - top, right,
-                      view_rows - bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x, y, x + width, y + height, left, view_rows - top, right, view_rows - bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 

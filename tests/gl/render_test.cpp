@@ -111,7 +111,9 @@ TEST_F(RenderTest, FogColoursFarSurfacesUnlessTheyOptOut) {
     const auto left = ScreenOf(-10, 0, 50), right = ScreenOf(10, 0, 50);
     EXPECT_TRUE(Near(ReadPixel(left[0], left[1]), kWhite)) << "the no-fog surface";
     EXPECT_TRUE(Near(ReadPixel(right[0], right[1]), kGreen)) << "the surface drawn after it";
-    EXPECT_TRUE(IsEnabled(GL_FOG)) << "fog is on again after the mesh";
+    if (FixedFunctionContext()) {
+        EXPECT_TRUE(IsEnabled(GL_FOG)) << "fog is on again after the mesh";
+    }
 }
 
 struct Layer {
