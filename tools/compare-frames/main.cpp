@@ -14,48 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "frame_compare.h"
 #include "platform/pixmap.h"
 
 namespace fs = std::filesystem;
+using namespace frame_compare;
 
 namespace {
-
-constexpr int kCloseLevels = 2;
-constexpr int kVisibleLevels = 24;
-constexpr double kCloseShare = 0.995;
-// A visible difference is one over a patch of pixels, not a lone edge pixel that
-// rasterisation rounds the other way.
-constexpr int kVisiblePixels = 16;
-
-struct FrameResult {
-    std::string name;
-    double close_share = 1.0;
-    int visible = 0;
-    int max_difference = 0;
-};
-
-int Channel(const PixmapPtr& p, int x, int y, int c) { return p->PixelPtr(x, y)[c]; }
-
-FrameResult Compare(const std::string& name, const PixmapPtr& a, const PixmapPtr& b) {
-    FrameResult r;
-    r.name = name;
-    long close = 0;
-    for (int y = 0; y < a->height; ++y)
-        for (int x = 0; x < a->width; ++x) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(Channel(a, x, y, c) - Channel(b, x, y, c)));
-            close += worst <= kCloseLevels;
-            r.visible += worst > kVisibleLevels;
-            r.max_difference = std::max(r.max_difference, worst);
-        }
-    r.close_share = static_cast<double>(close) / (static_cast<double>(a->width) * a->height);
-    return r;
-}
-
-bool Fails(const FrameResult& r) {
-    return r.close_share < kCloseShare || r.visible >= kVisiblePixels;
-}
 
 void WriteSideBySide(const PixmapPtr& a, const PixmapPtr& b, const fs::path& path) {
     auto out = CreatePixmap(a->width * 3, a->height, PixelFormat::RGB888);
