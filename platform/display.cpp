@@ -263,17 +263,6 @@ DisplayContext ChosenDisplayContext() {
 
 DisplayContext OpenDisplayContext() { return display.kind; }
 
-const char* DisplayContextName(DisplayContext context) {
-    switch (context) {
-    case DisplayContext::Core33:
-        return "OpenGL 3.3 core profile";
-    case DisplayContext::ES30:
-        return "OpenGL ES 3.0";
-    default:
-        return "OpenGL compatibility profile";
-    }
-}
-
 void CloseGraphics() {
     if (!display.window) return;
     Flush2D();

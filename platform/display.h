@@ -32,7 +32,7 @@ enum class DisplayContext { FixedFunction, Core33, ES30 };
 void ChooseDisplayContext(DisplayContext context);
 DisplayContext ChosenDisplayContext(); // what the next display opens
 DisplayContext OpenDisplayContext();   // what the open display uses
-const char* DisplayContextName(DisplayContext context); // "OpenGL 3.3 core profile", ...
+
 void Flip(int sync); // present; -1 paces to the opening rate
 void HidePointer();
 void ShowPointer();
