@@ -58,7 +58,8 @@ void ReadShaderContextInfo() {
     info.max_texture_units = 8;
     info.max_lights = max_lights;
     GLint alpha = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, info.profile == "es" ? GL_BACK : GL_BACK_LEFT,
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                          info.profile == "es" ? GL_BACK : GL_BACK_LEFT,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
     info.display_alpha = alpha > 0;
     info.accumulation = false;

@@ -6,12 +6,16 @@ namespace render::shaders {
 
 const BackEnd& Table() {
     static const BackEnd table = {
-        "shaders",        OpenContext,        CloseContext,      SaveState,   RestoreState,
-        Set3DState,       DisableTexturing,   SetWireframe,      BeginPass,   ClaimLightSlot,
-        ReleaseLightSlot, SetLight,           TextureUnits,      BeginMesh,   DrawSurface,
-        EndMesh,          HasAccumulation,    ClearAccumulation, Accumulate,  ReturnAccumulation,
-        Init2D,           Set2DView,          Set2DBlend,        Draw2DQuads, Draw2DGlyphs,
-        DrawOverlayText,  ForgetBoundTexture,
+        "shaders",        OpenContext,        CloseContext,
+        SaveState,        RestoreState,       Set3DState,
+        DisableTexturing, SetWireframe,       BeginPass,
+        ClaimLightSlot,   ReleaseLightSlot,   SetLight,
+        TextureUnits,     BeginMesh,          DrawSurface,
+        EndMesh,          HasAccumulation,    ClearAccumulation,
+        Accumulate,       ReturnAccumulation, Init2D,
+        Set2DView,        Set2DBlend,         Draw2DQuads,
+        Draw2DGlyphs,     DrawOverlayText,    BeginEngineText,
+        EndEngineText,    ForgetBoundTexture,
     };
     return table;
 }
