@@ -156,6 +156,10 @@ enum CollisionResponse : int {
 // useful, so the program should end.
 constexpr int GRAPHICS3D_NO_DISPLAY = 1;
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
+// The back end the next Graphics3D draws with (VANTOR_RENDERER=fixed|shaders|gles
+// chooses when no program does). 1, or 0 for an unknown value.
+enum Renderer : int { RENDERER_FIXED = 0, RENDERER_SHADERS = 1, RENDERER_GLES = 2 };
+int SetRenderer(int renderer); // fixed-function GL, shaders on GL 3.3 core, or GL ES 3.0
 // Closes the display and its OpenGL context; Graphics3D opens a new one. Textures
 // of the old display are dead (load or create them again; the cache forgets them);
 // meshes, 2D images and fonts make their GPU copies again by themselves.

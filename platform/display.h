@@ -23,6 +23,16 @@ int Graphics(int width, int height, int depth, int rate, int flags);
 // Closes the window and its context; the render device forgets every GPU object
 // of it. The next Graphics() opens a new one.
 void CloseGraphics();
+
+// Which OpenGL the next display opens: the compatibility profile the fixed-function
+// back end draws with (the default), a 3.3 core-profile context, or an OpenGL ES 3.0
+// context, both drawn by the shader back end. VANTOR_RENDERER=shaders or =gles in
+// the environment chooses as well; a choice made in the program wins.
+enum class DisplayContext { FixedFunction, Core33, ES30 };
+void ChooseDisplayContext(DisplayContext context);
+DisplayContext ChosenDisplayContext(); // what the next display opens
+DisplayContext OpenDisplayContext();   // what the open display uses
+
 void Flip(int sync); // present; -1 paces to the opening rate
 void HidePointer();
 void ShowPointer();

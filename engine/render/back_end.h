@@ -51,5 +51,8 @@ struct BackEnd {
 namespace fixed_function {
 const BackEnd& Table();
 }
+namespace shaders {
+const BackEnd& Table(); // on OpenGL 3.3 core and OpenGL ES 3.0 contexts
+}
 
 } // namespace render

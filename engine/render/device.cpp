@@ -46,6 +46,25 @@ std::string ProfileName() {
     return (mask & GL_CONTEXT_CORE_PROFILE_BIT) ? "core" : "compatibility";
 }
 
+// Core and ES contexts list their extensions one by one, and have neither
+// fixed-function units and lights nor an accumulation buffer to ask about.
+void ReadShaderContextInfo() {
+    info.extensions.clear();
+    const int count = GLInteger(GL_NUM_EXTENSIONS);
+    for (int i = 0; i < count; ++i) {
+        const GLubyte* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        if (name) info.extensions += reinterpret_cast<const char*>(name) + std::string(" ");
+    }
+    info.max_texture_units = 8;
+    info.max_lights = max_lights;
+    GLint alpha = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                          info.profile == "es" ? GL_BACK : GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    info.display_alpha = alpha > 0;
+    info.accumulation = false;
+}
+
 void ReadInfo(const BackEnd& chosen) {
     info = DeviceInfo{};
     info.back_end = chosen.name;
@@ -54,16 +73,20 @@ void ReadInfo(const BackEnd& chosen) {
     info.version = GLString(GL_VERSION);
     info.shading_language = GLString(GL_SHADING_LANGUAGE_VERSION);
     info.profile = ProfileName();
-    info.extensions = GLString(GL_EXTENSIONS);
-    info.max_texture_units = GLInteger(GL_MAX_TEXTURE_UNITS);
     info.max_texture_size = GLInteger(GL_MAX_TEXTURE_SIZE);
-    info.max_lights = GLInteger(GL_MAX_LIGHTS);
     info.buffers = BuffersAvailable();
     info.framebuffers = FramebuffersAvailable();
     info.blit = glBlitFramebuffer != nullptr;
+    info.fragment_counting = GLEW_ARB_pipeline_statistics_query;
+    if (info.profile != "compatibility") {
+        ReadShaderContextInfo();
+        return;
+    }
+    info.extensions = GLString(GL_EXTENSIONS);
+    info.max_texture_units = GLInteger(GL_MAX_TEXTURE_UNITS);
+    info.max_lights = GLInteger(GL_MAX_LIGHTS);
     info.display_alpha = GLInteger(GL_ALPHA_BITS) > 0;
     info.accumulation = GLInteger(GL_ACCUM_RED_BITS) > 0;
-    info.fragment_counting = GLEW_ARB_pipeline_statistics_query;
 }
 
 } // namespace
@@ -73,7 +96,9 @@ void ReadInfo(const BackEnd& chosen) {
 void OpenContext() {
     if (back_end) CloseContext();
     LoadEntryPoints();
-    back_end = &fixed_function::Table();
+    // The display opened the context its back end needs: a compatibility context
+    // draws with the fixed-function pipeline, a core or ES one with shaders.
+    back_end = ProfileName() == "compatibility" ? &fixed_function::Table() : &shaders::Table();
     ReadInfo(*back_end);
     back_end->open_context();
 }

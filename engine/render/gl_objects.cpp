@@ -97,7 +97,10 @@ void RebuildMipmaps(TextureId texture) {
 void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
                           int height) {
     glBindTexture(IsCubeMap(texture) ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, TextureName(texture));
-    glCopyTexImage2D(FaceTarget(face), level, GL_RGBA8, x, y, width, height, 0);
+    // OpenGL ES copies no alpha channel out of a display that has none.
+    const bool rgb_only = Info().profile == "es" && !Info().display_alpha;
+    glCopyTexImage2D(FaceTarget(face), level, rgb_only ? GL_RGB8 : GL_RGBA8, x, y, width, height,
+                     0);
 }
 
 void DeleteTexture(TextureId texture) {
@@ -122,13 +125,17 @@ TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmapped ? GL_TRUE : GL_FALSE);
+    // Core and ES contexts have no automatic mipmaps: they are built after the upload.
+    const bool compatibility = Info().profile == "compatibility";
+    if (compatibility)
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmapped ? GL_TRUE : GL_FALSE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba.pitch / 4);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width, rgba.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.PixelPtr(0, 0));
+    if (mipmapped && !compatibility) glGenerateMipmap(GL_TEXTURE_2D);
     return texture;
 }
 
@@ -195,23 +202,37 @@ bool DrawIntoTexture(TextureId texture, CubeFace face, int width, int height) {
     return false;
 }
 
+namespace {
+// The bound framebuffer's alpha set to 1, every switch it takes put back by hand
+// (core and ES contexts keep no attribute stack).
+void ClearAlphaToOne() {
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLboolean mask[4];
+    GLfloat clear[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+} // namespace
+
 // A 2D texture is told to read its alpha as 1, which costs nothing; a cube map's
 // face has its alpha cleared to 1, since the reading rule would reach its other
 // faces too.
 void DrawIntoDisplay(TextureId texture, CubeFace face) {
     if (!Info().display_alpha) {
-        const bool swizzle =
-            GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle || GLEW_EXT_texture_swizzle;
+        const bool swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle ||
+                             GLEW_EXT_texture_swizzle || Info().profile == "es";
         if (swizzle && face == FACE_NONE) {
             glBindTexture(GL_TEXTURE_2D, TextureName(texture));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         } else {
-            glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-            glDisable(GL_SCISSOR_TEST);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glPopAttrib();
+            ClearAlphaToOne();
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -236,7 +257,30 @@ void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left
 
 // ---- The picture ----
 
+namespace {
+// Core and ES contexts keep no client attribute stack, and ES reads RGBA only:
+// rows are read as RGBA and packed, the pack alignment put back by hand.
+void ReadBackBufferRgba(int width, int height, TPixmap& rgb) {
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        glReadPixels(0, height - 1 - y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        std::uint8_t* out = rgb.PixelPtr(0, y);
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = row[4 * static_cast<std::size_t>(x) + c];
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+}
+} // namespace
+
 void ReadBackBuffer(int width, int height, TPixmap& rgb) {
+    if (Info().profile != "compatibility") {
+        ReadBackBufferRgba(width, height, rgb);
+        return;
+    }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint read_buffer = GL_BACK;

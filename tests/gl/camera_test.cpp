@@ -20,21 +20,25 @@ class CameraTest : public ::testing::Test {
     void SetUp() override {
         while (glGetError() != GL_NO_ERROR) // errors left by earlier tests
             continue;
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
+        if (FixedFunctionContext()) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+        }
         cam = CreateCamera();
     }
 
     void TearDown() override {
         FreeEntity(cam);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
+        if (FixedFunctionContext()) {
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glPopMatrix();
+            glPopAttrib();
+        }
         EXPECT_EQ(glGetError(), GL_NO_ERROR);
     }
 

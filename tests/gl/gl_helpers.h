@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/display.h"
 #include "platform/image2d.h"
 
 using Rgb = std::array<int, 3>;
@@ -24,6 +25,10 @@ inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 3) {
         if (a[i] - b[i] > tolerance || b[i] - a[i] > tolerance) return false;
     return true;
 }
+
+// Whether the fixed-function back end draws (a compatibility context), so that a
+// test may read or set the pipeline's own state.
+inline bool FixedFunctionContext() { return OpenDisplayContext() == DisplayContext::FixedFunction; }
 
 inline bool IsEnabled(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
 

@@ -32,10 +32,13 @@ class RenderScene : public ::testing::Test {
         while (glGetError() != GL_NO_ERROR) {
         }
         ASSERT_TRUE(TCamera::cam_list.empty()) << "a camera was left by another test";
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-        for (int n = 0; n < 8; ++n)
-            glDisable(GL_LIGHT0 + n);
+        // Core and ES contexts have no attribute stacks and no GL lights to switch off.
+        if (FixedFunctionContext()) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+            for (int n = 0; n < 8; ++n)
+                glDisable(GL_LIGHT0 + n);
+        }
         cam = CreateCamera();
         CameraClsColor(cam, kClear[0], kClear[1], kClear[2]);
         made.push_back(cam);
@@ -50,6 +53,7 @@ class RenderScene : public ::testing::Test {
         AntiAlias(0);
         AmbientLight(127.5f, 127.5f, 127.5f);
         Wireframe(0);
+        if (!FixedFunctionContext()) return;
         glActiveTextureARB(GL_TEXTURE0_ARB);
         glClientActiveTextureARB(GL_TEXTURE0_ARB);
         glMatrixMode(GL_MODELVIEW);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/global.h"
+#include "render/device.h"
 #include "render/gl_objects.h"
 #include "render_scene.h"
 
@@ -110,7 +111,9 @@ TEST_F(RenderTest, FogColoursFarSurfacesUnlessTheyOptOut) {
     const auto left = ScreenOf(-10, 0, 50), right = ScreenOf(10, 0, 50);
     EXPECT_TRUE(Near(ReadPixel(left[0], left[1]), kWhite)) << "the no-fog surface";
     EXPECT_TRUE(Near(ReadPixel(right[0], right[1]), kGreen)) << "the surface drawn after it";
-    EXPECT_TRUE(IsEnabled(GL_FOG)) << "fog is on again after the mesh";
+    if (FixedFunctionContext()) {
+        EXPECT_TRUE(IsEnabled(GL_FOG)) << "fog is on again after the mesh";
+    }
 }
 
 struct Layer {
@@ -322,7 +325,7 @@ int BlendedEdgePixels() {
 }
 
 TEST_F(RenderTest, AntiAliasingSmoothsEdges) {
-    if (GetInt(GL_ACCUM_RED_BITS) == 0) GTEST_SKIP() << "the display has no accumulation buffer";
+    if (!render::HasAccumulation()) GTEST_SKIP() << "the display cannot sum passes";
     CameraClsColor(cam, 0, 0, 0);
     auto quad = Square(5, kWhite);
     RotateEntity(quad, 0, 0, 30);

@@ -65,16 +65,20 @@ class TextureTest : public ::testing::Test {
         dir = CurrentDir();
         while (glGetError() != GL_NO_ERROR) {
         }
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        if (FixedFunctionContext()) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        }
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     }
 
     void TearDown() override {
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        glPopClientAttrib();
-        glPopAttrib();
+        if (FixedFunctionContext()) {
+            glPopClientAttrib();
+            glPopAttrib();
+        }
         // Textures made here leave the cache so other tests cannot pick them up.
         for (auto& tex : std::list(TTexture::tex_list))
             if (tex->file_abs.starts_with(dir) || made.count(tex)) tex->FreeTexture();
