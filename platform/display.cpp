@@ -5,7 +5,11 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,7 +39,11 @@ struct Display {
 
 Display display;
 std::string app_title = "Vantor";
+#ifdef __EMSCRIPTEN__
+bool force_windowed = true; // a page's canvas, which the page itself scales to the window
+#else
 bool force_windowed = false;
+#endif
 bool glew_ready = false;
 
 std::string capture_dir;
@@ -107,6 +115,12 @@ void SetBufferAttributes(int flags, bool with_accum) {
     SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
+#ifdef __EMSCRIPTEN__
+    // A browser's OpenGL is WebGL 2, an OpenGL ES 3.0 context.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#endif
 }
 
 SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
@@ -142,6 +156,18 @@ void PaceToRate(int sync) {
 void CaptureFrame() {
     if (capture_dir.empty() || flip_count % capture_every != 0) return;
     auto frame = CreatePixmap(display.width, display.height, PixelFormat::RGB888);
+#ifdef __EMSCRIPTEN__
+    // WebGL reads the canvas's buffer as RGBA only; the rows keep their order.
+    std::vector<uint8_t> rgba(static_cast<size_t>(display.width) * display.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, display.width, display.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (int y = 0; y < display.height; ++y) {
+        const uint8_t* in = &rgba[static_cast<size_t>(display.height - 1 - y) * display.width * 4];
+        uint8_t* out = frame->PixelPtr(0, y);
+        for (int x = 0; x < display.width; ++x, in += 4, out += 3)
+            std::copy(in, in + 3, out);
+    }
+#else
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint read_buffer = GL_BACK;
@@ -153,6 +179,7 @@ void CaptureFrame() {
                      frame->PixelPtr(0, y));
     glReadBuffer(read_buffer);
     glPopClientAttrib();
+#endif
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05lld.png", static_cast<long long>(flip_count));
     if (!SavePixmapPNG(frame, capture_dir + name, 1))
@@ -252,6 +279,13 @@ void Flip(int sync) {
     CaptureFrame();
     PaceToRate(sync);
     SDL_GL_SwapWindow(display.window);
+#ifdef __EMSCRIPTEN__
+    // The browser shows the canvas and runs its events only when the program gives
+    // it back control: the loop stays the program's own, suspended here each frame.
+    // The page hears of the first frame (it measures how soon one is shown).
+    if (flip_count == 0) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    emscripten_sleep(0);
+#endif
     ++flip_count;
     AdvanceVirtualClock();
     PollSystem();

@@ -9,7 +9,9 @@
 #include "image2d.h"
 
 #include <GL/glew.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +55,12 @@ QuadBatch batch;
 // The system's monospace font as fontconfig matches it; the font this engine was
 // built with where fontconfig finds none. Nothing else here uses fontconfig, so
 // its configuration is released once the path is known.
+// A browser has no fontconfig: its page carries the built-in font at that path.
 std::string MonospaceFontPath() {
     std::string path = VANTOR_FONT_PATH;
+#ifdef __EMSCRIPTEN__
+    return path;
+#else
     if (!FcInit()) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -69,6 +75,7 @@ std::string MonospaceFontPath() {
     FcPatternDestroy(pattern);
     FcFini();
     return path;
+#endif
 }
 
 TFont* DefaultFont() {
