@@ -5,9 +5,25 @@
 #include "core/global.h"
 #include "core/hardware_info.h"
 #include "core/korva2d.h"
+#include "platform/display.h"
 
 int Graphics3D(int width, int height, int depth, int mode, int rate) {
     return TGlobal::Graphics3D(width, height, depth, mode, rate);
+}
+int SetRenderer(int renderer) {
+    switch (renderer) {
+    case RENDERER_FIXED:
+        ChooseDisplayContext(DisplayContext::FixedFunction);
+        return 1;
+    case RENDERER_SHADERS:
+        ChooseDisplayContext(DisplayContext::Core33);
+        return 1;
+    case RENDERER_GLES:
+        ChooseDisplayContext(DisplayContext::ES30);
+        return 1;
+    default:
+        return 0;
+    }
 }
 int AntiAlias(int samples) { return TGlobal::AntiAlias(samples); }
 int Wireframe(int enable) { return TGlobal::Wireframe(enable); }

@@ -156,8 +156,12 @@ enum CollisionResponse : int {
 // useful, so the program should end.
 constexpr int GRAPHICS3D_NO_DISPLAY = 1;
 int Graphics3D(int width, int height, int depth = 0, int mode = 0, int rate = 60);
-int AntiAlias(int samples);                           // jittered passes per frame (0 = off)
-int Wireframe(int enable);                            // draw front faces as lines
+// The back end the next Graphics3D draws with (VANTOR_RENDERER=fixed|shaders|gles
+// chooses when no program does). 1, or 0 for an unknown value.
+enum Renderer : int { RENDERER_FIXED = 0, RENDERER_SHADERS = 1, RENDERER_GLES = 2 };
+int SetRenderer(int renderer); // fixed-function GL, shaders on GL 3.3 core, or GL ES 3.0
+int AntiAlias(int samples);    // jittered passes per frame (0 = off)
+int Wireframe(int enable);     // draw front faces as lines
 int AmbientLight(float red, float green, float blue); // ambient colour, 0..255 per channel
 int RenderWorld(); // every visible camera's view (averaged passes while AntiAlias is on)
 int UpdateWorld(float anim_speed = 1); // collisions, then animations step and pose

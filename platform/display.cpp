@@ -35,6 +35,7 @@ struct Display {
     bool counting_each_draw = false;
     std::vector<DrawCount> draw_counts;
     bool resized = false; // since the last WindowResized
+    DisplayContext kind = DisplayContext::FixedFunction;
 };
 
 Display display;
@@ -101,8 +102,37 @@ bool InitVideo() {
     return false;
 }
 
+DisplayContext chosen_context = DisplayContext::FixedFunction;
+bool context_chosen = false; // by the program, over the environment
+
+DisplayContext ContextFromEnvironment() {
+    const char* name = std::getenv("VANTOR_RENDERER");
+    const std::string renderer = name ? name : "";
+    if (renderer == "shaders") return DisplayContext::Core33;
+    if (renderer == "gles") return DisplayContext::ES30;
+    if (!renderer.empty() && renderer != "fixed")
+        std::fprintf(stderr, "VANTOR_RENDERER=%s is none of fixed, shaders, gles; using fixed\n",
+                     renderer.c_str());
+    return DisplayContext::FixedFunction;
+}
+
+// The context's API and version; the fixed-function pipeline takes SDL's default,
+// a compatibility context. The shader contexts have no accumulation buffer.
+void SetContextAttributes(DisplayContext context) {
+    if (context == DisplayContext::Core33) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    } else if (context == DisplayContext::ES30) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+}
+
 void SetBufferAttributes(int flags, bool with_accum) {
     SDL_GL_ResetAttributes();
+    SetContextAttributes(ChosenDisplayContext());
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -233,7 +263,8 @@ int Graphics(int width, int height, int depth, int rate, int flags) {
     bool fullscreen = depth != 0 && !force_windowed;
     if (display.window && display.context) return ChangeDisplay(width, height, fullscreen, rate);
     CloseDisplay();
-    bool want_accum = (flags & GRAPHICS_ACCUMBUFFER) != 0;
+    bool want_accum = (flags & GRAPHICS_ACCUMBUFFER) != 0 &&
+                      ChosenDisplayContext() == DisplayContext::FixedFunction;
     SetBufferAttributes(flags, want_accum);
     display.window = CreateWindow(width, height, fullscreen);
     if (!display.window && want_accum) {
@@ -252,6 +283,7 @@ int Graphics(int width, int height, int depth, int rate, int flags) {
         return 0;
     }
     current_context = ++contexts_opened;
+    display.kind = ChosenDisplayContext();
     SDL_GL_SetSwapInterval(0); // Flip paces itself to the requested rate
     display.width = width;
     display.height = height;
@@ -259,6 +291,32 @@ int Graphics(int width, int height, int depth, int rate, int flags) {
     InitGLExtensions();
     Init2DState(width, height);
     return 1;
+}
+
+void ChooseDisplayContext(DisplayContext context) {
+    chosen_context = context;
+    context_chosen = true;
+}
+
+DisplayContext ChosenDisplayContext() {
+    if (!context_chosen) {
+        chosen_context = ContextFromEnvironment();
+        context_chosen = true;
+    }
+    return chosen_context;
+}
+
+DisplayContext OpenDisplayContext() { return display.kind; }
+
+const char* DisplayContextName(DisplayContext context) {
+    switch (context) {
+    case DisplayContext::Core33:
+        return "OpenGL 3.3 core profile";
+    case DisplayContext::ES30:
+        return "OpenGL ES 3.0";
+    default:
+        return "OpenGL compatibility profile";
+    }
 }
 
 void InitGLExtensions() {

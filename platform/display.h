@@ -36,7 +36,17 @@ bool GraphicsOpen();
 // object names made under one context mean nothing under another.
 unsigned DisplayContextSerial();
 void InitGLExtensions(); // GLEW, initialised once
-void FinishDrawing();    // waits until the GPU has drawn all it was given
+
+// Which OpenGL the next display opens: the compatibility profile the fixed-function
+// back end draws with (the default), a 3.3 core-profile context, or an OpenGL ES 3.0
+// context, both drawn by the shader back end. VANTOR_RENDERER=shaders or =gles in
+// the environment chooses as well; a choice made in the program wins.
+enum class DisplayContext { FixedFunction, Core33, ES30 };
+void ChooseDisplayContext(DisplayContext context);
+DisplayContext ChosenDisplayContext();                  // what the next display opens
+DisplayContext OpenDisplayContext();                    // what the open display uses
+const char* DisplayContextName(DisplayContext context); // "OpenGL 3.3 core", ...
+void FinishDrawing(); // waits until the GPU has drawn all it was given
 // Counts the fragments shaded between the two calls; 0 where the driver cannot count.
 void BeginFragmentCount();
 std::uint64_t EndFragmentCount();

@@ -1,0 +1,75 @@
+// GLSL for the shader back end: one vertex and one fragment source per state key,
+// written to reproduce the fixed-function pipeline the engine sets up (per-vertex
+// lighting with a local viewer and a separate specular colour, texture
+// environments, generated coordinates, linear fog, alpha test). The sources run on
+// OpenGL 3.3 core and OpenGL ES 3.0 alike, with only the version line differing,
+// and use nothing WebGL 2 lacks.
+#pragma once
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace render {
+
+// How a layer gets its texture coordinates.
+enum class TexGen : std::uint8_t {
+    Array,      // the surface's coordinate set
+    SphereMap,  // GL's sphere map from the eye-space reflection
+    Reflection, // eye-space reflection vector, for a cube map
+    Normal,     // eye-space normal, for a cube map
+};
+
+// One texture layer that draws (a layer without a texture name is left out, as
+// the fixed-function pipeline leaves its unit disabled).
+struct ShaderLayer {
+    std::uint8_t unit = 0;   // texture unit and index of its sampler and matrix
+    std::uint8_t blend = 2;  // TEXBLEND_... (unknown values modulate)
+    std::uint8_t coords = 0; // coordinate set 0 or 1, for TexGen::Array
+    TexGen gen = TexGen::Array;
+    bool cube = false;   // samples a cube map with (s, t, r)
+    bool matrix = false; // the layer's texture matrix is not the identity
+    auto operator<=>(const ShaderLayer&) const = default;
+};
+
+// A light slot as the fixed-function pipeline would have it enabled.
+enum class LightKind : std::uint8_t {
+    Directional, // w = 0: direction only, no attenuation
+    Point,       // w = 1, cut-off 180: attenuated, all round
+    Spot,        // w = 1 with a cone
+};
+
+struct ShaderKey {
+    std::uint8_t layer_count = 0;
+    std::array<ShaderLayer, 8> layers{};
+    std::uint8_t light_count = 0;
+    std::array<LightKind, 8> lights{};
+    bool lighting = true;       // false: the primary colour is the vertex colour as given
+    bool vertex_colors = false; // vertex colour tracks ambient and diffuse material
+    bool flat = false;          // one colour per triangle, from its last corner
+    bool fog = false;           // linear fog by the eye-plane distance
+    bool alpha_test = false;    // fragments with alpha below 0.5 are dropped
+    auto operator<=>(const ShaderKey&) const = default;
+};
+
+enum class GlslDialect { Core330, Es300 };
+
+// Attribute locations the sources bind.
+enum VertexAttribute : unsigned {
+    ATTRIB_POSITION = 0,
+    ATTRIB_NORMAL = 1,
+    ATTRIB_COLOR = 2,
+    ATTRIB_TEXCOORD0 = 3,
+    ATTRIB_TEXCOORD1 = 4,
+};
+
+std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect);
+std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect);
+
+// The 2D layer's program: positions in pixels through u_projection, the vertex
+// colour times the texel where u_textured, fragments below u_alpha_reference
+// dropped (at or below it where u_alpha_greater; a negative reference tests none).
+std::string LayerVertexShader(GlslDialect dialect);
+std::string LayerFragmentShader(GlslDialect dialect);
+
+} // namespace render
