@@ -16,11 +16,12 @@ set(VANTOR_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf" CACHE 
 option(VANTOR_WEB_GL_EMULATION "Emulate fixed-function OpenGL over WebGL 2" ON)
 
 # The emscripten toolchain looks for packages only inside its sysroot and the
-# roots listed here.
-list(APPEND CMAKE_FIND_ROOT_PATH "${VANTOR_WEB_DEPS}")
+# roots listed here. Its sysroot carries a CMake file for its own SDL2 "port"
+# (downloaded from the internet when used): ours is named outright.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${VANTOR_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${VANTOR_WEB_DEPS}")
 
-find_package(SDL2 REQUIRED)
+find_package(SDL2 REQUIRED CONFIG PATHS "${VANTOR_WEB_DEPS}/lib/cmake/SDL2" NO_DEFAULT_PATH)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(Freetype REQUIRED)
@@ -64,12 +65,21 @@ get_property(examples GLOBAL PROPERTY VANTOR_EXAMPLES)
 foreach(example ${examples})
   list(APPEND VANTOR_WEB_PROGRAMS vantor-example-${example})
 endforeach()
-set(VANTOR_WEB_WITH_MEDIA vantor-demo vantor-example-model-viewer vantor-example-animated-figure)
+# The media files each program reads (the demo takes the whole folder).
+set(VANTOR_WEB_MEDIA_vantor-demo .)
+set(VANTOR_WEB_MEDIA_vantor-example-model-viewer nave2.3ds nave.png)
+set(VANTOR_WEB_MEDIA_vantor-example-animated-figure figure.b3d bola.bmp cubo.bmp)
 foreach(program ${VANTOR_WEB_PROGRAMS})
   target_link_options(${program} PRIVATE ${VANTOR_WEB_LINK_OPTIONS}
     "SHELL:--preload-file ${VANTOR_WEB_FONT}@${VANTOR_DEFAULT_FONT}")
-  if(program IN_LIST VANTOR_WEB_WITH_MEDIA)
-    target_link_options(${program} PRIVATE "SHELL:--preload-file ${VANTOR_WEB_MEDIA}@/media")
-  endif()
+  foreach(file ${VANTOR_WEB_MEDIA_${program}})
+    set(from ${VANTOR_WEB_MEDIA}/${file})
+    set(to /media/${file})
+    if(file STREQUAL ".")
+      set(from ${VANTOR_WEB_MEDIA})
+      set(to /media)
+    endif()
+    target_link_options(${program} PRIVATE "SHELL:--preload-file ${from}@${to}")
+  endforeach()
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
 endforeach()

@@ -7,6 +7,10 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// WebGL's functions need no loader and it counts no shaded fragments; emscripten's
+// GLEW header names neither the GLX error nor the statistics extension.
+#define GLEW_ERROR_NO_GLX_DISPLAY GLEW_OK
+#define GLEW_ARB_pipeline_statistics_query false
 #endif
 
 #include <algorithm>
@@ -106,6 +110,9 @@ DisplayContext chosen_context = DisplayContext::FixedFunction;
 bool context_chosen = false; // by the program, over the environment
 
 DisplayContext ContextFromEnvironment() {
+#ifdef __EMSCRIPTEN__
+    return DisplayContext::ES30; // a browser's only OpenGL: WebGL 2, which is OpenGL ES 3.0
+#endif
     const char* name = std::getenv("VANTOR_RENDERER");
     const std::string renderer = name ? name : "";
     if (renderer == "shaders") return DisplayContext::Core33;
@@ -119,6 +126,9 @@ DisplayContext ContextFromEnvironment() {
 // The context's API and version; the fixed-function pipeline takes SDL's default,
 // a compatibility context. The shader contexts have no accumulation buffer.
 void SetContextAttributes(DisplayContext context) {
+#ifdef __EMSCRIPTEN__
+    context = DisplayContext::ES30;
+#endif
     if (context == DisplayContext::Core33) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -145,12 +155,6 @@ void SetBufferAttributes(int flags, bool with_accum) {
     SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, accum);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, accum);
     SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, accum);
-#ifdef __EMSCRIPTEN__
-    // A browser's OpenGL is WebGL 2, an OpenGL ES 3.0 context.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#endif
 }
 
 SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
