@@ -41,12 +41,18 @@ foreach(target OpenGL::GL OpenGL::GLU GLEW::GLEW PkgConfig::FONTCONFIG)
 endforeach()
 
 set(VANTOR_WEB_LINK_OPTIONS
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sUSE_WEBGL2=1 -sFULL_ES3=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sUSE_WEBGL2=1
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
+  -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+# (Debian's emscripten calls an HTML minifier it does not ship: pages stay as written.)
+# The emulation and the full OpenGL ES 3.0 surface (client-side arrays) exclude
+# each other.
 if(VANTOR_WEB_GL_EMULATION)
-  list(APPEND VANTOR_WEB_LINK_OPTIONS -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0)
+  list(APPEND VANTOR_WEB_LINK_OPTIONS -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0
+    --js-library ${CMAKE_SOURCE_DIR}/web/gl_compat.js)
+else()
+  list(APPEND VANTOR_WEB_LINK_OPTIONS -sFULL_ES3=1)
 endif()
 add_compile_options(-Wno-deprecated-declarations)
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
@@ -81,5 +87,6 @@ foreach(program ${VANTOR_WEB_PROGRAMS})
     endif()
     target_link_options(${program} PRIVATE "SHELL:--preload-file ${from}@${to}")
   endforeach()
-  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
+    ${CMAKE_SOURCE_DIR}/web/gl_compat.js)
 endforeach()

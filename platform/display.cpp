@@ -70,6 +70,9 @@ void ReadScriptedRun() {
 // A capture needs no window system: where there is none, SDL's off-screen driver
 // gives an OpenGL context through EGL, so a capture runs without an X server.
 void ChooseOffscreenDriverForCapture() {
+#ifdef __EMSCRIPTEN__
+    return; // a page always has its canvas
+#endif
     if (capture_dir.empty() || std::getenv("SDL_VIDEODRIVER")) return;
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -160,6 +163,10 @@ void SetBufferAttributes(int flags, bool with_accum) {
 SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
     Uint32 window_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     window_flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to its window; the picture keeps its own size.
+    window_flags &= ~SDL_WINDOW_RESIZABLE;
+#endif
     return SDL_CreateWindow(app_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, window_flags);
 }
@@ -343,10 +350,10 @@ void Flip(int sync) {
     SDL_GL_SwapWindow(display.window);
 #ifdef __EMSCRIPTEN__
     // The browser shows the canvas and runs its events only when the program gives
-    // it back control: the loop stays the program's own, suspended here each frame.
-    // The page hears of the first frame (it measures how soon one is shown).
+    // it back control: SDL's swap above yields to it (Asyncify), so the loop stays
+    // the program's own. The page hears of the first frame (it measures how soon
+    // one is shown).
     if (flip_count == 0) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
-    emscripten_sleep(0);
 #endif
     ++flip_count;
     AdvanceVirtualClock();
