@@ -4,7 +4,11 @@
 #include "platform/display.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,7 +37,11 @@ struct Display {
 
 Display display;
 std::string app_title = "Vantor";
+#ifdef __EMSCRIPTEN__
+bool force_windowed = true; // a page's canvas, which the page itself scales to the window
+#else
 bool force_windowed = false;
+#endif
 
 std::string capture_dir;
 int capture_every = 1;
@@ -54,6 +62,9 @@ void ReadScriptedRun() {
 // A capture needs no window system: where there is none, SDL's off-screen driver
 // gives an OpenGL context through EGL, so a capture runs without an X server.
 void ChooseOffscreenDriverForCapture() {
+#ifdef __EMSCRIPTEN__
+    return; // a page always has its canvas
+#endif
     if (capture_dir.empty() || std::getenv("SDL_VIDEODRIVER")) return;
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -94,6 +105,9 @@ DisplayContext chosen_context = DisplayContext::FixedFunction;
 bool context_chosen = false; // by the program, over the environment
 
 DisplayContext ContextFromEnvironment() {
+#ifdef __EMSCRIPTEN__
+    return DisplayContext::ES30; // a browser's only OpenGL: WebGL 2, which is OpenGL ES 3.0
+#endif
     const char* name = std::getenv("VANTOR_RENDERER");
     const std::string renderer = name ? name : "";
     if (renderer == "shaders") return DisplayContext::Core33;
@@ -107,6 +121,9 @@ DisplayContext ContextFromEnvironment() {
 // The context's API and version; the fixed-function pipeline takes SDL's default,
 // a compatibility context. The shader contexts have no accumulation buffer.
 void SetContextAttributes(DisplayContext context) {
+#ifdef __EMSCRIPTEN__
+    context = DisplayContext::ES30;
+#endif
     if (context == DisplayContext::Core33) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -138,6 +155,10 @@ void SetBufferAttributes(int flags, bool with_accum) {
 SDL_Window* CreateWindow(int width, int height, bool fullscreen) {
     Uint32 window_flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     window_flags |= fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to its window; the picture keeps its own size.
+    window_flags &= ~SDL_WINDOW_RESIZABLE;
+#endif
     return SDL_CreateWindow(app_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             width, height, window_flags);
 }
@@ -276,6 +297,13 @@ void Flip(int sync) {
     CaptureFrame();
     PaceToRate(sync);
     SDL_GL_SwapWindow(display.window);
+#ifdef __EMSCRIPTEN__
+    // The browser shows the canvas and runs its events only when the program gives
+    // it back control: SDL's swap above yields to it (Asyncify), so the loop stays
+    // the program's own. The page hears of the first frame (it measures how soon
+    // one is shown).
+    if (flip_count == 0) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+#endif
     ++flip_count;
     AdvanceVirtualClock();
     PollSystem();

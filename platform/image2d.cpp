@@ -7,7 +7,9 @@
 // closed are made again at the image's next draw.
 #include "image2d.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +51,12 @@ QuadBatch batch;
 // The system's monospace font as fontconfig matches it; the font this engine was
 // built with where fontconfig finds none. Nothing else here uses fontconfig, so
 // its configuration is released once the path is known.
+// A browser has no fontconfig: its page carries the built-in font at that path.
 std::string MonospaceFontPath() {
     std::string path = VANTOR_FONT_PATH;
+#ifdef __EMSCRIPTEN__
+    return path;
+#else
     if (!FcInit()) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -65,6 +71,7 @@ std::string MonospaceFontPath() {
     FcPatternDestroy(pattern);
     FcFini();
     return path;
+#endif
 }
 
 TFont* DefaultFont() {

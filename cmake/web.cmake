@@ -1,0 +1,92 @@
+# The browser build (emcmake): the engine, the demo and the examples as
+# WebAssembly pages, linked with the libraries scripts/web-deps built into
+# VANTOR_WEB_DEPS from Debian's sources. OpenGL is WebGL 2, the program's loop
+# yields to the browser at each Flip (Asyncify), and the media and the default
+# font travel in a preloaded data package. No tests, tools or benchmarks.
+
+set(VANTOR_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
+  "Prefix of the libraries built for the browser")
+# The media folder made by the native media generator.
+set(VANTOR_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build-web/media" CACHE PATH
+  "The demo's generated media, packed with the programs that read them")
+set(VANTOR_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf" CACHE FILEPATH
+  "The 2D layer's default font, packed with every program")
+# Fixed-function OpenGL emulated over WebGL 2, for a renderer that still draws
+# with it; off once the engine draws with shaders only.
+option(VANTOR_WEB_GL_EMULATION "Emulate fixed-function OpenGL over WebGL 2" ON)
+
+# The emscripten toolchain looks for packages only inside its sysroot and the
+# roots listed here. Its sysroot carries a CMake file for its own SDL2 "port"
+# (downloaded from the internet when used): ours is named outright.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${VANTOR_WEB_DEPS}")
+list(APPEND CMAKE_PREFIX_PATH "${VANTOR_WEB_DEPS}")
+
+find_package(SDL2 REQUIRED CONFIG PATHS "${VANTOR_WEB_DEPS}/lib/cmake/SDL2" NO_DEFAULT_PATH)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(Freetype REQUIRED)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+
+# The page's font path inside the data package, and the headers-only readers
+# (compiled here, since Debian ships them built for the host).
+set(VANTOR_DEFAULT_FONT "/fonts/DejaVuSansMono.ttf")
+set(TinyGLTF_DIR "${CMAKE_SOURCE_DIR}/web/libs")
+set(tinyobjloader_DIR "${CMAKE_SOURCE_DIR}/web/libs")
+set(nlohmann_json_DIR "${CMAKE_SOURCE_DIR}/web/libs")
+
+# WebGL comes with emscripten's own GL library; GLEW's calls are emscripten's too,
+# and there is no fontconfig.
+foreach(target OpenGL::GL OpenGL::GLU GLEW::GLEW PkgConfig::FONTCONFIG)
+  add_library(${target} INTERFACE IMPORTED)
+endforeach()
+
+set(VANTOR_WEB_LINK_OPTIONS
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sUSE_WEBGL2=1
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
+  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+# (Debian's emscripten calls an HTML minifier it does not ship: pages stay as written.)
+# The emulation and the full OpenGL ES 3.0 surface (client-side arrays) exclude
+# each other.
+if(VANTOR_WEB_GL_EMULATION)
+  list(APPEND VANTOR_WEB_LINK_OPTIONS -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0
+    --js-library ${CMAKE_SOURCE_DIR}/web/gl_compat.js)
+else()
+  list(APPEND VANTOR_WEB_LINK_OPTIONS -sFULL_ES3=1)
+endif()
+add_compile_options(-Wno-deprecated-declarations)
+set(CMAKE_EXECUTABLE_SUFFIX ".html")
+
+add_subdirectory(platform)
+add_subdirectory(engine)
+# The demo's media come from the native media generator (scripts/web runs it).
+add_custom_target(media)
+add_subdirectory(demo)
+add_subdirectory(examples)
+
+# Every program links for the browser; those that read the media folder carry it,
+# and every one carries the default font.
+set(VANTOR_WEB_PROGRAMS vantor-demo)
+get_property(examples GLOBAL PROPERTY VANTOR_EXAMPLES)
+foreach(example ${examples})
+  list(APPEND VANTOR_WEB_PROGRAMS vantor-example-${example})
+endforeach()
+# The media files each program reads (the demo takes the whole folder).
+set(VANTOR_WEB_MEDIA_vantor-demo .)
+set(VANTOR_WEB_MEDIA_vantor-example-model-viewer nave2.3ds nave.png)
+set(VANTOR_WEB_MEDIA_vantor-example-animated-figure figure.b3d bola.bmp cubo.bmp)
+foreach(program ${VANTOR_WEB_PROGRAMS})
+  target_link_options(${program} PRIVATE ${VANTOR_WEB_LINK_OPTIONS}
+    "SHELL:--preload-file ${VANTOR_WEB_FONT}@${VANTOR_DEFAULT_FONT}")
+  foreach(file ${VANTOR_WEB_MEDIA_${program}})
+    set(from ${VANTOR_WEB_MEDIA}/${file})
+    set(to /media/${file})
+    if(file STREQUAL ".")
+      set(from ${VANTOR_WEB_MEDIA})
+      set(to /media)
+    endif()
+    target_link_options(${program} PRIVATE "SHELL:--preload-file ${from}@${to}")
+  endforeach()
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
+    ${CMAKE_SOURCE_DIR}/web/gl_compat.js)
+endforeach()

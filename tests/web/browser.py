@@ -1,0 +1,55 @@
+"""Headless Chromium on SwiftShader's WebGL 2, opening pages of a SiteServer."""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+
+CHROMIUM_FLAGS = [
+    "--headless=new",
+    "--use-gl=angle",
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--ignore-gpu-blocklist",
+    "--autoplay-policy=no-user-gesture-required",
+    "--no-first-run",
+    "--no-default-browser-check",
+    "--disable-background-timer-throttling",
+    "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows",
+    "--window-size=1024,768",
+]
+
+
+def chromium_binary():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise RuntimeError("chromium is not installed (scripts/web installs it)")
+
+
+def run_page(server, page, timeout):
+    """Opens page (a path and query on the server) and waits until it reports that
+    its program ended. Returns the server's collection: the files the page sent,
+    the exit code and the printed lines; raises TimeoutError when none came."""
+    collection = server.new_collection()
+    flags = list(CHROMIUM_FLAGS)
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    with tempfile.TemporaryDirectory(prefix="vantor-chromium-") as profile:
+        browser = subprocess.Popen(
+            [chromium_binary(), *flags, f"--user-data-dir={profile}", server.url(page)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            if not collection.done.wait(timeout):
+                raise TimeoutError(f"{page}: no result within {timeout} s")
+        finally:
+            # The browser's own process group: its renderer and GPU processes go too.
+            os.killpg(browser.pid, signal.SIGTERM)
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(browser.pid, signal.SIGKILL)
+                browser.wait()
+    return collection
