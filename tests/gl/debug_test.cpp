@@ -71,9 +71,9 @@ TEST_F(DebugDrawTest, PositionPageWritesTinyAndNegativeZerosAsZero) {
         RotateEntity(pivot, -0.0f, -0.0f, -0.0f);
         RenderWorld();
         EntityInfo1(pivot);
-        std::vector<unsigned char> pixels(200 * 120 * 3);
+        std::vector<unsigned char> pixels(200 * 120 * 4); // RGBA: OpenGL ES reads no RGB rows
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 600 - 220, 200, 120, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glReadPixels(0, 600 - 220, 200, 120, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         FreeEntity(pivot);
         return pixels;
     };
