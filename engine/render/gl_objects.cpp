@@ -335,4 +335,26 @@ void EndDrawCount(const std::string* label) {
 
 std::vector<DrawCount> TakeDrawCounts() { return std::exchange(draw_counts, {}); }
 
+bool Apply2DBlend(int blend) {
+    switch (blend) {
+    case BLEND2D_MASK:
+        glDisable(GL_BLEND);
+        return true;
+    case BLEND2D_ALPHA:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BLEND2D_LIGHT:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case BLEND2D_SHADE:
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        break;
+    default:
+        glDisable(GL_BLEND);
+        return false;
+    }
+    glEnable(GL_BLEND);
+    return false;
+}
+
 } // namespace render

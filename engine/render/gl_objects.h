@@ -14,6 +14,10 @@ const GLuint* BufferNames(BuffersId buffers);
 
 void ForgetObjects(); // the context is gone: every table entry emptied
 
+// Sets GL's blending for a 2D layer blend mode; true for the masked mode, which
+// blends nothing and leaves the back end to drop texels below half alpha.
+bool Apply2DBlend(int blend);
+
 // Brackets a draw while counting each draw; label names the entry.
 void BeginDrawCount();
 void EndDrawCount(const std::string* label);

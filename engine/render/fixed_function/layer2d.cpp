@@ -57,28 +57,12 @@ void Set2DView(int width, int height) {
 }
 
 void Set2DBlend(int blend) {
-    switch (blend) {
-    case BLEND2D_MASK:
-        glDisable(GL_BLEND);
+    if (Apply2DBlend(blend)) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GEQUAL, 0.5f);
-        return;
-    case BLEND2D_ALPHA:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BLEND2D_LIGHT:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case BLEND2D_SHADE:
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        break;
-    default:
-        glDisable(GL_BLEND);
+    } else {
         glDisable(GL_ALPHA_TEST);
-        return;
     }
-    glEnable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
 }
 
 void Init2D(int width, int height, int blend) {

@@ -122,28 +122,7 @@ void Set2DView(int width, int height) {
     PixelMatrix(width, height, projection_2d);
 }
 
-void Set2DBlend(int blend) {
-    alpha_reference = -1.0f;
-    switch (blend) {
-    case BLEND2D_MASK:
-        glDisable(GL_BLEND);
-        alpha_reference = 0.5f;
-        return;
-    case BLEND2D_ALPHA:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BLEND2D_LIGHT:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case BLEND2D_SHADE:
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        break;
-    default:
-        glDisable(GL_BLEND);
-        return;
-    }
-    glEnable(GL_BLEND);
-}
+void Set2DBlend(int blend) { alpha_reference = Apply2DBlend(blend) ? 0.5f : -1.0f; }
 
 void Init2D(int width, int height, int blend) {
     window_width = width;
