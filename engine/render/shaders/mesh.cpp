@@ -188,7 +188,7 @@ void SetUniforms(const MeshProgram& p, const DrawItem& item, const DrawLayers& l
     const PassState& pass = Pass3D();
     float model_view[16], normal[9];
     Multiply(pass.view, item.model, model_view);
-    NormalMatrix(model_view, normal);
+    NormalInverse(model_view, normal);
     glUniformMatrix4fv(p.model_view, 1, GL_FALSE, model_view);
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, pass.projection);
     glUniformMatrix3fv(p.normal_matrix, 1, GL_FALSE, normal);

@@ -200,7 +200,7 @@ std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect) {
     s += "void main() {\n"
          "    vec4 eye4 = u_model_view * vec4(a_position, 1.0);\n"
          "    vec3 eye = eye4.xyz / eye4.w;\n"
-         "    vec3 normal = normalize(u_normal_matrix * a_normal);\n"
+         "    vec3 normal = normalize(a_normal * u_normal_matrix);\n"
          "    gl_Position = u_projection * eye4;\n";
     s += Lighting(key) + TexCoords(key);
     if (key.fog) s += "    v_fog_distance = abs(eye4.z);\n";
