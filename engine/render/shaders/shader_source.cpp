@@ -197,6 +197,8 @@ std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect) {
     }
     s += ColorVaryings(key, "out") + TexCoordVaryings(key, "out");
     if (key.fog) s += "out float v_fog_distance;\n";
+    // u_normal_matrix is the inverse of the model-view's 3 x 3 part: a normal's eye
+    // coordinate i is its dot product with column i, as fixed-function GL takes it.
     s += "void main() {\n"
          "    vec4 eye4 = u_model_view * vec4(a_position, 1.0);\n"
          "    vec3 eye = eye4.xyz / eye4.w;\n"
