@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/degrees.h"
 #include "core/quaternion.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
@@ -526,22 +527,28 @@ class GltfLoad {
         }
     }
 
+    // The four joints and weights of each vertex, read where they lie in the buffer.
     void Weigh(TMeshPart& part, const Doc::Primitive& p, const Doc::Skin& skin) {
-        std::vector<float> joints, weights;
+        ElementRun joints, weights;
         const std::size_t verts = static_cast<std::size_t>(part.VertexCount());
         if (p.joints < 0 || p.weights < 0) return;
-        if (!Floats(p.joints, 4, joints, "joint") || !Floats(p.weights, 4, weights, "weight") ||
-            joints.size() != verts * 4 || weights.size() != verts * 4)
+        if (!Elements(p.joints, joints, "joint") || !Elements(p.weights, weights, "weight") ||
+            joints.count != verts || weights.count != verts)
             return;
-        part.bones.assign(verts, {0, 0, 0, 0});
-        part.weights.assign(verts, {0, 0, 0, 0});
+        auto component = [](const ElementRun& run, std::size_t v, int k) {
+            if (k >= run.components) return 0.0f;
+            return ReadComponent(run.first + v * run.stride + k * ComponentSize(run.component_type),
+                                 run.component_type, run.normalized);
+        };
+        part.bones.resize(verts);
+        part.weights.resize(verts);
         for (std::size_t v = 0; v < verts; ++v) {
             std::array<std::pair<float, int>, 4> pairs{};
             for (std::size_t k = 0; k < 4; ++k) {
-                const auto j = static_cast<long long>(joints[4 * v + k]);
-                const float w = weights[4 * v + k];
+                const float j = component(joints, v, static_cast<int>(k));
+                const float w = component(weights, v, static_cast<int>(k));
                 int number = 0;
-                if (j >= 0 && j < static_cast<long long>(skin.joints.size())) {
+                if (j >= 0 && j < static_cast<float>(skin.joints.size())) {
                     const int node = skin.joints[static_cast<std::size_t>(j)];
                     if (IsNode(node)) number = bone_of_[static_cast<std::size_t>(node)] + 1;
                 }
@@ -678,10 +685,52 @@ class GltfLoad {
         bool step = false, cubic = false;
     };
 
-    // The value of a sampler at time t, into out (width floats). next is the first
-    // key after the time of the last call, where the search starts: the frames are
-    // sampled in order, so each key is passed once.
-    static void Sample(const Sampler& s, float t, std::size_t& next, float* out) {
+    // How far sampling a sampler has got: next is the first key after the time of
+    // the last call, where the search starts (the frames are sampled in order, so
+    // each key is passed once). The arc between two rotation keys is worked out
+    // once, from the key it starts at, for all the frames between them.
+    struct Cursor {
+        std::size_t next = 0;
+        std::size_t arc_from = SIZE_MAX;
+        bool same = false, flip = false, curved = false;
+        float omega = 0, sin_omega = 0;
+    };
+
+    // Spherical interpolation from a to b (x, y, z, w) a fraction u of the way, with
+    // the steps and rounding of TQuaternion::Slerp, so posed results are unchanged.
+    static void Turn(const float* a, const float* b, float u, std::size_t from, Cursor& c,
+                     float* out) {
+        if (c.arc_from != from) {
+            c.arc_from = from;
+            c.same = true;
+            for (int k = 0; k < 4; ++k)
+                c.same = c.same && std::fabs(a[k] - b[k]) < 0.001f;
+            float cosom = a[3] * b[3] + a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+            c.flip = cosom <= 0.0f; // the shorter way round
+            if (c.flip) cosom = -cosom;
+            c.curved = 1.0f - cosom > 0.0001f;
+            if (c.curved) {
+                c.omega = static_cast<float>(ACosDeg(cosom));
+                c.sin_omega = static_cast<float>(SinDeg(c.omega));
+            }
+        }
+        if (c.same) {
+            std::copy_n(a, 4, out);
+            return;
+        }
+        float scale0 = 1.0f - u, scale1 = u;
+        if (c.curved) {
+            scale0 = static_cast<float>(SinDeg((1.0f - u) * c.omega) / c.sin_omega);
+            scale1 = static_cast<float>(SinDeg(u * c.omega) / c.sin_omega);
+        }
+        if (c.flip) scale1 = -scale1;
+        for (int k = 0; k < 4; ++k)
+            out[k] = scale0 * a[k] + scale1 * b[k];
+    }
+
+    // The value of a sampler at time t, into out (width floats).
+    static void Sample(const Sampler& s, float t, Cursor& cursor, float* out) {
+        std::size_t& next = cursor.next;
         const std::size_t keys = s.times.size();
         const std::size_t per_key = s.cubic ? 3 : 1;
         auto value = [&](std::size_t key) {
@@ -710,9 +759,7 @@ class GltfLoad {
                 out[k] = (2 * u3 - 3 * u2 + 1) * a[k] + (u3 - 2 * u2 + u) * span * out_tangent[k] +
                          (-2 * u3 + 3 * u2) * b[k] + (u3 - u2) * span * in_tangent[k];
         } else if (s.width == 4) {
-            float qw, qx, qy, qz;
-            TQuaternion::Slerp(a[3], a[0], a[1], a[2], b[3], b[0], b[1], b[2], qw, qx, qy, qz, u);
-            out[0] = qx, out[1] = qy, out[2] = qz, out[3] = qw;
+            Turn(a, b, u, prev, cursor, out);
         } else {
             for (int k = 0; k < s.width; ++k)
                 out[k] = a[k] + (b[k] - a[k]) * u;
@@ -809,15 +856,15 @@ class GltfLoad {
             const auto found = channels.find(static_cast<int>(n));
             const auto prefix = prefixes_.find(static_cast<int>(n));
             TAnimationKeys& keys = *bone.keys;
-            std::size_t next_move = 0, next_turn = 0;
+            Cursor move, turn;
             for (int f = 0; f <= length; ++f) {
                 TRS pose = rest;
                 if (found != channels.end()) {
                     const float t = static_cast<float>(f) / TGltfLoader::frames_per_second;
                     if (found->second.has_translation)
-                        Sample(found->second.translation, t, next_move, pose.t.data());
+                        Sample(found->second.translation, t, move, pose.t.data());
                     if (found->second.has_rotation) {
-                        Sample(found->second.rotation, t, next_turn, pose.q.data());
+                        Sample(found->second.rotation, t, turn, pose.q.data());
                         pose.q = Normalised(pose.q);
                     }
                 }
