@@ -444,24 +444,57 @@ class GltfLoad {
     bool Indices(int index, std::vector<std::uint32_t>& out) {
         ElementRun run;
         if (!Elements(index, run, "index")) return false;
-        out.resize(run.count);
-        for (std::size_t e = 0; e < run.count; ++e) {
-            const unsigned char* p = run.first + e * run.stride;
-            switch (run.component_type) {
-            case Doc::UNSIGNED_BYTE:
-                out[e] = *p;
-                break;
-            case Doc::UNSIGNED_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p, 2);
-                out[e] = v;
-                break;
-            }
-            default:
-                std::memcpy(&out[e], p, 4);
-            }
+        out.clear();
+        out.reserve(run.count); // appended, not cleared first: index lists are long
+        switch (run.component_type) {
+        case Doc::UNSIGNED_BYTE:
+            AppendEach<std::uint8_t>(run, out);
+            break;
+        case Doc::UNSIGNED_SHORT:
+            AppendEach<std::uint16_t>(run, out);
+            break;
+        default:
+            AppendEach<std::uint32_t>(run, out);
         }
         return true;
+    }
+
+    template <class T> static void AppendEach(const ElementRun& run, std::vector<std::uint32_t>& out) {
+        for (std::size_t e = 0; e < run.count; ++e) {
+            T v;
+            std::memcpy(&v, run.first + e * run.stride, sizeof v);
+            out.push_back(v);
+        }
+    }
+
+    // Reading the first four components of an element as floats (out holds zeros
+    // for the missing ones). The reader is chosen once for a run: the usual joint
+    // and weight types are read without a test for each component.
+    using FourReader = void (*)(const unsigned char* p, const ElementRun& run, float* out);
+
+    template <class T> static void ReadTyped(const unsigned char* p, const ElementRun& run, float* out) {
+        const int n = std::min(run.components, 4);
+        for (int k = 0; k < n; ++k) {
+            T v;
+            std::memcpy(&v, p + k * static_cast<int>(sizeof v), sizeof v);
+            out[k] = static_cast<float>(v);
+        }
+    }
+
+    static void ReadAny(const unsigned char* p, const ElementRun& run, float* out) {
+        const int n = std::min(run.components, 4);
+        const int size = ComponentSize(run.component_type);
+        for (int k = 0; k < n; ++k)
+            out[k] = ReadComponent(p + k * size, run.component_type, run.normalized);
+    }
+
+    // Floats are read as they lie, infinities and NaN included: callers test them.
+    static FourReader ReaderFor(const ElementRun& run) {
+        if (run.component_type == Doc::FLOAT) return &ReadTyped<float>;
+        if (run.normalized) return &ReadAny;
+        if (run.component_type == Doc::UNSIGNED_BYTE) return &ReadTyped<std::uint8_t>;
+        if (run.component_type == Doc::UNSIGNED_SHORT) return &ReadTyped<std::uint16_t>;
+        return &ReadAny;
     }
 
     // Strips and fans as triangle lists; points and lines have none.
@@ -535,35 +568,34 @@ class GltfLoad {
         if (!Elements(p.joints, joints, "joint") || !Elements(p.weights, weights, "weight") ||
             joints.count != verts || weights.count != verts)
             return;
-        auto component = [](const ElementRun& run, std::size_t v, int k) {
-            if (k >= run.components) return 0.0f;
-            return ReadComponent(run.first + v * run.stride + k * ComponentSize(run.component_type),
-                                 run.component_type, run.normalized);
-        };
-        part.bones.resize(verts);
-        part.weights.resize(verts);
+        // The bone number (from 1; 0 for none) of each joint of the skin.
+        std::vector<int> numbers(skin.joints.size(), 0);
+        for (std::size_t j = 0; j < numbers.size(); ++j)
+            if (IsNode(skin.joints[j]))
+                numbers[j] = bone_of_[static_cast<std::size_t>(skin.joints[j])] + 1;
+        const FourReader read_joints = ReaderFor(joints), read_weights = ReaderFor(weights);
+        part.bones.reserve(verts);
+        part.weights.reserve(verts);
         for (std::size_t v = 0; v < verts; ++v) {
+            float joint[4] = {0, 0, 0, 0}, weight[4] = {0, 0, 0, 0};
+            read_joints(joints.first + v * joints.stride, joints, joint);
+            read_weights(weights.first + v * weights.stride, weights, weight);
             std::array<std::pair<float, int>, 4> pairs{};
             for (std::size_t k = 0; k < 4; ++k) {
-                const float j = component(joints, v, static_cast<int>(k));
-                const float w = component(weights, v, static_cast<int>(k));
-                int number = 0;
-                if (j >= 0 && j < static_cast<float>(skin.joints.size())) {
-                    const int node = skin.joints[static_cast<std::size_t>(j)];
-                    if (IsNode(node)) number = bone_of_[static_cast<std::size_t>(node)] + 1;
-                }
-                pairs[k] =
-                    number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
+                const float j = joint[k], w = weight[k];
+                const int number = j >= 0 && j < static_cast<float>(numbers.size())
+                                       ? numbers[static_cast<std::size_t>(j)]
+                                       : 0;
+                if (number > 0 && w > 0 && std::isfinite(w)) pairs[k] = {w, number};
             }
             // Heaviest first, equal weights in their order: an insertion sort, as a
             // library sort of four would take a buffer from the heap for each vertex.
             for (std::size_t k = 1; k < 4; ++k)
                 for (std::size_t m = k; m > 0 && pairs[m].first > pairs[m - 1].first; --m)
                     std::swap(pairs[m], pairs[m - 1]);
-            for (std::size_t k = 0; k < 4; ++k) {
-                part.bones[v][k] = pairs[k].second;
-                part.weights[v][k] = pairs[k].first;
-            }
+            part.bones.push_back(
+                {pairs[0].second, pairs[1].second, pairs[2].second, pairs[3].second});
+            part.weights.push_back({pairs[0].first, pairs[1].first, pairs[2].first, pairs[3].first});
         }
     }
 
