@@ -99,8 +99,7 @@ std::string DecodeEscapes(std::string_view uri) {
     std::string out;
     out.reserve(uri.size());
     for (std::size_t k = 0; k < uri.size(); ++k) {
-        if (uri[k] == '%' && k + 2 < uri.size() && hex(uri[k + 1]) >= 0 &&
-            hex(uri[k + 2]) >= 0) {
+        if (uri[k] == '%' && k + 2 < uri.size() && hex(uri[k + 1]) >= 0 && hex(uri[k + 2]) >= 0) {
             out += static_cast<char>(hex(uri[k + 1]) * 16 + hex(uri[k + 2]));
             k += 2;
         } else {
@@ -391,8 +390,9 @@ bool TGltfDocument::ReadJson(std::string_view text, const unsigned char* bin, st
                    }) &&
         EachObject(doc, "bufferViews", error,
                    [&](const Value& o) { return ReadView(o, views.emplace_back(), error); }) &&
-        EachObject(doc, "accessors", error,
-                   [&](const Value& o) { return ReadAccessor(o, accessors.emplace_back(), error); }) &&
+        EachObject(
+            doc, "accessors", error,
+            [&](const Value& o) { return ReadAccessor(o, accessors.emplace_back(), error); }) &&
         EachObject(doc, "meshes", error,
                    [&](const Value& o) { return ReadMesh(o, meshes.emplace_back()), true; }) &&
         EachObject(doc, "nodes", error,
@@ -404,8 +404,9 @@ bool TGltfDocument::ReadJson(std::string_view text, const unsigned char* bin, st
                        Ints(o, "nodes", s.nodes);
                        return true;
                    }) &&
-        EachObject(doc, "materials", error,
-                   [&](const Value& o) { return ReadMaterial(o, materials.emplace_back()), true; }) &&
+        EachObject(
+            doc, "materials", error,
+            [&](const Value& o) { return ReadMaterial(o, materials.emplace_back()), true; }) &&
         EachObject(doc, "textures", error,
                    [&](const Value& o) {
                        textures.push_back({Int(o, "sampler", -1), Int(o, "source", -1)});
@@ -437,10 +438,9 @@ bool TGltfDocument::ReadJson(std::string_view text, const unsigned char* bin, st
                        }
                        return true;
                    }) &&
-        EachObject(doc, "animations", error,
-                   [&](const Value& o) {
-                       return ReadAnimation(o, animations.emplace_back(), error);
-                   }) &&
+        EachObject(
+            doc, "animations", error,
+            [&](const Value& o) { return ReadAnimation(o, animations.emplace_back(), error); }) &&
         EachObject(doc, "skins", error, [&](const Value& o) {
             Skin& skin = skins.emplace_back();
             skin.inverse_bind_matrices = Int(o, "inverseBindMatrices", -1);

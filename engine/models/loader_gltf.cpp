@@ -399,11 +399,12 @@ class GltfLoad {
         const auto& buffer = g_.buffers[static_cast<std::size_t>(view.buffer)];
         if (buffer.lost) return false; // reported with the file's name
         run.stride = view.stride ? view.stride : element;
-        const bool view_fits = view.offset <= buffer.size && view.length <= buffer.size - view.offset;
-        const bool fits = view_fits && run.stride >= element && a.offset <= view.length &&
-                          (run.count == 0 ||
-                           ((view.length - a.offset - element) / run.stride >= run.count - 1 &&
-                            view.length - a.offset >= element));
+        const bool view_fits =
+            view.offset <= buffer.size && view.length <= buffer.size - view.offset;
+        const bool fits =
+            view_fits && run.stride >= element && a.offset <= view.length &&
+            (run.count == 0 || ((view.length - a.offset - element) / run.stride >= run.count - 1 &&
+                                view.length - a.offset >= element));
         if (!fits) {
             Note(std::string("an accessor of ") + what + " runs past its buffer");
             return false;
@@ -459,7 +460,8 @@ class GltfLoad {
         return true;
     }
 
-    template <class T> static void AppendEach(const ElementRun& run, std::vector<std::uint32_t>& out) {
+    template <class T>
+    static void AppendEach(const ElementRun& run, std::vector<std::uint32_t>& out) {
         for (std::size_t e = 0; e < run.count; ++e) {
             T v;
             std::memcpy(&v, run.first + e * run.stride, sizeof v);
@@ -472,7 +474,8 @@ class GltfLoad {
     // and weight types are read without a test for each component.
     using FourReader = void (*)(const unsigned char* p, const ElementRun& run, float* out);
 
-    template <class T> static void ReadTyped(const unsigned char* p, const ElementRun& run, float* out) {
+    template <class T>
+    static void ReadTyped(const unsigned char* p, const ElementRun& run, float* out) {
         const int n = std::min(run.components, 4);
         for (int k = 0; k < n; ++k) {
             T v;
@@ -520,8 +523,8 @@ class GltfLoad {
     // The primitives of a mesh as surfaces; skin maps joint indices to bone numbers.
     void AddMeshParts(TMesh& target, const Doc::Mesh& mesh, const Doc::Skin* skin) {
         for (const auto& p : mesh.primitives) {
-            if (p.mode != Doc::TRIANGLES &&
-                p.mode != Doc::TRIANGLE_STRIP && p.mode != Doc::TRIANGLE_FAN)
+            if (p.mode != Doc::TRIANGLES && p.mode != Doc::TRIANGLE_STRIP &&
+                p.mode != Doc::TRIANGLE_FAN)
                 continue;
             TMeshPart part;
             if (!Floats(p.position, 3, part.coords, "position")) continue;
@@ -595,7 +598,8 @@ class GltfLoad {
                     std::swap(pairs[m], pairs[m - 1]);
             part.bones.push_back(
                 {pairs[0].second, pairs[1].second, pairs[2].second, pairs[3].second});
-            part.weights.push_back({pairs[0].first, pairs[1].first, pairs[2].first, pairs[3].first});
+            part.weights.push_back(
+                {pairs[0].first, pairs[1].first, pairs[2].first, pairs[3].first});
         }
     }
 
@@ -655,15 +659,18 @@ class GltfLoad {
             brush.blend = BLEND_ALPHA;
         if (m.double_sided) brush.fx |= FX_NO_CULLING;
         if (m.unlit) brush.fx |= FX_FULLBRIGHT;
-        if (auto tex = Texture(m.base_texture, opaque ? 0 : TEX_ALPHA)) {
-            if (m.base_coords == 1) tex->coords = 1;
+        if (auto tex = Texture(m.base_texture, opaque ? 0 : TEX_ALPHA, m.base_coords == 1)) {
             brush.tex[0] = tex;
             brush.no_texs = 1;
         }
         return brush;
     }
 
-    std::shared_ptr<TTexture> Texture(int index, int alpha_flag) {
+    // The coordinate set is a setting of the texture, and a cached texture is shared
+    // by every material and model that loads its image: a material drawing with the
+    // second set has a texture of its own, cached under the image's name with
+    // "#coords1" added, which no plain load of the image finds.
+    std::shared_ptr<TTexture> Texture(int index, int alpha_flag, bool second_set) {
         if (index < 0 || index >= static_cast<int>(g_.textures.size())) return nullptr;
         const auto& t = g_.textures[static_cast<std::size_t>(index)];
         int flags = TEX_COLOR | TEX_MIPMAPPED | alpha_flag;
@@ -674,35 +681,45 @@ class GltfLoad {
         }
         if (t.source < 0 || t.source >= static_cast<int>(g_.images.size())) return nullptr;
         const auto& image = g_.images[static_cast<std::size_t>(t.source)];
+        const std::string set = second_set ? "#coords1" : "";
         std::shared_ptr<TTexture> tex;
-        // An image file beside the model loads by its name, as a B3D model's do; one
-        // held in the file from its bytes.
+        // An image file beside the model loads by its name, as a B3D model's do. One
+        // held in the file is decoded from its bytes in memory and cached under the
+        // model's name and the image's number, so loading the model again shares it.
         std::string name = image.uri;
         if (!image.uri.empty()) {
-            if (FileExists(image.uri)) tex = TTexture::LoadTexture(image.uri, flags);
+            if (FileExists(image.uri))
+                tex = second_set ? KeyedTexture(image.uri + set, flags,
+                                                [&] { return LoadPixmap(image.uri); })
+                                 : TTexture::LoadTexture(image.uri, flags);
         } else {
             name = image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
             const std::string_view bytes =
                 image.data_uri ? std::string_view(reinterpret_cast<const char*>(image.held.data()),
                                                   image.held.size())
                                : g_.ViewBytes(image.view);
-            if (!bytes.empty()) tex = EmbeddedTexture(t.source, bytes, flags);
+            if (!bytes.empty())
+                tex = KeyedTexture(file_ + "#image" + std::to_string(t.source) + set, flags, [&] {
+                    return DecodePixmap(std::span(
+                        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+                });
         }
         if (!tex) Note("image " + name + " is missing or cannot be read");
+        if (tex && second_set) tex->coords = 1;
         return tex;
     }
 
-    // An image held in the file is decoded from its bytes in memory. Its texture is
-    // cached under the model's name and the image's number, as an image file's is
-    // under its own name, so loading the model again shares the texture.
-    std::shared_ptr<TTexture> EmbeddedTexture(int source, std::string_view bytes,
-                                              int flags) const {
+    // The texture cached under key (a name no image file has) with these flags, or
+    // a new one made from the pixmap decode() gives.
+    template <class Decode>
+    static std::shared_ptr<TTexture> KeyedTexture(const std::string& key, int flags,
+                                                  Decode decode) {
         TTexture wanted;
-        wanted.file = file_ + "#image" + std::to_string(source);
+        wanted.file = key;
         wanted.flags = flags;
         wanted.FilterFlags();
         if (auto cached = wanted.TexInList()) return cached;
-        auto tex = TTexture::CreateTextureFromPixmap(DecodePixmap(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())), wanted.flags);
+        auto tex = TTexture::CreateTextureFromPixmap(decode(), wanted.flags);
         if (!tex) return nullptr;
         tex->file = wanted.file;
         tex->file_abs = TTexture::FileAbs(wanted.file);

@@ -9,6 +9,7 @@
 #include "fixtures_gltf.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "geometry/texture.h"
 #include "model_folder_test.h"
 #include "models/bone.h"
 #include "models/loader_gltf.h"
@@ -126,6 +127,46 @@ TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
     ASSERT_TRUE(texture); // the image beside the model, by its own name
     EXPECT_NE(TextureName(texture).find(Path("paint.png")), std::string::npos);
     EXPECT_EQ(errors_, "");
+}
+
+// Two materials paint one image, the second through coordinate set 1, in a file
+// beside the model and held in it: each draws with its own set (a set on the
+// texture the cache shares would repaint the other), and a reload shares both.
+TEST_F(GltfTest, TheCoordinateSetBelongsToTheMaterialNotToTheSharedImage) {
+    SavePixmapPNG(CreatePixmap(4, 4, PixelFormat::RGB888), Path("paint.png"));
+    std::ifstream png_file(Path("paint.png"), std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(png_file)), {});
+    for (const std::string name : {"beside.gltf", "held.glb"}) {
+        Document d;
+        d.doc["images"] = json::array(
+            {name == "beside.gltf" ? json{{"uri", "paint.png"}}
+                                   : json{{"bufferView", d.View(png)}, {"mimeType", "image/png"}}});
+        d.doc["textures"] = json::array({{{"source", 0}}});
+        d.doc["materials"] = json::array(
+            {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}, {"texCoord", 1}}}}}},
+             {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
+        d.Node({{"name", "second"}, {"mesh", Triangle(d, {{"material", 0}})}}, true);
+        d.Node({{"name", "first"}, {"mesh", Triangle(d, {{"material", 1}})}}, true);
+        if (name == "beside.gltf")
+            d.Save(Path(name));
+        else
+            d.SaveGlb(Path(name));
+        auto textures = [&] {
+            auto root = Load(Path(name));
+            auto of = [&](const char* node) {
+                auto mesh = std::dynamic_pointer_cast<TMesh>(FindChild(root, node));
+                return mesh ? GetBrushTexture(GetSurfaceBrush(GetSurface(mesh, 1))) : nullptr;
+            };
+            return std::make_pair(of("first"), of("second"));
+        };
+        const auto [first, second] = textures();
+        ASSERT_TRUE(first && second) << name;
+        EXPECT_EQ(errors_, "") << name;
+        EXPECT_EQ(first->coords, 0) << name;
+        EXPECT_EQ(second->coords, 1) << name;
+        EXPECT_EQ(TextureWidth(second), 4) << name;
+        EXPECT_EQ(textures(), std::make_pair(first, second)) << name;
+    }
 }
 
 // An image held in the model, as a data URI and as a .glb buffer view, loads from
