@@ -232,7 +232,9 @@ struct ElementRun {
 
 class GltfLoad {
   public:
-    GltfLoad(const Doc& model, const std::string& file) : g_(model), file_(file) {}
+    // model_bytes: the size of the file and its buffer files.
+    GltfLoad(const Doc& model, const std::string& file, long long model_bytes)
+        : g_(model), file_(file), model_bytes_(model_bytes) {}
 
     std::string problem;
 
@@ -871,13 +873,17 @@ class GltfLoad {
             lengths.push_back(static_cast<int>(
                 std::lround(std::min(duration, max_seconds) * TGltfLoader::frames_per_second)));
         }
-        // Keys take a slot per frame and bone: a damaged length could ask for more
-        // memory than exists.
+        // Keys take a slot per frame and bone, each sampled: a damaged time could
+        // ask for more memory and work than exists. Real clips are stored key by
+        // key, so the slots a file may ask for grow with its size; past that the
+        // model loads without its animations.
         long long frames = 0;
         for (const int length : lengths)
             frames += length + 1;
-        if (frames * static_cast<long long>(root_->bones.size()) > max_key_slots) {
-            Note("the animations are too long to be read");
+        const long long slots = std::clamp(key_slots_per_byte * model_bytes_, min_key_slots,
+                                           max_key_slots);
+        if (frames * static_cast<long long>(root_->bones.size()) > slots) {
+            Note("the animations are too long for the file's size");
             return;
         }
         for (const auto& ent : root_->bones)
@@ -932,11 +938,15 @@ class GltfLoad {
     }
 
     static constexpr int max_depth = 1000;
-    static constexpr float max_seconds = 600.0f;        // ten minutes: real clips last seconds
-    static constexpr long long max_key_slots = 1 << 21; // about 140 MB of keys
+    static constexpr float max_seconds = 600.0f; // ten minutes: real clips last seconds
+    // Key slots: what any file may ask for, what each byte of it adds, and the most
+    // (about 140 MB of keys).
+    static constexpr long long min_key_slots = 1 << 16, key_slots_per_byte = 4,
+                               max_key_slots = 1 << 21;
 
     const Doc& g_;
     const std::string& file_; // the model's, as given
+    long long model_bytes_;
     std::shared_ptr<TMesh> root_;
     std::vector<Mat4> global_;
     std::vector<bool> placed_, joint_;
@@ -968,7 +978,10 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     std::string error;
     if (!model.Read(bytes.Peek(bytes.Size()), error))
         throw VantorError("Invalid gltf file (" + error + ")", file);
-    GltfLoad load(model, file);
+    long long model_bytes = bytes.Size();
+    for (const auto& buffer : model.buffers)
+        model_bytes += static_cast<long long>(buffer.held.size());
+    GltfLoad load(model, file, model_bytes);
     if (!model.lost_files.empty())
         load.Note("buffer file " + model.lost_files + " is missing or too short");
     auto root = load.Build(parent);

@@ -214,8 +214,9 @@ TEST_F(GltfTest, ImagesHeldInTheFileLoadFromMemoryAndAreCachedForTheModel) {
 }
 
 // Two joints, the second above the first; one vertex on each. The animation moves
-// the root joint up by 2 over one second and turns the second joint.
-Document Skinned(int animations) {
+// the root joint up by 2 over one second (or the seconds given) and turns the
+// second joint.
+Document Skinned(int animations, float seconds = 1) {
     Document d;
     const int positions = d.Floats({0, 0, 0, 0, 2, 0, 1, 0, 0}, "VEC3");
     const int joints = d.Shorts({0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "VEC4", 4);
@@ -232,7 +233,7 @@ Document Skinned(int animations) {
     const int hips = d.Node({{"name", "hips"}, {"children", {upper}}}, true);
     d.Node({{"name", "body"}, {"mesh", mesh}, {"skin", 0}}, true);
     d.doc["skins"] = json::array({{{"joints", {hips, upper}}, {"inverseBindMatrices", ibm}}});
-    const int times = d.Floats({0, 1}, "SCALAR");
+    const int times = d.Floats({0, seconds}, "SCALAR");
     const int moves = d.Floats({0, 0, 0, 0, 2, 0}, "VEC3");
     const int turns = d.Floats({0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f}, "VEC4");
     for (int a = 0; a < animations; ++a)
@@ -281,6 +282,32 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     ASSERT_TRUE(still);
     EXPECT_EQ(CountVertices(GetSurface(still, 1)), 3);
     EXPECT_NEAR(MeshHeight(still), 2, 1e-5); // the rest pose
+}
+
+// Every frame of an animation is sampled into keys: a time far beyond what the
+// file's size holds (a damaged one) leaves the animations out, with one line,
+// rather than sampling an hour; a long clip within it loads.
+TEST_F(GltfTest, AnimationsLongerThanTheFileCanHoldAreLeftOut) {
+    const struct {
+        float seconds;
+        bool kept;
+    } cases[] = {{120, true}, {3600, false}};
+    for (const auto& c : cases) {
+        Skinned(1, c.seconds).Save(Path("long.gltf"));
+        auto root = Load(Path("long.gltf"));
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->bones.size(), 2u);
+        EXPECT_EQ(CountVertices(GetSurface(root, 1)), 3);
+        if (c.kept) {
+            EXPECT_EQ(errors_, "");
+            EXPECT_EQ(AnimLength(root), static_cast<int>(c.seconds) * TGltfLoader::frames_per_second);
+        } else {
+            EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+            EXPECT_NE(errors_.find("long.gltf"), std::string::npos) << errors_;
+            EXPECT_NE(errors_.find("too long"), std::string::npos) << errors_;
+            EXPECT_EQ(root->anim, 0);
+        }
+    }
 }
 
 TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
