@@ -16,6 +16,7 @@
 #include "geometry/texture.h"
 #include "models/animation_keys.h"
 #include "models/bone.h"
+#include "models/chunks_b3d.h"
 #include "models/gltf_document.h"
 #include "models/mesh_part.h"
 #include "models/model_folder.h"
@@ -26,6 +27,9 @@
 namespace {
 
 using Doc = TGltfDocument;
+using chunks_b3d::KEY_POSITION;
+using chunks_b3d::KEY_ROTATION;
+using chunks_b3d::KEY_SCALE;
 using Vec3 = std::array<float, 3>;
 using Quat = std::array<float, 4>; // x, y, z, w as glTF stores them
 
@@ -842,8 +846,8 @@ class GltfLoad {
     void AddAnimations() {
         if (g_.animations.empty() || root_->bones.empty()) return;
         struct Channels {
-            Sampler translation, rotation;
-            bool has_translation = false, has_rotation = false;
+            Sampler translation, rotation, scale;
+            bool has_translation = false, has_rotation = false, has_scale = false;
         };
         std::vector<std::map<int, Channels>> per_animation(g_.animations.size());
         std::vector<int> lengths;
@@ -868,6 +872,9 @@ class GltfLoad {
                            ReadSampler(sampler, 4, c.rotation)) {
                     c.has_rotation = true;
                     duration = std::max(duration, c.rotation.times.back());
+                } else if (channel.path == Doc::Path::SCALE && ReadSampler(sampler, 3, c.scale)) {
+                    c.has_scale = true;
+                    duration = std::max(duration, c.scale.times.back());
                 }
             }
             lengths.push_back(static_cast<int>(
@@ -880,8 +887,8 @@ class GltfLoad {
         long long frames = 0;
         for (const int length : lengths)
             frames += length + 1;
-        const long long slots = std::clamp(key_slots_per_byte * model_bytes_, min_key_slots,
-                                           max_key_slots);
+        const long long slots =
+            std::clamp(key_slots_per_byte * model_bytes_, min_key_slots, max_key_slots);
         if (frames * static_cast<long long>(root_->bones.size()) > slots) {
             Note("the animations are too long for the file's size");
             return;
@@ -911,7 +918,8 @@ class GltfLoad {
             const auto found = channels.find(static_cast<int>(n));
             const auto prefix = prefixes_.find(static_cast<int>(n));
             TAnimationKeys& keys = *bone.keys;
-            Cursor move, turn;
+            Cursor move, turn, size;
+            const bool scaled = found != channels.end() && found->second.has_scale;
             for (int f = 0; f <= length; ++f) {
                 TRS pose = rest;
                 if (found != channels.end()) {
@@ -922,13 +930,17 @@ class GltfLoad {
                         Sample(found->second.rotation, t, turn, pose.q.data());
                         pose.q = Normalised(pose.q);
                     }
+                    if (scaled) Sample(found->second.scale, t, size, pose.s.data());
                 }
                 if (prefix != prefixes_.end())
                     (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
                 TAnimationKeys::Key key;
                 key.frame = first + f;
-                key.flags = 1 | 4; // position and rotation
+                // Position and rotation; scale where the animation scales the joint,
+                // kept in the keys as a B3D file's scale keys are (posing is rigid).
+                key.flags = KEY_POSITION | KEY_ROTATION | (scaled ? KEY_SCALE : 0);
                 key.px = pose.t[0], key.py = pose.t[1], key.pz = pose.t[2];
+                key.sx = pose.s[0], key.sy = pose.s[1], key.sz = pose.s[2];
                 // The form the rest rotation is posed in: (-n_qw, n_qx, n_qy, -n_qz).
                 key.qw = -pose.q[3], key.qx = pose.q[0], key.qy = pose.q[1], key.qz = pose.q[2];
                 keys.Add(key);

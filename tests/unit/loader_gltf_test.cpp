@@ -11,6 +11,7 @@
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 #include "model_folder_test.h"
+#include "models/animation_keys.h"
 #include "models/bone.h"
 #include "models/loader_gltf.h"
 #include "models/model_reader.h"
@@ -214,8 +215,8 @@ TEST_F(GltfTest, ImagesHeldInTheFileLoadFromMemoryAndAreCachedForTheModel) {
 }
 
 // Two joints, the second above the first; one vertex on each. The animation moves
-// the root joint up by 2 over one second (or the seconds given) and turns the
-// second joint.
+// the root joint up by 2 over one second (or the seconds given), and turns the
+// second joint and scales it from 1 to 3.
 Document Skinned(int animations, float seconds = 1) {
     Document d;
     const int positions = d.Floats({0, 0, 0, 0, 2, 0, 1, 0, 0}, "VEC3");
@@ -236,14 +237,18 @@ Document Skinned(int animations, float seconds = 1) {
     const int times = d.Floats({0, seconds}, "SCALAR");
     const int moves = d.Floats({0, 0, 0, 0, 2, 0}, "VEC3");
     const int turns = d.Floats({0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f}, "VEC4");
+    const int sizes = d.Floats({1, 1, 1, 3, 3, 3}, "VEC3");
     for (int a = 0; a < animations; ++a)
         d.doc["animations"].push_back(
             {{"name", "action" + std::to_string(a)},
              {"samplers",
-              {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
+              {{{"input", times}, {"output", moves}},
+               {{"input", times}, {"output", turns}},
+               {{"input", times}, {"output", sizes}}}},
              {"channels",
               {{{"sampler", 0}, {"target", {{"node", hips}, {"path", "translation"}}}},
-               {{"sampler", 1}, {"target", {{"node", upper}, {"path", "rotation"}}}}}}});
+               {{"sampler", 1}, {"target", {{"node", upper}, {"path", "rotation"}}}},
+               {{"sampler", 2}, {"target", {{"node", upper}, {"path", "scale"}}}}}}});
     return d;
 }
 
@@ -271,6 +276,15 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     EXPECT_NEAR(posed[4], 2.7071068, 1e-4);
     EXPECT_NEAR(posed[7], 1, 1e-4); // vertex 2 on the hips too
     EXPECT_NEAR(root->anim_surf_list[1]->vert_coords[4], 2, 1e-6);
+
+    // The scale is kept in the second joint's keys, as a B3D file's scale keys are.
+    const int middle = TGltfLoader::frames_per_second / 2;
+    const auto* scaled = static_cast<TBone&>(*root->bones[1]).keys->At(middle);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->flags & 2, 2);
+    EXPECT_NEAR(scaled->sx, 2, 1e-5);
+    EXPECT_NEAR(scaled->sz, 2, 1e-5);
+    EXPECT_EQ(static_cast<TBone&>(*root->bones[0]).keys->At(middle)->flags & 2, 0);
 
     Animate(root, 1, 6, 0);
     UpdateWorld();
@@ -300,7 +314,8 @@ TEST_F(GltfTest, AnimationsLongerThanTheFileCanHoldAreLeftOut) {
         EXPECT_EQ(CountVertices(GetSurface(root, 1)), 3);
         if (c.kept) {
             EXPECT_EQ(errors_, "");
-            EXPECT_EQ(AnimLength(root), static_cast<int>(c.seconds) * TGltfLoader::frames_per_second);
+            EXPECT_EQ(AnimLength(root),
+                      static_cast<int>(c.seconds) * TGltfLoader::frames_per_second);
         } else {
             EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
             EXPECT_NE(errors_.find("long.gltf"), std::string::npos) << errors_;
