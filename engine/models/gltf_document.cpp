@@ -6,6 +6,8 @@
 #define RAPIDJSON_PARSE_DEFAULT_FLAGS kParseIterativeFlag
 #include <rapidjson/document.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -43,12 +45,13 @@ bool Bool(const Value& o, const char* key) {
     return v && v->IsBool() && v->GetBool();
 }
 
-// An array of exactly n numbers into out; false (out untouched) otherwise.
+// An array of exactly n numbers a float holds into out; false (out untouched)
+// otherwise.
 template <std::size_t n> bool Numbers(const Value& o, const char* key, std::array<float, n>& out) {
     const Value* v = Member(o, key);
     if (!v || !v->IsArray() || v->Size() != n) return false;
     for (const auto& e : v->GetArray())
-        if (!e.IsNumber()) return false;
+        if (!e.IsNumber() || !(std::fabs(e.GetDouble()) <= FLT_MAX)) return false;
     for (std::size_t k = 0; k < n; ++k)
         out[k] = static_cast<float>((*v)[static_cast<rapidjson::SizeType>(k)].GetDouble());
     return true;
