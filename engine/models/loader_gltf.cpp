@@ -953,7 +953,7 @@ class GltfLoad {
     static constexpr float max_seconds = 600.0f; // ten minutes: real clips last seconds
     // Key slots: what any file may ask for, what each byte of it adds, and the most
     // (about 140 MB of keys).
-    static constexpr long long min_key_slots = 1 << 16, key_slots_per_byte = 4,
+    static constexpr long long min_key_slots = 1 << 15, key_slots_per_byte = 2,
                                max_key_slots = 1 << 21;
 
     const Doc& g_;
