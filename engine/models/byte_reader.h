@@ -6,28 +6,32 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/stream.h"
 
 class TByteReader {
   public:
-    explicit TByteReader(std::vector<std::uint8_t> bytes = {}) : bytes_(std::move(bytes)) {}
+    TByteReader() = default;
 
-    // The whole file, read in one go; none when it cannot be opened.
+    // The whole file, read in one go; none when it cannot be opened. The buffer is
+    // not cleared first: the read fills it, and a large model would be written twice.
     static std::optional<TByteReader> Load(const std::string& file) {
         auto stream = ReadFile(file);
         if (!stream) return std::nullopt;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream->Size()));
-        bytes.resize(static_cast<std::size_t>(stream->Read(bytes.data(), stream->Size())));
-        return TByteReader(std::move(bytes));
+        TByteReader reader;
+        const int size = std::max(stream->Size(), 0);
+        reader.bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(
+            static_cast<std::size_t>(std::max(size, 1)));
+        reader.size_ = std::max(stream->Read(reader.bytes_.get(), size), 0);
+        return reader;
     }
 
     int Pos() const { return pos_; }
-    int Size() const { return static_cast<int>(bytes_.size()); }
+    int Size() const { return size_; }
     int Left() const { return Size() - pos_; }
     bool AtEnd() const { return pos_ >= Size(); }
     void Skip(int count) { pos_ += count < Left() ? count : Left(); }
@@ -37,7 +41,7 @@ class TByteReader {
     // long as the reader.
     std::string_view Peek(int count) const {
         const int n = std::clamp(count, 0, Left());
-        return {reinterpret_cast<const char*>(bytes_.data()) + pos_, static_cast<std::size_t>(n)};
+        return {reinterpret_cast<const char*>(bytes_.get()) + pos_, static_cast<std::size_t>(n)};
     }
     std::uint8_t PeekByte(int offset) const {
         return offset < Left() ? bytes_[static_cast<std::size_t>(pos_ + offset)] : 0;
@@ -59,7 +63,7 @@ class TByteReader {
             pos_ = Size();
             return 0;
         }
-        const std::uint8_t* b = bytes_.data() + pos_;
+        const std::uint8_t* b = bytes_.get() + pos_;
         pos_ += count;
         std::uint32_t value = 0;
         for (int i = count - 1; i >= 0; --i)
@@ -67,6 +71,6 @@ class TByteReader {
         return value;
     }
 
-    std::vector<std::uint8_t> bytes_;
-    int pos_ = 0;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    int size_ = 0, pos_ = 0;
 };

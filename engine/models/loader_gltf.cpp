@@ -1,23 +1,14 @@
 #include "models/loader_gltf.h"
 
-// As tinygltf is built (tinygltf_rapidjson.cpp): images are ours to decode.
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#include <tiny_gltf.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <set>
-#include <unordered_map>
 
+#include "core/degrees.h"
 #include "core/quaternion.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
@@ -25,6 +16,8 @@
 #include "geometry/texture.h"
 #include "models/animation_keys.h"
 #include "models/bone.h"
+#include "models/chunks_b3d.h"
+#include "models/gltf_document.h"
 #include "models/mesh_part.h"
 #include "models/model_folder.h"
 #include "models/model_reader.h"
@@ -33,6 +26,10 @@
 
 namespace {
 
+using Doc = TGltfDocument;
+using chunks_b3d::KEY_POSITION;
+using chunks_b3d::KEY_ROTATION;
+using chunks_b3d::KEY_SCALE;
 using Vec3 = std::array<float, 3>;
 using Quat = std::array<float, 4>; // x, y, z, w as glTF stores them
 
@@ -152,26 +149,17 @@ Quat Normalised(Quat q) {
     return q;
 }
 
-TRS NodeTRS(const tinygltf::Node& node) {
+TRS NodeTRS(const Doc::Node& node) {
     TRS trs;
-    if (node.matrix.size() == 16) {
+    if (node.has_matrix) {
         Mat4 m;
-        for (std::size_t k = 0; k < 16; ++k)
-            m.m[k] = static_cast<float>(node.matrix[k]);
+        m.m = node.matrix;
         m.Decompose(trs.t, trs.q, trs.s);
         return trs;
     }
-    if (node.translation.size() == 3)
-        for (std::size_t k = 0; k < 3; ++k)
-            trs.t[k] = static_cast<float>(node.translation[k]);
-    if (node.rotation.size() == 4) {
-        for (std::size_t k = 0; k < 4; ++k)
-            trs.q[k] = static_cast<float>(node.rotation[k]);
-        trs.q = Normalised(trs.q);
-    }
-    if (node.scale.size() == 3)
-        for (std::size_t k = 0; k < 3; ++k)
-            trs.s[k] = static_cast<float>(node.scale[k]);
+    trs.t = node.translation;
+    trs.q = Normalised(node.rotation);
+    trs.s = node.scale;
     return trs;
 }
 
@@ -191,32 +179,15 @@ void SetTransformFields(TEntity& ent, const TRS& trs) {
 
 int ComponentSize(int type) {
     switch (type) {
-    case TINYGLTF_COMPONENT_TYPE_BYTE:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+    case Doc::BYTE:
+    case Doc::UNSIGNED_BYTE:
         return 1;
-    case TINYGLTF_COMPONENT_TYPE_SHORT:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+    case Doc::SHORT:
+    case Doc::UNSIGNED_SHORT:
         return 2;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+    case Doc::UNSIGNED_INT:
+    case Doc::FLOAT:
         return 4;
-    default:
-        return 0;
-    }
-}
-
-int ComponentCount(int type) {
-    switch (type) {
-    case TINYGLTF_TYPE_SCALAR:
-        return 1;
-    case TINYGLTF_TYPE_VEC2:
-        return 2;
-    case TINYGLTF_TYPE_VEC3:
-        return 3;
-    case TINYGLTF_TYPE_VEC4:
-        return 4;
-    case TINYGLTF_TYPE_MAT4:
-        return 16;
     default:
         return 0;
     }
@@ -224,28 +195,28 @@ int ComponentCount(int type) {
 
 float ReadComponent(const unsigned char* p, int type, bool normalized) {
     switch (type) {
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+    case Doc::FLOAT: {
         float f;
         std::memcpy(&f, p, 4);
         return std::isfinite(f) ? f : 0.0f;
     }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+    case Doc::UNSIGNED_BYTE:
         return normalized ? *p / 255.0f : *p;
-    case TINYGLTF_COMPONENT_TYPE_BYTE: {
+    case Doc::BYTE: {
         const auto v = static_cast<signed char>(*p);
         return normalized ? std::max(v / 127.0f, -1.0f) : v;
     }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+    case Doc::UNSIGNED_SHORT: {
         std::uint16_t v;
         std::memcpy(&v, p, 2);
         return normalized ? v / 65535.0f : v;
     }
-    case TINYGLTF_COMPONENT_TYPE_SHORT: {
+    case Doc::SHORT: {
         std::int16_t v;
         std::memcpy(&v, p, 2);
         return normalized ? std::max(v / 32767.0f, -1.0f) : v;
     }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+    case Doc::UNSIGNED_INT: {
         std::uint32_t v;
         std::memcpy(&v, p, 4);
         return static_cast<float>(v);
@@ -265,10 +236,11 @@ struct ElementRun {
 
 class GltfLoad {
   public:
-    GltfLoad(const tinygltf::Model& model, const std::string& file) : g_(model), file_(file) {}
+    // model_bytes: the size of the file and its buffer files.
+    GltfLoad(const Doc& model, const std::string& file, long long model_bytes)
+        : g_(model), file_(file), model_bytes_(model_bytes) {}
 
     std::string problem;
-    std::set<int> lost_buffers; // stand-ins for buffer files missing or cut short
 
     void Note(const std::string& what) {
         if (problem.empty()) problem = what;
@@ -276,7 +248,7 @@ class GltfLoad {
 
     std::shared_ptr<TMesh> Build(const std::shared_ptr<TEntity>& parent) {
         root_ = std::make_shared<TMesh>();
-        const int scene_index = g_.defaultScene >= 0 ? g_.defaultScene : 0;
+        const int scene_index = g_.scene >= 0 ? g_.scene : 0;
         std::vector<int> roots;
         if (scene_index < static_cast<int>(g_.scenes.size())) {
             const auto& scene = g_.scenes[static_cast<std::size_t>(scene_index)];
@@ -373,7 +345,7 @@ class GltfLoad {
 
     bool IsMesh(int m) const { return m >= 0 && m < static_cast<int>(g_.meshes.size()); }
 
-    std::shared_ptr<TBone> MakeBone(const tinygltf::Node& node, const TRS& local,
+    std::shared_ptr<TBone> MakeBone(const Doc::Node& node, const TRS& local,
                                     const std::shared_ptr<TEntity>& parent) {
         auto bone = std::make_shared<TBone>();
         TBone& b = *bone;
@@ -411,40 +383,39 @@ class GltfLoad {
             return false;
         }
         const auto& a = g_.accessors[static_cast<std::size_t>(index)];
-        run.component_type = a.componentType;
-        run.components = ComponentCount(a.type);
+        run.component_type = a.component_type;
+        run.components = a.components;
         run.normalized = a.normalized;
         run.count = a.count;
-        const int size = ComponentSize(a.componentType);
+        const int size = ComponentSize(a.component_type);
         if (size == 0 || run.components == 0) {
             Note(std::string("an accessor of ") + what + " has an unknown type");
             return false;
         }
         const std::size_t element = static_cast<std::size_t>(size) * run.components;
-        if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g_.bufferViews.size())) {
+        if (a.view < 0 || a.view >= static_cast<int>(g_.views.size())) {
             Note(std::string("an accessor of ") + what + " has no data");
             return false;
         }
-        const auto& view = g_.bufferViews[static_cast<std::size_t>(a.bufferView)];
+        const auto& view = g_.views[static_cast<std::size_t>(a.view)];
         if (view.buffer < 0 || view.buffer >= static_cast<int>(g_.buffers.size())) {
             Note("a buffer view names a missing buffer");
             return false;
         }
-        if (lost_buffers.count(view.buffer)) return false;
-        const auto& data = g_.buffers[static_cast<std::size_t>(view.buffer)].data;
-        run.stride = view.byteStride ? view.byteStride : element;
+        const auto& buffer = g_.buffers[static_cast<std::size_t>(view.buffer)];
+        if (buffer.lost) return false; // reported with the file's name
+        run.stride = view.stride ? view.stride : element;
         const bool view_fits =
-            view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset;
+            view.offset <= buffer.size && view.length <= buffer.size - view.offset;
         const bool fits =
-            view_fits && run.stride >= element && a.byteOffset <= view.byteLength &&
-            (run.count == 0 ||
-             ((view.byteLength - a.byteOffset - element) / run.stride >= run.count - 1 &&
-              view.byteLength - a.byteOffset >= element));
+            view_fits && run.stride >= element && a.offset <= view.length &&
+            (run.count == 0 || ((view.length - a.offset - element) / run.stride >= run.count - 1 &&
+                                view.length - a.offset >= element));
         if (!fits) {
             Note(std::string("an accessor of ") + what + " runs past its buffer");
             return false;
         }
-        run.first = data.data() + view.byteOffset + a.byteOffset;
+        run.first = buffer.data + view.offset + a.offset;
         return true;
     }
 
@@ -457,7 +428,7 @@ class GltfLoad {
         out.clear();
         // Tightly packed floats of the width asked for are taken as they lie.
         const auto* floats = reinterpret_cast<const float*>(run.first);
-        if (run.component_type == TINYGLTF_COMPONENT_TYPE_FLOAT && run.components == width &&
+        if (run.component_type == Doc::FLOAT && run.components == width &&
             run.stride == static_cast<std::size_t>(4 * width) &&
             reinterpret_cast<std::uintptr_t>(floats) % alignof(float) == 0) {
             out.assign(floats, floats + total);
@@ -480,71 +451,100 @@ class GltfLoad {
     bool Indices(int index, std::vector<std::uint32_t>& out) {
         ElementRun run;
         if (!Elements(index, run, "index")) return false;
-        out.resize(run.count);
-        for (std::size_t e = 0; e < run.count; ++e) {
-            const unsigned char* p = run.first + e * run.stride;
-            switch (run.component_type) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                out[e] = *p;
-                break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p, 2);
-                out[e] = v;
-                break;
-            }
-            default:
-                std::memcpy(&out[e], p, 4);
-            }
+        out.clear();
+        out.reserve(run.count); // appended, not cleared first: index lists are long
+        switch (run.component_type) {
+        case Doc::UNSIGNED_BYTE:
+            AppendEach<std::uint8_t>(run, out);
+            break;
+        case Doc::UNSIGNED_SHORT:
+            AppendEach<std::uint16_t>(run, out);
+            break;
+        default:
+            AppendEach<std::uint32_t>(run, out);
         }
         return true;
     }
 
+    template <class T>
+    static void AppendEach(const ElementRun& run, std::vector<std::uint32_t>& out) {
+        for (std::size_t e = 0; e < run.count; ++e) {
+            T v;
+            std::memcpy(&v, run.first + e * run.stride, sizeof v);
+            out.push_back(v);
+        }
+    }
+
+    // Reading the first four components of an element as floats (out holds zeros
+    // for the missing ones). The reader is chosen once for a run: the usual joint
+    // and weight types are read without a test for each component.
+    using FourReader = void (*)(const unsigned char* p, const ElementRun& run, float* out);
+
+    template <class T>
+    static void ReadTyped(const unsigned char* p, const ElementRun& run, float* out) {
+        const int n = std::min(run.components, 4);
+        for (int k = 0; k < n; ++k) {
+            T v;
+            std::memcpy(&v, p + k * static_cast<int>(sizeof v), sizeof v);
+            out[k] = static_cast<float>(v);
+        }
+    }
+
+    static void ReadAny(const unsigned char* p, const ElementRun& run, float* out) {
+        const int n = std::min(run.components, 4);
+        const int size = ComponentSize(run.component_type);
+        for (int k = 0; k < n; ++k)
+            out[k] = ReadComponent(p + k * size, run.component_type, run.normalized);
+    }
+
+    // Floats are read as they lie, infinities and NaN included: callers test them.
+    static FourReader ReaderFor(const ElementRun& run) {
+        if (run.component_type == Doc::FLOAT) return &ReadTyped<float>;
+        if (run.normalized) return &ReadAny;
+        if (run.component_type == Doc::UNSIGNED_BYTE) return &ReadTyped<std::uint8_t>;
+        if (run.component_type == Doc::UNSIGNED_SHORT) return &ReadTyped<std::uint16_t>;
+        return &ReadAny;
+    }
+
     // Strips and fans as triangle lists; points and lines have none.
     static std::vector<std::uint32_t> Triangles(int mode, std::vector<std::uint32_t> corners) {
-        if (mode == TINYGLTF_MODE_TRIANGLES || mode == -1) {
+        if (mode == Doc::TRIANGLES) {
             corners.resize(corners.size() / 3 * 3);
             return corners;
         }
         std::vector<std::uint32_t> list;
         for (std::size_t k = 2; k < corners.size(); ++k) {
-            if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+            if (mode == Doc::TRIANGLE_STRIP) {
                 if (k % 2 == 0)
                     list.insert(list.end(), {corners[k - 2], corners[k - 1], corners[k]});
                 else
                     list.insert(list.end(), {corners[k - 1], corners[k - 2], corners[k]});
-            } else if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+            } else if (mode == Doc::TRIANGLE_FAN) {
                 list.insert(list.end(), {corners[0], corners[k - 1], corners[k]});
             }
         }
         return list;
     }
 
-    int Attribute(const tinygltf::Primitive& p, const char* name) const {
-        auto it = p.attributes.find(name);
-        return it == p.attributes.end() ? -1 : it->second;
-    }
-
     // The primitives of a mesh as surfaces; skin maps joint indices to bone numbers.
-    void AddMeshParts(TMesh& target, const tinygltf::Mesh& mesh, const tinygltf::Skin* skin) {
+    void AddMeshParts(TMesh& target, const Doc::Mesh& mesh, const Doc::Skin* skin) {
         for (const auto& p : mesh.primitives) {
-            if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES &&
-                p.mode != TINYGLTF_MODE_TRIANGLE_STRIP && p.mode != TINYGLTF_MODE_TRIANGLE_FAN)
+            if (p.mode != Doc::TRIANGLES && p.mode != Doc::TRIANGLE_STRIP &&
+                p.mode != Doc::TRIANGLE_FAN)
                 continue;
             TMeshPart part;
-            if (!Floats(Attribute(p, "POSITION"), 3, part.coords, "position")) continue;
+            if (!Floats(p.position, 3, part.coords, "position")) continue;
             const std::size_t verts = part.coords.size() / 3;
-            auto optional = [&](const char* name, int width, std::vector<float>& out) {
-                const int index = Attribute(p, name);
+            auto optional = [&](int index, const char* name, int width, std::vector<float>& out) {
                 if (index < 0) return;
                 if (!Floats(index, width, out, name) || out.size() != verts * width) out.clear();
             };
-            optional("NORMAL", 3, part.normals);
-            optional("TEXCOORD_0", 2, part.uv0);
-            optional("TEXCOORD_1", 2, part.uv1);
-            optional("COLOR_0", 4, part.colors);
+            optional(p.normal, "normal", 3, part.normals);
+            optional(p.uv0, "texture coordinate", 2, part.uv0);
+            optional(p.uv1, "texture coordinate", 2, part.uv1);
+            optional(p.color, "colour", 4, part.colors);
             if (!part.colors.empty() &&
-                Accessor(Attribute(p, "COLOR_0")).type == TINYGLTF_TYPE_VEC3)
+                g_.accessors[static_cast<std::size_t>(p.color)].components == 3)
                 for (std::size_t v = 0; v < verts; ++v)
                     part.colors[4 * v + 3] = 1.0f;
             std::vector<std::uint32_t> corners;
@@ -569,43 +569,43 @@ class GltfLoad {
         }
     }
 
-    tinygltf::Accessor Accessor(int index) const {
-        if (index < 0 || index >= static_cast<int>(g_.accessors.size())) return {};
-        return g_.accessors[static_cast<std::size_t>(index)];
-    }
-
-    void Weigh(TMeshPart& part, const tinygltf::Primitive& p, const tinygltf::Skin& skin) {
-        std::vector<float> joints, weights;
+    // The four joints and weights of each vertex, read where they lie in the buffer.
+    void Weigh(TMeshPart& part, const Doc::Primitive& p, const Doc::Skin& skin) {
+        ElementRun joints, weights;
         const std::size_t verts = static_cast<std::size_t>(part.VertexCount());
-        if (Attribute(p, "JOINTS_0") < 0 || Attribute(p, "WEIGHTS_0") < 0) return;
-        if (!Floats(Attribute(p, "JOINTS_0"), 4, joints, "joint") ||
-            !Floats(Attribute(p, "WEIGHTS_0"), 4, weights, "weight") ||
-            joints.size() != verts * 4 || weights.size() != verts * 4)
+        if (p.joints < 0 || p.weights < 0) return;
+        if (!Elements(p.joints, joints, "joint") || !Elements(p.weights, weights, "weight") ||
+            joints.count != verts || weights.count != verts)
             return;
-        part.bones.assign(verts, {0, 0, 0, 0});
-        part.weights.assign(verts, {0, 0, 0, 0});
+        // The bone number (from 1; 0 for none) of each joint of the skin.
+        std::vector<int> numbers(skin.joints.size(), 0);
+        for (std::size_t j = 0; j < numbers.size(); ++j)
+            if (IsNode(skin.joints[j]))
+                numbers[j] = bone_of_[static_cast<std::size_t>(skin.joints[j])] + 1;
+        const FourReader read_joints = ReaderFor(joints), read_weights = ReaderFor(weights);
+        part.bones.reserve(verts);
+        part.weights.reserve(verts);
         for (std::size_t v = 0; v < verts; ++v) {
+            float joint[4] = {0, 0, 0, 0}, weight[4] = {0, 0, 0, 0};
+            read_joints(joints.first + v * joints.stride, joints, joint);
+            read_weights(weights.first + v * weights.stride, weights, weight);
             std::array<std::pair<float, int>, 4> pairs{};
             for (std::size_t k = 0; k < 4; ++k) {
-                const auto j = static_cast<long long>(joints[4 * v + k]);
-                const float w = weights[4 * v + k];
-                int number = 0;
-                if (j >= 0 && j < static_cast<long long>(skin.joints.size())) {
-                    const int node = skin.joints[static_cast<std::size_t>(j)];
-                    if (IsNode(node)) number = bone_of_[static_cast<std::size_t>(node)] + 1;
-                }
-                pairs[k] =
-                    number > 0 && w > 0 ? std::make_pair(w, number) : std::make_pair(0.0f, 0);
+                const float j = joint[k], w = weight[k];
+                const int number = j >= 0 && j < static_cast<float>(numbers.size())
+                                       ? numbers[static_cast<std::size_t>(j)]
+                                       : 0;
+                if (number > 0 && w > 0 && std::isfinite(w)) pairs[k] = {w, number};
             }
             // Heaviest first, equal weights in their order: an insertion sort, as a
             // library sort of four would take a buffer from the heap for each vertex.
             for (std::size_t k = 1; k < 4; ++k)
                 for (std::size_t m = k; m > 0 && pairs[m].first > pairs[m - 1].first; --m)
                     std::swap(pairs[m], pairs[m - 1]);
-            for (std::size_t k = 0; k < 4; ++k) {
-                part.bones[v][k] = pairs[k].second;
-                part.weights[v][k] = pairs[k].first;
-            }
+            part.bones.push_back(
+                {pairs[0].second, pairs[1].second, pairs[2].second, pairs[3].second});
+            part.weights.push_back(
+                {pairs[0].first, pairs[1].first, pairs[2].first, pairs[3].first});
         }
     }
 
@@ -616,8 +616,8 @@ class GltfLoad {
         const auto& skin = g_.skins[static_cast<std::size_t>(node.skin)];
         std::vector<float> inverse_bind;
         const bool has_ibm =
-            skin.inverseBindMatrices >= 0 &&
-            Floats(skin.inverseBindMatrices, 16, inverse_bind, "inverse bind matrix");
+            skin.inverse_bind_matrices >= 0 &&
+            Floats(skin.inverse_bind_matrices, 16, inverse_bind, "inverse bind matrix");
         for (std::size_t j = 0; j < skin.joints.size(); ++j) {
             const int joint = skin.joints[j];
             if (!IsNode(joint) || bone_of_[static_cast<std::size_t>(joint)] < 0) continue;
@@ -653,69 +653,79 @@ class GltfLoad {
         return brush;
     }
 
-    TBrush MakeBrush(const tinygltf::Material& m) {
+    TBrush MakeBrush(const Doc::Material& m) {
         TBrush brush;
         brush.name = m.name;
-        const auto& factor = m.pbrMetallicRoughness.baseColorFactor;
-        if (factor.size() == 4) {
-            brush.red = static_cast<float>(factor[0]), brush.green = static_cast<float>(factor[1]);
-            brush.blue = static_cast<float>(factor[2]), brush.alpha = static_cast<float>(factor[3]);
-        }
-        const bool opaque = m.alphaMode != "BLEND" && m.alphaMode != "MASK";
+        brush.red = m.base_color[0], brush.green = m.base_color[1];
+        brush.blue = m.base_color[2], brush.alpha = m.base_color[3];
+        const bool opaque = m.alpha_mode == Doc::AlphaMode::OPAQUE;
         if (opaque)
             brush.alpha = 1.0f;
         else
             brush.blend = BLEND_ALPHA;
-        if (m.doubleSided) brush.fx |= FX_NO_CULLING;
-        if (m.extensions.count("KHR_materials_unlit")) brush.fx |= FX_FULLBRIGHT;
-        const auto& base = m.pbrMetallicRoughness.baseColorTexture;
-        if (auto tex = Texture(base.index, opaque ? 0 : TEX_ALPHA)) {
-            if (base.texCoord == 1) tex->coords = 1;
+        if (m.double_sided) brush.fx |= FX_NO_CULLING;
+        if (m.unlit) brush.fx |= FX_FULLBRIGHT;
+        if (auto tex = Texture(m.base_texture, opaque ? 0 : TEX_ALPHA, m.base_coords == 1)) {
             brush.tex[0] = tex;
             brush.no_texs = 1;
         }
         return brush;
     }
 
-    std::shared_ptr<TTexture> Texture(int index, int alpha_flag) {
+    // The coordinate set is a setting of the texture, and a cached texture is shared
+    // by every material and model that loads its image: a material drawing with the
+    // second set has a texture of its own, cached under the image's name with
+    // "#coords1" added, which no plain load of the image finds.
+    std::shared_ptr<TTexture> Texture(int index, int alpha_flag, bool second_set) {
         if (index < 0 || index >= static_cast<int>(g_.textures.size())) return nullptr;
         const auto& t = g_.textures[static_cast<std::size_t>(index)];
         int flags = TEX_COLOR | TEX_MIPMAPPED | alpha_flag;
         if (t.sampler >= 0 && t.sampler < static_cast<int>(g_.samplers.size())) {
             const auto& s = g_.samplers[static_cast<std::size_t>(t.sampler)];
-            if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) flags |= TEX_CLAMP_U;
-            if (s.wrapT == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) flags |= TEX_CLAMP_V;
+            if (s.wrap_s == Doc::clamp_to_edge) flags |= TEX_CLAMP_U;
+            if (s.wrap_t == Doc::clamp_to_edge) flags |= TEX_CLAMP_V;
         }
         if (t.source < 0 || t.source >= static_cast<int>(g_.images.size())) return nullptr;
         const auto& image = g_.images[static_cast<std::size_t>(t.source)];
+        const std::string set = second_set ? "#coords1" : "";
         std::shared_ptr<TTexture> tex;
-        // An image file beside the model loads by its name, as a B3D model's do; one
-        // held in the file (or named with escapes) from the bytes tinygltf read.
-        const bool external = !image.uri.empty() && image.uri.rfind("data:", 0) != 0;
+        // An image file beside the model loads by its name, as a B3D model's do. One
+        // held in the file is decoded from its bytes in memory and cached under the
+        // model's name and the image's number, so loading the model again shares it.
         std::string name = image.uri;
-        if (external && FileExists(image.uri)) {
-            tex = TTexture::LoadTexture(image.uri, flags);
-        } else if (!image.image.empty()) {
-            if (!external)
-                name =
-                    image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
-            tex = EmbeddedTexture(t.source, image, flags);
+        if (!image.uri.empty()) {
+            if (FileExists(image.uri))
+                tex = second_set ? KeyedTexture(image.uri + set, flags,
+                                                [&] { return LoadPixmap(image.uri); })
+                                 : TTexture::LoadTexture(image.uri, flags);
+        } else {
+            name = image.name.empty() ? "embedded image " + std::to_string(t.source) : image.name;
+            const std::string_view bytes =
+                image.data_uri ? std::string_view(reinterpret_cast<const char*>(image.held.data()),
+                                                  image.held.size())
+                               : g_.ViewBytes(image.view);
+            if (!bytes.empty())
+                tex = KeyedTexture(file_ + "#image" + std::to_string(t.source) + set, flags, [&] {
+                    return DecodePixmap(std::span(
+                        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+                });
         }
         if (!tex) Note("image " + name + " is missing or cannot be read");
+        if (tex && second_set) tex->coords = 1;
         return tex;
     }
 
-    // An image held in the file is decoded from its bytes in memory. Its texture is
-    // cached under the model's name and the image's number, as an image file's is
-    // under its own name, so loading the model again shares the texture.
-    std::shared_ptr<TTexture> EmbeddedTexture(int source, const tinygltf::Image& image,
-                                              int flags) const {
+    // The texture cached under key (a name no image file has) with these flags, or
+    // a new one made from the pixmap decode() gives.
+    template <class Decode>
+    static std::shared_ptr<TTexture> KeyedTexture(const std::string& key, int flags,
+                                                  Decode decode) {
         TTexture wanted;
-        wanted.file = file_ + "#image" + std::to_string(source);
+        wanted.file = key;
         wanted.flags = flags;
         wanted.FilterFlags();
         if (auto cached = wanted.TexInList()) return cached;
-        auto tex = TTexture::CreateTextureFromPixmap(DecodePixmap(image.image), wanted.flags);
+        auto tex = TTexture::CreateTextureFromPixmap(decode(), wanted.flags);
         if (!tex) return nullptr;
         tex->file = wanted.file;
         tex->file_abs = TTexture::FileAbs(wanted.file);
@@ -730,10 +740,52 @@ class GltfLoad {
         bool step = false, cubic = false;
     };
 
-    // The value of a sampler at time t, into out (width floats). next is the first
-    // key after the time of the last call, where the search starts: the frames are
-    // sampled in order, so each key is passed once.
-    static void Sample(const Sampler& s, float t, std::size_t& next, float* out) {
+    // How far sampling a sampler has got: next is the first key after the time of
+    // the last call, where the search starts (the frames are sampled in order, so
+    // each key is passed once). The arc between two rotation keys is worked out
+    // once, from the key it starts at, for all the frames between them.
+    struct Cursor {
+        std::size_t next = 0;
+        std::size_t arc_from = SIZE_MAX;
+        bool same = false, flip = false, curved = false;
+        float omega = 0, sin_omega = 0;
+    };
+
+    // Spherical interpolation from a to b (x, y, z, w) a fraction u of the way, with
+    // the steps and rounding of TQuaternion::Slerp, so posed results are unchanged.
+    static void Turn(const float* a, const float* b, float u, std::size_t from, Cursor& c,
+                     float* out) {
+        if (c.arc_from != from) {
+            c.arc_from = from;
+            c.same = true;
+            for (int k = 0; k < 4; ++k)
+                c.same = c.same && std::fabs(a[k] - b[k]) < 0.001f;
+            float cosom = a[3] * b[3] + a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+            c.flip = cosom <= 0.0f; // the shorter way round
+            if (c.flip) cosom = -cosom;
+            c.curved = 1.0f - cosom > 0.0001f;
+            if (c.curved) {
+                c.omega = static_cast<float>(ACosDeg(cosom));
+                c.sin_omega = static_cast<float>(SinDeg(c.omega));
+            }
+        }
+        if (c.same) {
+            std::copy_n(a, 4, out);
+            return;
+        }
+        float scale0 = 1.0f - u, scale1 = u;
+        if (c.curved) {
+            scale0 = static_cast<float>(SinDeg((1.0f - u) * c.omega) / c.sin_omega);
+            scale1 = static_cast<float>(SinDeg(u * c.omega) / c.sin_omega);
+        }
+        if (c.flip) scale1 = -scale1;
+        for (int k = 0; k < 4; ++k)
+            out[k] = scale0 * a[k] + scale1 * b[k];
+    }
+
+    // The value of a sampler at time t, into out (width floats).
+    static void Sample(const Sampler& s, float t, Cursor& cursor, float* out) {
+        std::size_t& next = cursor.next;
         const std::size_t keys = s.times.size();
         const std::size_t per_key = s.cubic ? 3 : 1;
         auto value = [&](std::size_t key) {
@@ -762,19 +814,17 @@ class GltfLoad {
                 out[k] = (2 * u3 - 3 * u2 + 1) * a[k] + (u3 - 2 * u2 + u) * span * out_tangent[k] +
                          (-2 * u3 + 3 * u2) * b[k] + (u3 - u2) * span * in_tangent[k];
         } else if (s.width == 4) {
-            float qw, qx, qy, qz;
-            TQuaternion::Slerp(a[3], a[0], a[1], a[2], b[3], b[0], b[1], b[2], qw, qx, qy, qz, u);
-            out[0] = qx, out[1] = qy, out[2] = qz, out[3] = qw;
+            Turn(a, b, u, prev, cursor, out);
         } else {
             for (int k = 0; k < s.width; ++k)
                 out[k] = a[k] + (b[k] - a[k]) * u;
         }
     }
 
-    bool ReadSampler(const tinygltf::AnimationSampler& in, int width, Sampler& s) {
+    bool ReadSampler(const Doc::Animation::Sampler& in, int width, Sampler& s) {
         s.width = width;
-        s.step = in.interpolation == "STEP";
-        s.cubic = in.interpolation == "CUBICSPLINE";
+        s.step = in.interpolation == Doc::Interpolation::STEP;
+        s.cubic = in.interpolation == Doc::Interpolation::CUBICSPLINE;
         if (!Floats(in.input, 1, s.times, "animation time") ||
             !Floats(in.output, width, s.values, "animation value"))
             return false;
@@ -796,8 +846,8 @@ class GltfLoad {
     void AddAnimations() {
         if (g_.animations.empty() || root_->bones.empty()) return;
         struct Channels {
-            Sampler translation, rotation;
-            bool has_translation = false, has_rotation = false;
+            Sampler translation, rotation, scale;
+            bool has_translation = false, has_rotation = false, has_scale = false;
         };
         std::vector<std::map<int, Channels>> per_animation(g_.animations.size());
         std::vector<int> lengths;
@@ -805,7 +855,7 @@ class GltfLoad {
             const auto& anim = g_.animations[a];
             float duration = 0;
             for (const auto& channel : anim.channels) {
-                const int node = channel.target_node;
+                const int node = channel.node;
                 if (!IsNode(node) || bone_of_[static_cast<std::size_t>(node)] < 0) continue;
                 if (channel.sampler < 0 ||
                     channel.sampler >= static_cast<int>(anim.samplers.size())) {
@@ -814,26 +864,33 @@ class GltfLoad {
                 }
                 const auto& sampler = anim.samplers[static_cast<std::size_t>(channel.sampler)];
                 Channels& c = per_animation[a][node];
-                if (channel.target_path == "translation" &&
+                if (channel.path == Doc::Path::TRANSLATION &&
                     ReadSampler(sampler, 3, c.translation)) {
                     c.has_translation = true;
                     duration = std::max(duration, c.translation.times.back());
-                } else if (channel.target_path == "rotation" &&
+                } else if (channel.path == Doc::Path::ROTATION &&
                            ReadSampler(sampler, 4, c.rotation)) {
                     c.has_rotation = true;
                     duration = std::max(duration, c.rotation.times.back());
+                } else if (channel.path == Doc::Path::SCALE && ReadSampler(sampler, 3, c.scale)) {
+                    c.has_scale = true;
+                    duration = std::max(duration, c.scale.times.back());
                 }
             }
             lengths.push_back(static_cast<int>(
                 std::lround(std::min(duration, max_seconds) * TGltfLoader::frames_per_second)));
         }
-        // Keys take a slot per frame and bone: a damaged length could ask for more
-        // memory than exists.
+        // Keys take a slot per frame and bone, each sampled: a damaged time could
+        // ask for more memory and work than exists. Real clips are stored key by
+        // key, so the slots a file may ask for grow with its size; past that the
+        // model loads without its animations.
         long long frames = 0;
         for (const int length : lengths)
             frames += length + 1;
-        if (frames * static_cast<long long>(root_->bones.size()) > max_key_slots) {
-            Note("the animations are too long to be read");
+        const long long slots =
+            std::clamp(key_slots_per_byte * model_bytes_, min_key_slots, max_key_slots);
+        if (frames * static_cast<long long>(root_->bones.size()) > slots) {
+            Note("the animations are too long for the file's size");
             return;
         }
         for (const auto& ent : root_->bones)
@@ -861,24 +918,29 @@ class GltfLoad {
             const auto found = channels.find(static_cast<int>(n));
             const auto prefix = prefixes_.find(static_cast<int>(n));
             TAnimationKeys& keys = *bone.keys;
-            std::size_t next_move = 0, next_turn = 0;
+            Cursor move, turn, size;
+            const bool scaled = found != channels.end() && found->second.has_scale;
             for (int f = 0; f <= length; ++f) {
                 TRS pose = rest;
                 if (found != channels.end()) {
                     const float t = static_cast<float>(f) / TGltfLoader::frames_per_second;
                     if (found->second.has_translation)
-                        Sample(found->second.translation, t, next_move, pose.t.data());
+                        Sample(found->second.translation, t, move, pose.t.data());
                     if (found->second.has_rotation) {
-                        Sample(found->second.rotation, t, next_turn, pose.q.data());
+                        Sample(found->second.rotation, t, turn, pose.q.data());
                         pose.q = Normalised(pose.q);
                     }
+                    if (scaled) Sample(found->second.scale, t, size, pose.s.data());
                 }
                 if (prefix != prefixes_.end())
                     (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
                 TAnimationKeys::Key key;
                 key.frame = first + f;
-                key.flags = 1 | 4; // position and rotation
+                // Position and rotation; scale where the animation scales the joint,
+                // kept in the keys as a B3D file's scale keys are (posing is rigid).
+                key.flags = KEY_POSITION | KEY_ROTATION | (scaled ? KEY_SCALE : 0);
                 key.px = pose.t[0], key.py = pose.t[1], key.pz = pose.t[2];
+                key.sx = pose.s[0], key.sy = pose.s[1], key.sz = pose.s[2];
                 // The form the rest rotation is posed in: (-n_qw, n_qx, n_qy, -n_qz).
                 key.qw = -pose.q[3], key.qx = pose.q[0], key.qy = pose.q[1], key.qz = pose.q[2];
                 keys.Add(key);
@@ -888,11 +950,15 @@ class GltfLoad {
     }
 
     static constexpr int max_depth = 1000;
-    static constexpr float max_seconds = 600.0f;        // ten minutes: real clips last seconds
-    static constexpr long long max_key_slots = 1 << 21; // about 140 MB of keys
+    static constexpr float max_seconds = 600.0f; // ten minutes: real clips last seconds
+    // Key slots: what any file may ask for, what each byte of it adds, and the most
+    // (about 140 MB of keys).
+    static constexpr long long min_key_slots = 1 << 15, key_slots_per_byte = 2,
+                               max_key_slots = 1 << 21;
 
-    const tinygltf::Model& g_;
+    const Doc& g_;
     const std::string& file_; // the model's, as given
+    long long model_bytes_;
     std::shared_ptr<TMesh> root_;
     std::vector<Mat4> global_;
     std::vector<bool> placed_, joint_;
@@ -902,92 +968,9 @@ class GltfLoad {
     std::map<int, TBrush> brushes_;
 };
 
-// --- Files: read through our own calls, so that no path is expanded by a shell.
-
-bool FileThere(const std::string& path, void*) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-std::string SamePath(const std::string& path, void*) { return path; }
-
-bool ReadWhole(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        if (err) *err = "cannot open";
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    out->resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
-    in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(out->size()));
-    return static_cast<bool>(in);
-}
-
-bool WriteNothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
-    return false;
-}
-
-// Images are kept as the file holds them; the texture loader decodes them. For
-// an image in a buffer view tinygltf hands over the view's bytes without checking
-// that the view lies within its buffer (model is the one being read): such an
-// image is left empty, and reported as unreadable.
-bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
-                    const unsigned char* bytes, int size, void* model) {
-    if (image->bufferView >= 0) {
-        const auto& m = *static_cast<const tinygltf::Model*>(model);
-        const auto& view = m.bufferViews[static_cast<std::size_t>(image->bufferView)];
-        const auto& data = m.buffers[static_cast<std::size_t>(view.buffer)].data;
-        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
-            return true;
-    }
-    image->image.assign(bytes, bytes + std::max(size, 0));
-    image->as_is = true;
-    return true;
-}
-
 std::string FolderPart(const std::string& file) {
     const auto slash = file.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
-}
-
-// tinygltf's messages run over several lines: the first one says enough.
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
-    return line;
-}
-
-// For a file whose buffer files are missing or shorter than it says: the same
-// JSON with those buffers given as data of zeros, listed in lost, so that the
-// rest of the model loads. None when that cannot help.
-std::optional<std::string> WithLostBuffers(std::string_view text, std::set<int>& lost,
-                                           std::string& names) {
-    auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (!doc.is_object() || !doc.contains("buffers") || !doc["buffers"].is_array())
-        return std::nullopt;
-    constexpr std::uint64_t max_stand_in = 64u << 20;
-    auto& buffers = doc["buffers"];
-    for (std::size_t i = 0; i < buffers.size(); ++i) {
-        auto& buffer = buffers[i];
-        if (!buffer.is_object() || !buffer.contains("uri") || !buffer["uri"].is_string()) continue;
-        const std::string uri = buffer["uri"];
-        if (uri.rfind("data:", 0) == 0 || !buffer.contains("byteLength") ||
-            !buffer["byteLength"].is_number_unsigned())
-            continue;
-        const std::uint64_t length = buffer["byteLength"];
-        std::error_code error;
-        const auto size = std::filesystem::file_size(uri, error);
-        if (!error && size >= length) continue;
-        if (length > max_stand_in) return std::nullopt;
-        buffer["uri"] =
-            "data:application/octet-stream;base64," + std::string((length + 2) / 3 * 4, 'A');
-        lost.insert(static_cast<int>(i));
-        names += (names.empty() ? "" : ", ") + uri;
-    }
-    if (lost.empty()) return std::nullopt;
-    return doc.dump();
 }
 
 } // namespace
@@ -1003,28 +986,16 @@ bool TGltfLoader::LooksLikeGltf(std::string_view head) {
 std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader bytes,
                                          const std::shared_ptr<TEntity>& parent) {
     const TModelFolder folder(FolderPart(file));
-    tinygltf::TinyGLTF reader;
-    reader.SetFsCallbacks({&FileThere, &SamePath, &ReadWhole, &WriteNothing, nullptr});
-    tinygltf::Model model;
-    reader.SetImageLoader(&KeepImageBytes, &model);
-    std::string err, warn;
-    const std::string_view all = bytes.Peek(bytes.Size());
-    const auto* data = reinterpret_cast<const unsigned char*>(all.data());
-    const auto size = static_cast<unsigned>(all.size());
-    const bool binary = all.substr(0, 4) == "glTF";
-    bool ok = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, data, size, ".")
-                     : reader.LoadASCIIFromString(&model, &err, &warn, all.data(), size, ".");
-    GltfLoad load(model, file);
-    std::string lost_names;
-    if (!ok && !binary) {
-        if (auto patched = WithLostBuffers(all, load.lost_buffers, lost_names)) {
-            model = tinygltf::Model();
-            ok = reader.LoadASCIIFromString(&model, &err, &warn, patched->data(),
-                                            static_cast<unsigned>(patched->size()), ".");
-            load.problem = "buffer file " + lost_names + " is missing or too short";
-        }
-    }
-    if (!ok) throw VantorError("Invalid gltf file (" + FirstLine(err) + ")", file);
+    Doc model;
+    std::string error;
+    if (!model.Read(bytes.Peek(bytes.Size()), error))
+        throw VantorError("Invalid gltf file (" + error + ")", file);
+    long long model_bytes = bytes.Size();
+    for (const auto& buffer : model.buffers)
+        model_bytes += static_cast<long long>(buffer.held.size());
+    GltfLoad load(model, file, model_bytes);
+    if (!model.lost_files.empty())
+        load.Note("buffer file " + model.lost_files + " is missing or too short");
     auto root = load.Build(parent);
     if (!load.problem.empty())
         TModelReader::ReportProblem(file, "damaged gltf file, loaded what could be read: " +

@@ -9,7 +9,9 @@
 #include "fixtures_gltf.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
+#include "geometry/texture.h"
 #include "model_folder_test.h"
+#include "models/animation_keys.h"
 #include "models/bone.h"
 #include "models/loader_gltf.h"
 #include "models/model_reader.h"
@@ -128,6 +130,46 @@ TEST_F(GltfTest, MaterialsCarryColourAlphaSidesAndVertexColours) {
     EXPECT_EQ(errors_, "");
 }
 
+// Two materials paint one image, the second through coordinate set 1, in a file
+// beside the model and held in it: each draws with its own set (a set on the
+// texture the cache shares would repaint the other), and a reload shares both.
+TEST_F(GltfTest, TheCoordinateSetBelongsToTheMaterialNotToTheSharedImage) {
+    SavePixmapPNG(CreatePixmap(4, 4, PixelFormat::RGB888), Path("paint.png"));
+    std::ifstream png_file(Path("paint.png"), std::ios::binary);
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(png_file)), {});
+    for (const std::string name : {"beside.gltf", "held.glb"}) {
+        Document d;
+        d.doc["images"] = json::array(
+            {name == "beside.gltf" ? json{{"uri", "paint.png"}}
+                                   : json{{"bufferView", d.View(png)}, {"mimeType", "image/png"}}});
+        d.doc["textures"] = json::array({{{"source", 0}}});
+        d.doc["materials"] = json::array(
+            {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}, {"texCoord", 1}}}}}},
+             {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}});
+        d.Node({{"name", "second"}, {"mesh", Triangle(d, {{"material", 0}})}}, true);
+        d.Node({{"name", "first"}, {"mesh", Triangle(d, {{"material", 1}})}}, true);
+        if (name == "beside.gltf")
+            d.Save(Path(name));
+        else
+            d.SaveGlb(Path(name));
+        auto textures = [&] {
+            auto root = Load(Path(name));
+            auto of = [&](const char* node) {
+                auto mesh = std::dynamic_pointer_cast<TMesh>(FindChild(root, node));
+                return mesh ? GetBrushTexture(GetSurfaceBrush(GetSurface(mesh, 1))) : nullptr;
+            };
+            return std::make_pair(of("first"), of("second"));
+        };
+        const auto [first, second] = textures();
+        ASSERT_TRUE(first && second) << name;
+        EXPECT_EQ(errors_, "") << name;
+        EXPECT_EQ(first->coords, 0) << name;
+        EXPECT_EQ(second->coords, 1) << name;
+        EXPECT_EQ(TextureWidth(second), 4) << name;
+        EXPECT_EQ(textures(), std::make_pair(first, second)) << name;
+    }
+}
+
 // An image held in the model, as a data URI and as a .glb buffer view, loads from
 // memory; loading the model again shares its texture; bytes that are no image
 // give the model's one line.
@@ -173,8 +215,9 @@ TEST_F(GltfTest, ImagesHeldInTheFileLoadFromMemoryAndAreCachedForTheModel) {
 }
 
 // Two joints, the second above the first; one vertex on each. The animation moves
-// the root joint up by 2 over one second and turns the second joint.
-Document Skinned(int animations) {
+// the root joint up by 2 over one second (or the seconds given), and turns the
+// second joint and scales it from 1 to 3.
+Document Skinned(int animations, float seconds = 1) {
     Document d;
     const int positions = d.Floats({0, 0, 0, 0, 2, 0, 1, 0, 0}, "VEC3");
     const int joints = d.Shorts({0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "VEC4", 4);
@@ -191,17 +234,21 @@ Document Skinned(int animations) {
     const int hips = d.Node({{"name", "hips"}, {"children", {upper}}}, true);
     d.Node({{"name", "body"}, {"mesh", mesh}, {"skin", 0}}, true);
     d.doc["skins"] = json::array({{{"joints", {hips, upper}}, {"inverseBindMatrices", ibm}}});
-    const int times = d.Floats({0, 1}, "SCALAR");
+    const int times = d.Floats({0, seconds}, "SCALAR");
     const int moves = d.Floats({0, 0, 0, 0, 2, 0}, "VEC3");
     const int turns = d.Floats({0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f}, "VEC4");
+    const int sizes = d.Floats({1, 1, 1, 3, 3, 3}, "VEC3");
     for (int a = 0; a < animations; ++a)
         d.doc["animations"].push_back(
             {{"name", "action" + std::to_string(a)},
              {"samplers",
-              {{{"input", times}, {"output", moves}}, {{"input", times}, {"output", turns}}}},
+              {{{"input", times}, {"output", moves}},
+               {{"input", times}, {"output", turns}},
+               {{"input", times}, {"output", sizes}}}},
              {"channels",
               {{{"sampler", 0}, {"target", {{"node", hips}, {"path", "translation"}}}},
-               {{"sampler", 1}, {"target", {{"node", upper}, {"path", "rotation"}}}}}}});
+               {{"sampler", 1}, {"target", {{"node", upper}, {"path", "rotation"}}}},
+               {{"sampler", 2}, {"target", {{"node", upper}, {"path", "scale"}}}}}}});
     return d;
 }
 
@@ -230,6 +277,15 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     EXPECT_NEAR(posed[7], 1, 1e-4); // vertex 2 on the hips too
     EXPECT_NEAR(root->anim_surf_list[1]->vert_coords[4], 2, 1e-6);
 
+    // The scale is kept in the second joint's keys, as a B3D file's scale keys are.
+    const int middle = TGltfLoader::frames_per_second / 2;
+    const auto* scaled = static_cast<TBone&>(*root->bones[1]).keys->At(middle);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->flags & 2, 2);
+    EXPECT_NEAR(scaled->sx, 2, 1e-5);
+    EXPECT_NEAR(scaled->sz, 2, 1e-5);
+    EXPECT_EQ(static_cast<TBone&>(*root->bones[0]).keys->At(middle)->flags & 2, 0);
+
     Animate(root, 1, 6, 0);
     UpdateWorld();
     UpdateWorld();
@@ -240,6 +296,33 @@ TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     ASSERT_TRUE(still);
     EXPECT_EQ(CountVertices(GetSurface(still, 1)), 3);
     EXPECT_NEAR(MeshHeight(still), 2, 1e-5); // the rest pose
+}
+
+// Every frame of an animation is sampled into keys: a time far beyond what the
+// file's size holds (a damaged one) leaves the animations out, with one line,
+// rather than sampling an hour; a long clip within it loads.
+TEST_F(GltfTest, AnimationsLongerThanTheFileCanHoldAreLeftOut) {
+    const struct {
+        float seconds;
+        bool kept;
+    } cases[] = {{120, true}, {3600, false}};
+    for (const auto& c : cases) {
+        Skinned(1, c.seconds).Save(Path("long.gltf"));
+        auto root = Load(Path("long.gltf"));
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->bones.size(), 2u);
+        EXPECT_EQ(CountVertices(GetSurface(root, 1)), 3);
+        if (c.kept) {
+            EXPECT_EQ(errors_, "");
+            EXPECT_EQ(AnimLength(root),
+                      static_cast<int>(c.seconds) * TGltfLoader::frames_per_second);
+        } else {
+            EXPECT_EQ(std::count(errors_.begin(), errors_.end(), '\n'), 1) << errors_;
+            EXPECT_NE(errors_.find("long.gltf"), std::string::npos) << errors_;
+            EXPECT_NE(errors_.find("too long"), std::string::npos) << errors_;
+            EXPECT_EQ(root->anim, 0);
+        }
+    }
 }
 
 TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
