@@ -81,7 +81,7 @@ void WriteDrawCounts(FILE* out) {
 
 // One scene's frames, summed.
 struct SceneTotals {
-    std::vector<double> walls, fragments;
+    std::vector<double> walls, cpus, fragments;
     double wall_sum = 0, cpu_sum = 0;
     std::array<double, PHASES> phase_sums{};
     size_t Frames() const { return walls.size(); }
@@ -92,6 +92,7 @@ SceneTotals TotalsOf(int escena) {
     for (const FrameTimes& f : frames) {
         if (f.escena != escena) continue;
         t.walls.push_back(f.wall);
+        t.cpus.push_back(f.cpu);
         t.fragments.push_back(f.fragments);
         t.wall_sum += f.wall;
         t.cpu_sum += f.cpu;
@@ -105,7 +106,7 @@ void WriteFrameTimes(FILE* out) {
     std::fprintf(out, "scene frames median_ms p99_ms cores");
     for (const char* name : PHASE_NAMES)
         std::fprintf(out, " %s_ms", name);
-    std::fprintf(out, "\n");
+    std::fprintf(out, " cpu_ms\n");
     for (int escena = 0; escena < SCENES; ++escena) {
         const SceneTotals t = TotalsOf(escena);
         if (t.Frames() == 0) continue;
@@ -113,7 +114,7 @@ void WriteFrameTimes(FILE* out) {
                      Percentile(t.walls, 0.99), t.cpu_sum / t.wall_sum);
         for (double sum : t.phase_sums)
             std::fprintf(out, " %.2f", sum / static_cast<double>(t.Frames()));
-        std::fprintf(out, "\n");
+        std::fprintf(out, " %.2f\n", Percentile(t.cpus, 0.5));
     }
 }
 

@@ -2,7 +2,9 @@
 // per scene when the program ends.
 // - Frame times: the wall time from one presented frame to the next, the cores the
 //   process kept busy, and the time the program's thread spent in each phase and
-//   in the flip, with nothing added that waits for the renderer.
+//   in the flip, with nothing added that waits for the renderer; and the median
+//   processor time of all the process's threads per frame, the work a frame costs,
+//   which a busy host changes less than it changes the wall time.
 // - Draws: each phase waits for the renderer at its edges, so its share of the
 //   frame can be told apart (those times are inflated by the waiting); fragments
 //   shaded per frame, and on every 30th frame per draw call.

@@ -86,6 +86,17 @@ std::vector<ShaderKey> Keys() {
     g.flat = true;
     g.vertex_colors = true;
     keys.push_back(g);
+    // Lit by ambient light alone, as the demo's full-bright surfaces: one colour per
+    // draw, 2D and cube layers, fog.
+    ShaderKey ambient;
+    ambient.layer_count = 4;
+    ambient.layers[0] = Layer(0, 2);
+    ambient.layers[1] = Layer(1, 2, TexGen::SphereMap, true);
+    ambient.layers[2] = Layer(2, 3, TexGen::Normal, true);
+    ambient.layers[3] = Layer(3, 3, TexGen::SphereMap, true);
+    ambient.flat = true;
+    ambient.fog = true;
+    keys.push_back(ambient);
     ShaderKey unlit;
     unlit.lighting = false;
     unlit.layer_count = 1;
@@ -106,9 +117,12 @@ TEST(ShaderSource, EveryFeatureCompilesAndLinks) {
             EXPECT_EQ(LinkError(render::MeshVertexShader(key, dialect),
                                 render::MeshFragmentShader(key, dialect)),
                       "");
-        EXPECT_EQ(
-            LinkError(render::LayerVertexShader(dialect), render::LayerFragmentShader(dialect)),
-            "");
+        for (bool textured : {false, true})
+            for (auto test : {render::LayerAlphaTest::None, render::LayerAlphaTest::AtLeast,
+                              render::LayerAlphaTest::Above})
+                EXPECT_EQ(LinkError(render::LayerVertexShader(dialect),
+                                    render::LayerFragmentShader(dialect, textured, test)),
+                          "");
         EXPECT_EQ(LinkError(render::WholeTargetVertexShader(dialect),
                             render::WeightedCopyFragmentShader(dialect)),
                   "");

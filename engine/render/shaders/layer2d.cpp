@@ -49,7 +49,10 @@ void EnsureQuadIndices(int quads) {
 void DrawQuads(GLuint texture, const Vertex2D* vertices, int quads, float reference, bool greater,
                const std::string* label) {
     if (quads <= 0) return;
-    const FlatProgram& p = Program2D();
+    const LayerAlphaTest test = reference < 0.0f ? LayerAlphaTest::None
+                                : greater        ? LayerAlphaTest::Above
+                                                 : LayerAlphaTest::AtLeast;
+    const FlatProgram& p = Program2D(texture != 0, test);
     if (!p.id) return;
     if (!layer_vao) glGenVertexArrays(1, &layer_vao);
     glBindVertexArray(layer_vao);
@@ -70,9 +73,7 @@ void DrawQuads(GLuint texture, const Vertex2D* vertices, int quads, float refere
 
     glUseProgram(p.id);
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, projection_2d);
-    glUniform1i(p.textured, texture ? 1 : 0);
-    glUniform1f(p.alpha_reference, reference);
-    glUniform1i(p.alpha_greater, greater ? 1 : 0);
+    if (p.alpha_reference >= 0) glUniform1f(p.alpha_reference, reference);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0); // the image's own filtering
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -198,12 +198,22 @@ void SetUniforms(const MeshProgram& p, const DrawItem& item, const DrawLayers& l
                               full_bright ? 1.0f : pass.ambient[2], 1.0f};
     const float colour[4] = {item.red, item.green, item.blue, item.alpha};
     const float specular[4] = {item.shine, item.shine, item.shine, item.shine};
-    glUniform4fv(p.scene_ambient, 1, ambient);
-    glUniform4fv(p.material_ambient, 1, colour);
-    glUniform4fv(p.material_diffuse, 1, colour);
-    glUniform4fv(p.material_specular, 1, specular);
-    glUniform1f(p.shininess, 100.0f);
-    SetLightUniforms(p);
+    if (p.color >= 0) {
+        // The vertex stage's ambient term, as it would compute it for every vertex.
+        const float lit[4] = {std::clamp(ambient[0] * colour[0], 0.0f, 1.0f),
+                              std::clamp(ambient[1] * colour[1], 0.0f, 1.0f),
+                              std::clamp(ambient[2] * colour[2], 0.0f, 1.0f),
+                              std::clamp(colour[3], 0.0f, 1.0f)};
+        glUniform4fv(p.color, 1, lit);
+    }
+    if (p.scene_ambient >= 0) {
+        glUniform4fv(p.scene_ambient, 1, ambient);
+        glUniform4fv(p.material_ambient, 1, colour);
+        glUniform4fv(p.material_diffuse, 1, colour);
+        glUniform4fv(p.material_specular, 1, specular);
+        glUniform1f(p.shininess, 100.0f);
+        SetLightUniforms(p);
+    }
     for (int i = 0; i < 8; ++i)
         if (p.texture_matrix[i] >= 0)
             glUniformMatrix4fv(p.texture_matrix[i], 1, GL_FALSE, layers.matrices[i]);

@@ -11,7 +11,7 @@ namespace render::shaders {
 namespace {
 
 std::map<ShaderKey, MeshProgram> mesh_programs;
-FlatProgram program_2d;
+FlatProgram programs_2d[2][3]; // by texturing and alpha test
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
@@ -89,6 +89,7 @@ MeshProgram BuildMeshProgram(const ShaderKey& key) {
     p.fog_start = Uniform(id, "u_fog_start");
     p.fog_end = Uniform(id, "u_fog_end");
     p.fog_color = Uniform(id, "u_fog_color");
+    p.color = Uniform(id, "u_color");
     glUseProgram(id);
     for (int unit = 0; unit < 8; ++unit) {
         const std::string n = std::to_string(unit);
@@ -109,22 +110,23 @@ const MeshProgram& ProgramFor(const ShaderKey& key) {
     return mesh_programs.emplace(key, BuildMeshProgram(key)).first->second;
 }
 
-const FlatProgram& Program2D() {
-    if (program_2d.id) return program_2d;
-    program_2d.id = Link(LayerVertexShader(Dialect()), LayerFragmentShader(Dialect()));
-    const GLuint id = program_2d.id;
-    program_2d.projection = Uniform(id, "u_projection");
-    program_2d.textured = Uniform(id, "u_textured");
-    program_2d.alpha_reference = Uniform(id, "u_alpha_reference");
-    program_2d.alpha_greater = Uniform(id, "u_alpha_greater");
-    glUseProgram(id);
-    glUniform1i(Uniform(id, "u_texture"), 0);
-    return program_2d;
+const FlatProgram& Program2D(bool textured, LayerAlphaTest test) {
+    FlatProgram& p = programs_2d[textured ? 1 : 0][static_cast<int>(test)];
+    if (p.id) return p;
+    p.id = Link(LayerVertexShader(Dialect()), LayerFragmentShader(Dialect(), textured, test));
+    p.projection = Uniform(p.id, "u_projection");
+    p.alpha_reference = Uniform(p.id, "u_alpha_reference");
+    glUseProgram(p.id);
+    const GLint sampler = Uniform(p.id, "u_texture");
+    if (sampler >= 0) glUniform1i(sampler, 0);
+    return p;
 }
 
 void ForgetPrograms() {
     mesh_programs.clear();
-    program_2d = FlatProgram{};
+    for (auto& row : programs_2d)
+        for (FlatProgram& p : row)
+            p = FlatProgram{};
 }
 
 } // namespace render::shaders

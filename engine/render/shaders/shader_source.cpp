@@ -19,16 +19,32 @@ std::string Index(int i) { return std::to_string(i); }
 
 // The colour outputs of the vertex stage; flat shading takes each triangle's last
 // corner, as GL's default provoking vertex does.
-std::string ColorVaryings(const ShaderKey& key, const char* direction) {
-    const std::string qualifier = key.flat ? "flat " : "";
-    return qualifier + direction + " vec4 v_primary;\n" + qualifier + direction +
-           " vec3 v_secondary;\n";
+// Lit by the scene's ambient light alone, a surface without vertex colours has one
+// colour over all its vertices; it comes as a uniform, computed once per draw, and
+// the fragments interpolate no colour.
+bool ConstantColor(const ShaderKey& key) {
+    return key.lighting && key.light_count == 0 && !key.vertex_colors;
 }
 
+// The specular sum is zero without lights: then nothing is added to the fragments.
+bool Specular(const ShaderKey& key) { return key.lighting && key.light_count > 0; }
+
+std::string ColorVaryings(const ShaderKey& key, const char* direction) {
+    if (ConstantColor(key)) return "";
+    const std::string qualifier = key.flat ? "flat " : "";
+    std::string s = qualifier + direction + " vec4 v_primary;\n";
+    if (Specular(key)) s += qualifier + direction + " vec3 v_secondary;\n";
+    return s;
+}
+
+// Each layer interpolates only the coordinates it samples with: (s, t) for a 2D
+// texture, (s, t, r) for a cube map.
 std::string TexCoordVaryings(const ShaderKey& key, const char* direction) {
     std::string s;
     for (int i = 0; i < key.layer_count; ++i)
-        s += std::string(direction) + " vec4 v_texcoord" + Index(i) + ";\n";
+        s += std::string(direction) +
+             (key.layers[static_cast<std::size_t>(i)].cube ? " vec3" : " vec2") + " v_texcoord" +
+             Index(i) + ";\n";
     return s;
 }
 
@@ -81,9 +97,8 @@ std::string LightTerm(LightKind kind, int i) {
 }
 
 std::string Lighting(const ShaderKey& key) {
-    if (!key.lighting)
-        return "    v_primary = clamp(a_color, 0.0, 1.0);\n"
-               "    v_secondary = vec3(0.0);\n";
+    if (!key.lighting) return "    v_primary = clamp(a_color, 0.0, 1.0);\n";
+    if (ConstantColor(key)) return "";
     std::string s = key.vertex_colors ? "    vec4 ambient = a_color;\n    vec4 diffuse = a_color;\n"
                                       : "    vec4 ambient = u_material_ambient;\n"
                                         "    vec4 diffuse = u_material_diffuse;\n";
@@ -92,8 +107,8 @@ std::string Lighting(const ShaderKey& key) {
          "    vec3 to_viewer = -normalize(eye);\n";
     for (int i = 0; i < key.light_count; ++i)
         s += LightTerm(key.lights[static_cast<std::size_t>(i)], i);
-    s += "    v_primary = vec4(clamp(primary, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n"
-         "    v_secondary = clamp(secondary, 0.0, 1.0);\n";
+    s += "    v_primary = vec4(clamp(primary, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));\n";
+    if (Specular(key)) s += "    v_secondary = clamp(secondary, 0.0, 1.0);\n";
     return s;
 }
 
@@ -140,8 +155,8 @@ std::string TexCoords(const ShaderKey& key) {
     for (int i = 0; i < key.layer_count; ++i) {
         const ShaderLayer& layer = key.layers[static_cast<std::size_t>(i)];
         std::string coords = SourceCoords(layer);
-        if (layer.matrix) coords = "u_texture_matrix" + Index(layer.unit) + " * " + coords;
-        s += "    v_texcoord" + Index(i) + " = " + coords + ";\n";
+        if (layer.matrix) coords = "(u_texture_matrix" + Index(layer.unit) + " * " + coords + ")";
+        s += "    v_texcoord" + Index(i) + " = " + coords + (layer.cube ? ".xyz" : ".xy") + ";\n";
     }
     return s;
 }
@@ -177,7 +192,7 @@ std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect) {
          "uniform mat4 u_model_view;\n"
          "uniform mat4 u_projection;\n"
          "uniform mat3 u_normal_matrix;\n";
-    if (key.lighting)
+    if (key.lighting && !ConstantColor(key))
         s += "uniform vec4 u_scene_ambient;\n"
              "uniform vec4 u_material_ambient;\n"
              "uniform vec4 u_material_diffuse;\n"
@@ -222,18 +237,18 @@ std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect) {
              "uniform float u_fog_end;\n"
              "uniform vec3 u_fog_color;\n"
              "in float v_fog_distance;\n";
+    if (ConstantColor(key)) s += "uniform vec4 u_color;\n";
     s += ColorVaryings(key, "in") + TexCoordVaryings(key, "in");
     s += "out vec4 fragment_color;\n"
-         "void main() {\n"
-         "    vec4 c = v_primary;\n"
-         "    vec4 t;\n";
+         "void main() {\n";
+    s += ConstantColor(key) ? "    vec4 c = u_color;\n" : "    vec4 c = v_primary;\n";
+    s += "    vec4 t;\n";
     for (int i = 0; i < key.layer_count; ++i) {
         const ShaderLayer& layer = key.layers[static_cast<std::size_t>(i)];
-        const std::string coords = "v_texcoord" + Index(i) + (layer.cube ? ".xyz" : ".xy");
-        s += "    t = texture(u_texture" + Index(layer.unit) + ", " + coords + ");\n";
+        s += "    t = texture(u_texture" + Index(layer.unit) + ", v_texcoord" + Index(i) + ");\n";
         s += Environment(layer.blend);
     }
-    s += "    c.rgb = min(c.rgb + v_secondary, 1.0);\n";
+    if (Specular(key)) s += "    c.rgb = min(c.rgb + v_secondary, 1.0);\n";
     if (key.fog)
         s += "    float f = clamp((u_fog_end - v_fog_distance) / (u_fog_end - u_fog_start), 0.0, "
              "1.0);\n"
@@ -258,23 +273,21 @@ std::string LayerVertexShader(GlslDialect dialect) {
                              "}\n";
 }
 
-std::string LayerFragmentShader(GlslDialect dialect) {
-    return Header(dialect) + "uniform sampler2D u_texture;\n"
-                             "uniform bool u_textured;\n"
-                             "uniform float u_alpha_reference;\n"
-                             "uniform bool u_alpha_greater;\n"
-                             "in vec4 v_color;\n"
-                             "in vec2 v_texcoord;\n"
-                             "out vec4 fragment_color;\n"
-                             "void main() {\n"
-                             "    vec4 c = v_color;\n"
-                             "    if (u_textured) c *= texture(u_texture, v_texcoord);\n"
-                             "    if (u_alpha_reference >= 0.0) {\n"
-                             "        if (u_alpha_greater ? c.a <= u_alpha_reference\n"
-                             "                            : c.a < u_alpha_reference) discard;\n"
-                             "    }\n"
-                             "    fragment_color = c;\n"
-                             "}\n";
+std::string LayerFragmentShader(GlslDialect dialect, bool textured, LayerAlphaTest test) {
+    std::string s = Header(dialect);
+    if (textured) s += "uniform sampler2D u_texture;\n";
+    if (test != LayerAlphaTest::None) s += "uniform float u_alpha_reference;\n";
+    s += "in vec4 v_color;\n"
+         "in vec2 v_texcoord;\n"
+         "out vec4 fragment_color;\n"
+         "void main() {\n";
+    s += textured ? "    vec4 c = v_color * texture(u_texture, v_texcoord);\n"
+                  : "    vec4 c = v_color;\n";
+    if (test == LayerAlphaTest::AtLeast) s += "    if (c.a < u_alpha_reference) discard;\n";
+    if (test == LayerAlphaTest::Above) s += "    if (c.a <= u_alpha_reference) discard;\n";
+    s += "    fragment_color = c;\n"
+         "}\n";
+    return s;
 }
 
 std::string WholeTargetVertexShader(GlslDialect dialect) {

@@ -66,11 +66,15 @@ enum VertexAttribute : unsigned {
 std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect);
 std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect);
 
-// The 2D layer's program: positions in pixels through u_projection, the vertex
-// colour times the texel where u_textured, fragments below u_alpha_reference
-// dropped (at or below it where u_alpha_greater; a negative reference tests none).
+// Which fragments of the 2D layer an alpha test drops: none, those with alpha below
+// u_alpha_reference, or those at or below it.
+enum class LayerAlphaTest : std::uint8_t { None, AtLeast, Above };
+
+// The 2D layer's programs: positions in pixels through u_projection, the vertex
+// colour, times the texel where textured, then the alpha test. Each combination
+// is its own program, so a fragment pays only for what its quads use.
 std::string LayerVertexShader(GlslDialect dialect);
-std::string LayerFragmentShader(GlslDialect dialect);
+std::string LayerFragmentShader(GlslDialect dialect, bool textured, LayerAlphaTest test);
 
 // A triangle over the whole target, needing no vertex data, and each pixel's texel
 // of u_source (same size as the target) times u_weight: anti-aliasing's passes are

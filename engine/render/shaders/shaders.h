@@ -23,18 +23,19 @@ struct MeshProgram {
     GLint light_attenuation = -1, spot_direction = -1, spot_cos_cutoff = -1, spot_exponent = -1;
     GLint texture_matrix[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     GLint fog_start = -1, fog_end = -1, fog_color = -1;
+    GLint color = -1; // the one colour of a surface lit by ambient light alone
 };
 
 // The 2D layer's program: pixel positions, optionally textured, colour modulated.
 struct FlatProgram {
     GLuint id = 0;
-    GLint projection = -1, textured = -1, alpha_reference = -1, alpha_greater = -1;
+    GLint projection = -1, alpha_reference = -1;
 };
 
 GlslDialect Dialect();
 GLuint Link(const std::string& vertex, const std::string& fragment); // 0 when refused
 const MeshProgram& ProgramFor(const ShaderKey& key); // built on first use, then cached
-const FlatProgram& Program2D();
+const FlatProgram& Program2D(bool textured, LayerAlphaTest test);
 void ForgetPrograms(); // the context is gone
 
 // One light slot as the fixed-function pipeline would hold it: the values a claim
