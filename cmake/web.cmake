@@ -64,6 +64,19 @@ set(VANTOR_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+# SDL's Web Audio output calls these two from its inline JavaScript; emscripten
+# adds them only for its own SDL2 "port", so they are named here (in a file, since
+# their names start with a dollar sign, which each generator quotes differently).
+file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+list(APPEND VANTOR_WEB_LINK_OPTIONS
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.json)
+# The optimisation binaryen gives the linked program after Asyncify's rewrite,
+# nearly all of a link's time: -O2 makes the smallest, fastest pages in about
+# half a minute of CPU per program; -O1 links in a few seconds (larger .wasm,
+# somewhat slower code), which the browser tests use.
+set(VANTOR_WEB_LINK_OPTIMIZATION "-O2" CACHE STRING
+  "Optimisation of the linked programs (-O1 links fastest, -O2 gives the smallest pages)")
+list(APPEND VANTOR_WEB_LINK_OPTIONS ${VANTOR_WEB_LINK_OPTIMIZATION})
 # (Debian's emscripten calls an HTML minifier it does not ship: pages stay as written.)
 # The emulation and the full OpenGL ES 3.0 surface (client-side arrays) exclude
 # each other.
