@@ -16,16 +16,35 @@ set(VANTOR_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf" CACHE 
 option(VANTOR_WEB_GL_EMULATION "Emulate fixed-function OpenGL over WebGL 2" ON)
 
 # The emscripten toolchain looks for packages only inside its sysroot and the
-# roots listed here. Its sysroot carries a CMake file for its own SDL2 "port"
-# (downloaded from the internet when used): ours is named outright.
+# roots listed here (the readers' headers are found in the prefix).
 list(PREPEND CMAKE_FIND_ROOT_PATH "${VANTOR_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${VANTOR_WEB_DEPS}")
 
-find_package(SDL2 REQUIRED CONFIG PATHS "${VANTOR_WEB_DEPS}/lib/cmake/SDL2" NO_DEFAULT_PATH)
-find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
-find_package(Freetype REQUIRED)
-pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+# The libraries scripts/web-deps built into the prefix, named outright: no
+# find modules or pkg-config (and never the emscripten sysroot's own SDL2 "port",
+# which would download from the internet).
+function(vantor_web_library target)
+  add_library(${target} INTERFACE IMPORTED)
+  set(libraries)
+  foreach(name ${ARGN})
+    set(file "${VANTOR_WEB_DEPS}/lib/lib${name}.a")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "${file} is missing: run scripts/web-deps")
+    endif()
+    list(APPEND libraries "${file}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${libraries}"
+    INTERFACE_INCLUDE_DIRECTORIES "${VANTOR_WEB_DEPS}/include")
+endfunction()
+vantor_web_library(SDL2::SDL2 SDL2)
+set_property(TARGET SDL2::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+  "${VANTOR_WEB_DEPS}/include/SDL2")
+vantor_web_library(PNG::PNG png16 z)
+vantor_web_library(JPEG::JPEG jpeg)
+vantor_web_library(Freetype::Freetype freetype z)
+set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+  "${VANTOR_WEB_DEPS}/include/freetype2")
+vantor_web_library(PkgConfig::VORBIS vorbisfile vorbisenc vorbis ogg)
 
 # The page's font path inside the data package, and the headers-only readers
 # (compiled here, since Debian ships them built for the host).
@@ -45,6 +64,19 @@ set(VANTOR_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+# SDL's Web Audio output calls these two from its inline JavaScript; emscripten
+# adds them only for its own SDL2 "port", so they are named here (in a file, since
+# their names start with a dollar sign, which each generator quotes differently).
+file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+list(APPEND VANTOR_WEB_LINK_OPTIONS
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_js_functions.json)
+# The optimisation binaryen gives the linked program after Asyncify's rewrite,
+# nearly all of a link's time: -O2 makes the smallest, fastest pages in about
+# half a minute of CPU per program; -O1 links in a few seconds (larger .wasm,
+# somewhat slower code), which the browser tests use.
+set(VANTOR_WEB_LINK_OPTIMIZATION "-O2" CACHE STRING
+  "Optimisation of the linked programs (-O1 links fastest, -O2 gives the smallest pages)")
+list(APPEND VANTOR_WEB_LINK_OPTIONS ${VANTOR_WEB_LINK_OPTIMIZATION})
 # (Debian's emscripten calls an HTML minifier it does not ship: pages stay as written.)
 # The emulation and the full OpenGL ES 3.0 surface (client-side arrays) exclude
 # each other.
