@@ -30,6 +30,7 @@ set(VANTOR_DEFAULT_FONT "/fonts/DejaVuSansMono.ttf")
 set(TinyGLTF_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 set(tinyobjloader_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 set(nlohmann_json_DIR "${CMAKE_SOURCE_DIR}/web/libs")
+set(RapidJSON_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 
 # WebGL 2 comes with emscripten's own GL library and OpenGL ES 3.0 headers, which
 # the render device draws on with its shader back end: no loader, no GLU, and no

@@ -253,7 +253,7 @@ void DrawIntoDisplay(TextureId texture, CubeFace face) {
         const bool swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle ||
                              GLEW_EXT_texture_swizzle || Info().profile == "es";
 #else
-        const bool swizzle = true;
+        const bool swizzle = false; // WebGL 2 leaves texture swizzles out of ES 3.0
 #endif
         if (swizzle && face == FACE_NONE) {
             glBindTexture(GL_TEXTURE_2D, TextureName(texture));
