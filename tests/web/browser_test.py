@@ -15,6 +15,7 @@ Usage: browser_test.py [--site DIR] [--native-bin DIR] [--output DIR] [CASE...]
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +30,7 @@ from devtools import DevToolsPage  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent.parent
+VISIBLE_SHARE = 0.001
 # The native build draws with the same renderer the browser gets.
 NATIVE_RENDERER = os.environ.get("VANTOR_WEB_REFERENCE_RENDERER", "gles")
 
@@ -85,6 +87,32 @@ def one_colour(path):
         return all(low == high for low, high in image.convert("RGB").getextrema())
 
 
+FRAME_LINE = re.compile(r"^\s*(frame-\d+\.png): ([\d.]+) % close, (\d+) visibly different")
+
+
+def frames_outside_tolerance(report, web_dir):
+    """The frames vantor-compare-frames reports outside the tolerance across two
+    rasterisers (SwiftShader in the browser, llvmpipe natively): every channel
+    within 2 levels on at least 99.5 % of the pixels, and visibly different
+    pixels (over 24 levels) on at most 0.1 % of them. The tool's own bound of 16
+    visible pixels is for two back ends on one rasteriser; here polygon edges
+    that the two round the other way reach about a hundred at 800 x 600, while a
+    missing or misplaced object shows thousands."""
+    problems = []
+    for line in report.splitlines():
+        match = FRAME_LINE.match(line)
+        if not match or "worst" in line:
+            continue
+        name, close, visible = match.group(1), float(match.group(2)), int(match.group(3))
+        with Image.open(web_dir / name) as image:
+            pixels = image.width * image.height
+        if close < 99.5 or visible > pixels * VISIBLE_SHARE:
+            problems.append(line.strip())
+    if not problems and "frames compared" not in report:
+        problems.append("vantor-compare-frames compared nothing: " + report.strip())
+    return sorted(set(problems))
+
+
 def check_case(case, server, native_bin, output):
     started = time.monotonic()
     web_dir = fresh_folder(output / case.name / "web")
@@ -118,8 +146,7 @@ def check_case(case, server, native_bin, output):
     comparison = subprocess.run(
         [str(native_bin / "vantor-compare-frames"), str(native_dir), str(web_dir),
          str(output / case.name / "worst")], capture_output=True, text=True)
-    if comparison.returncode != 0:
-        problems.append(comparison.stdout.strip() + comparison.stderr.strip())
+    problems += frames_outside_tolerance(comparison.stdout + comparison.stderr, web_dir)
     status = "ok" if not problems else "FAILED"
     seconds = time.monotonic() - started
     print(f"  {case.name}: {len(web_frames)} frames, {status} ({seconds:.0f} s)")
