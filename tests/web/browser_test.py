@@ -205,7 +205,8 @@ def check_page(server):
                                 " !== 'none' && document.getElementById('error').textContent", 30)
         if not message or "WebGL 2" not in message:
             problems.append(f"without WebGL 2 the page says: {message!r}")
-        if page.evaluate("typeof Module !== 'undefined'"):
+        time.sleep(2)
+        if page.evaluate("typeof Module !== 'undefined' && !!Module.calledRun"):
             problems.append("without WebGL 2 the program was started anyway")
     finally:
         page.close()

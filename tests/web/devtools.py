@@ -44,6 +44,7 @@ class DevToolsPage:
         page = next(t for t in targets if t["type"] == "page")
         self.session = self.command("Target.attachToTarget", targetId=page["targetId"],
                                     flatten=True)["sessionId"]
+        self.command("Page.enable", session=True)
         if before_load:
             self.command("Page.addScriptToEvaluateOnNewDocument", source=before_load,
                          session=True)
