@@ -11,9 +11,6 @@ set(VANTOR_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build-web/media" CACHE PATH
   "The demo's generated media, packed with the programs that read them")
 set(VANTOR_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf" CACHE FILEPATH
   "The 2D layer's default font, packed with every program")
-# Fixed-function OpenGL emulated over WebGL 2, for a renderer that still draws
-# with it; off once the engine draws with shaders only.
-option(VANTOR_WEB_GL_EMULATION "Emulate fixed-function OpenGL over WebGL 2" ON)
 
 # The emscripten toolchain looks for packages only inside its sysroot and the
 # roots listed here (the readers' headers are found in the prefix).
@@ -49,12 +46,12 @@ vantor_web_library(PkgConfig::VORBIS vorbisfile vorbisenc vorbis ogg)
 # The page's font path inside the data package, and the headers-only readers
 # (compiled here, since Debian ships them built for the host).
 set(VANTOR_DEFAULT_FONT "/fonts/DejaVuSansMono.ttf")
-set(TinyGLTF_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 set(tinyobjloader_DIR "${CMAKE_SOURCE_DIR}/web/libs")
-set(nlohmann_json_DIR "${CMAKE_SOURCE_DIR}/web/libs")
+set(RapidJSON_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 
-# WebGL comes with emscripten's own GL library; GLEW's calls are emscripten's too,
-# and there is no fontconfig.
+# WebGL 2 comes with emscripten's own GL library and OpenGL ES 3.0 headers, which
+# the render device draws on with its shader back end: no loader, no GLU, and no
+# fontconfig.
 foreach(target OpenGL::GL OpenGL::GLU GLEW::GLEW PkgConfig::FONTCONFIG)
   add_library(${target} INTERFACE IMPORTED)
 endforeach()
@@ -78,14 +75,8 @@ set(VANTOR_WEB_LINK_OPTIMIZATION "-O2" CACHE STRING
   "Optimisation of the linked programs (-O1 links fastest, -O2 gives the smallest pages)")
 list(APPEND VANTOR_WEB_LINK_OPTIONS ${VANTOR_WEB_LINK_OPTIMIZATION})
 # (Debian's emscripten calls an HTML minifier it does not ship: pages stay as written.)
-# The emulation and the full OpenGL ES 3.0 surface (client-side arrays) exclude
-# each other.
-if(VANTOR_WEB_GL_EMULATION)
-  list(APPEND VANTOR_WEB_LINK_OPTIONS -sLEGACY_GL_EMULATION=1 -sGL_UNSAFE_OPTS=0
-    --js-library ${CMAKE_SOURCE_DIR}/web/gl_compat.js)
-else()
-  list(APPEND VANTOR_WEB_LINK_OPTIONS -sFULL_ES3=1)
-endif()
+# Plain WebGL 2: the device draws from buffer objects only, so neither client-side
+# arrays (FULL_ES3) nor fixed-function emulation is linked in.
 add_compile_options(-Wno-deprecated-declarations)
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 
@@ -119,6 +110,5 @@ foreach(program ${VANTOR_WEB_PROGRAMS})
     endif()
     target_link_options(${program} PRIVATE "SHELL:--preload-file ${from}@${to}")
   endforeach()
-  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
-    ${CMAKE_SOURCE_DIR}/web/gl_compat.js)
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
 endforeach()

@@ -2,6 +2,7 @@
 // draws the same sequence unless SeedRnd changes it.
 #include "random.h"
 
+#include <cstdint>
 #include <random>
 #include <utility>
 
@@ -21,10 +22,29 @@ double UnitInterval() {
 
 void SeedRnd(int seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
 
+// The offset into the range takes the high half of a 64-bit product, with draws
+// that would favour some values thrown away (Lemire's method). Spelt out rather
+// than left to std::uniform_int_distribution, whose algorithm each C++ library
+// chooses: the browser build's library would draw other numbers from the same
+// generator. This is the algorithm of GCC's library, so native runs keep their
+// sequence.
 int Rand(int low, int high) {
     if (low > high) std::swap(low, high);
-    std::uniform_int_distribution<long long> range(low, high);
-    return static_cast<int>(range(Generator()));
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
+    std::uint32_t offset = 0;
+    if (span == 0xffffffffu) {
+        offset = Generator()(); // every 32-bit value is in the range
+    } else {
+        const auto count = static_cast<std::uint32_t>(span + 1);
+        std::uint64_t product = std::uint64_t{Generator()()} * count;
+        if (static_cast<std::uint32_t>(product) < count) {
+            const std::uint32_t threshold = (0u - count) % count;
+            while (static_cast<std::uint32_t>(product) < threshold)
+                product = std::uint64_t{Generator()()} * count;
+        }
+        offset = static_cast<std::uint32_t>(product >> 32);
+    }
+    return static_cast<int>(low + static_cast<std::int64_t>(offset));
 }
 
 double Rnd(double low, double high) {

@@ -6,6 +6,7 @@
 
 #include "render/back_end.h"
 #include "render/gl_objects.h"
+#include "render/projection.h"
 
 namespace render {
 namespace {
@@ -25,9 +26,11 @@ int GLInteger(GLenum name) {
     return value;
 }
 
-// GLEW, once per process; later contexts share its entry points.
+// GLEW, once per process; later contexts share its entry points. A browser's
+// WebGL needs no loader.
 void LoadEntryPoints() {
     if (loader_ready) return;
+#if VANTOR_GL_DESKTOP
     glewExperimental = GL_TRUE;
     const GLenum status = glewInit();
     if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
@@ -35,15 +38,20 @@ void LoadEntryPoints() {
                      reinterpret_cast<const char*>(glewGetErrorString(status)));
         return;
     }
+#endif
     loader_ready = true;
 }
 
 std::string ProfileName() {
     const std::string version = GLString(GL_VERSION);
     if (version.rfind("OpenGL ES", 0) == 0) return "es";
+#if VANTOR_GL_DESKTOP
     if (!GLEW_VERSION_3_2) return "compatibility";
     const int mask = GLInteger(GL_CONTEXT_PROFILE_MASK);
     return (mask & GL_CONTEXT_CORE_PROFILE_BIT) ? "core" : "compatibility";
+#else
+    return "es"; // WebGL 2 names itself "OpenGL ES 3.0 (WebGL 2.0)"; nothing else runs here
+#endif
 }
 
 // Core and ES contexts list their extensions one by one, and have neither
@@ -58,8 +66,12 @@ void ReadShaderContextInfo() {
     info.max_texture_units = 8;
     info.max_lights = max_lights;
     GLint alpha = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
-                                          info.profile == "es" ? GL_BACK : GL_BACK_LEFT,
+#if VANTOR_GL_DESKTOP
+    const GLenum back = info.profile == "es" ? GL_BACK : GL_BACK_LEFT;
+#else
+    const GLenum back = GL_BACK;
+#endif
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back,
                                           GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
     info.display_alpha = alpha > 0;
     info.accumulation = false;
@@ -76,17 +88,23 @@ void ReadInfo(const BackEnd& chosen) {
     info.max_texture_size = GLInteger(GL_MAX_TEXTURE_SIZE);
     info.buffers = BuffersAvailable();
     info.framebuffers = FramebuffersAvailable();
+#if VANTOR_GL_DESKTOP
     info.blit = glBlitFramebuffer != nullptr;
     info.fragment_counting = GLEW_ARB_pipeline_statistics_query;
+#else
+    info.blit = true;
+#endif
     if (info.profile != "compatibility") {
         ReadShaderContextInfo();
         return;
     }
+#if VANTOR_GL_DESKTOP
     info.extensions = GLString(GL_EXTENSIONS);
     info.max_texture_units = GLInteger(GL_MAX_TEXTURE_UNITS);
     info.max_lights = GLInteger(GL_MAX_LIGHTS);
     info.display_alpha = GLInteger(GL_ALPHA_BITS) > 0;
     info.accumulation = GLInteger(GL_ACCUM_RED_BITS) > 0;
+#endif
 }
 
 } // namespace
@@ -98,7 +116,11 @@ void OpenContext() {
     LoadEntryPoints();
     // The display opened the context its back end needs: a compatibility context
     // draws with the fixed-function pipeline, a core or ES one with shaders.
+#if VANTOR_GL_DESKTOP
     back_end = ProfileName() == "compatibility" ? &fixed_function::Table() : &shaders::Table();
+#else
+    back_end = &shaders::Table(); // WebGL 2: OpenGL ES 3.0, drawn with shaders
+#endif
     ReadInfo(*back_end);
     back_end->open_context();
 }
@@ -227,14 +249,23 @@ void ProjectionMatrix(const Pass& pass, float out[16]) {
     }
 }
 
+// GLU on the desktop; a browser has none, and the same steps run in projection.cpp.
 bool ProjectPoint(const PassMatrices& m, double x, double y, double z, double out[3]) {
+#if VANTOR_GL_DESKTOP
     return gluProject(x, y, z, m.modelview, m.projection, m.viewport, &out[0], &out[1], &out[2]) ==
            GL_TRUE;
+#else
+    return ProjectWithMatrices(m.modelview, m.projection, m.viewport, x, y, z, out);
+#endif
 }
 
 bool UnprojectPoint(const PassMatrices& m, double wx, double wy, double wz, double out[3]) {
+#if VANTOR_GL_DESKTOP
     return gluUnProject(wx, wy, wz, m.modelview, m.projection, m.viewport, &out[0], &out[1],
                         &out[2]) == GL_TRUE;
+#else
+    return UnprojectWithMatrices(m.modelview, m.projection, m.viewport, wx, wy, wz, out);
+#endif
 }
 
 } // namespace render

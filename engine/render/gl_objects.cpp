@@ -85,13 +85,17 @@ void UploadTextureLevel(TextureId texture, CubeFace face, int level, const TPixm
                  GL_UNSIGNED_BYTE, rgba.PixelPtr(0, 0));
 }
 
-// Core since OpenGL 3.0, or through the framebuffer extension.
+// Core since OpenGL 3.0 and in ES 3.0, or through the framebuffer extension.
 void RebuildMipmaps(TextureId texture) {
     glBindTexture(GL_TEXTURE_2D, TextureName(texture));
+#if VANTOR_GL_DESKTOP
     if (glGenerateMipmap)
         glGenerateMipmap(GL_TEXTURE_2D);
     else if (glGenerateMipmapEXT)
         glGenerateMipmapEXT(GL_TEXTURE_2D);
+#else
+    glGenerateMipmap(GL_TEXTURE_2D);
+#endif
 }
 
 void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
@@ -127,8 +131,10 @@ TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Core and ES contexts have no automatic mipmaps: they are built after the upload.
     const bool compatibility = Info().profile == "compatibility";
+#if VANTOR_GL_DESKTOP
     if (compatibility)
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmapped ? GL_TRUE : GL_FALSE);
+#endif
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba.pitch / 4);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -141,9 +147,22 @@ TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped)
 
 // ---- Surface buffers ----
 
+#if VANTOR_GL_DESKTOP
 bool BuffersAvailable() {
     return glGenBuffersARB && glBindBufferARB && glBufferDataARB && glDeleteBuffersARB;
 }
+#else
+// Core in ES 3.0, under their core names.
+bool BuffersAvailable() { return true; }
+#define glGenBuffersARB glGenBuffers
+#define glBindBufferARB glBindBuffer
+#define glBufferDataARB glBufferData
+#define glDeleteBuffersARB glDeleteBuffers
+#define GL_ARRAY_BUFFER_ARB GL_ARRAY_BUFFER
+#define GL_ELEMENT_ARRAY_BUFFER_ARB GL_ELEMENT_ARRAY_BUFFER
+#define GL_STATIC_DRAW_ARB GL_STATIC_DRAW
+using GLsizeiptrARB = GLsizeiptr;
+#endif
 
 const GLuint* BufferNames(BuffersId id) {
     return id < buffers.size() ? buffers[id].data() : no_buffers.data();
@@ -173,9 +192,13 @@ void DeleteBuffers(BuffersId id) {
 // ---- Render targets ----
 
 bool FramebuffersAvailable() {
+#if VANTOR_GL_DESKTOP
     return glGenFramebuffers && glBindFramebuffer && glFramebufferTexture2D &&
            glCheckFramebufferStatus && glGenRenderbuffers && glBindRenderbuffer &&
            glRenderbufferStorage && glFramebufferRenderbuffer;
+#else
+    return true;
+#endif
 }
 
 namespace {
@@ -226,8 +249,12 @@ void ClearAlphaToOne() {
 // faces too.
 void DrawIntoDisplay(TextureId texture, CubeFace face) {
     if (!Info().display_alpha) {
+#if VANTOR_GL_DESKTOP
         const bool swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle ||
                              GLEW_EXT_texture_swizzle || Info().profile == "es";
+#else
+        const bool swizzle = false; // WebGL 2 leaves texture swizzles out of ES 3.0
+#endif
         if (swizzle && face == FACE_NONE) {
             glBindTexture(GL_TEXTURE_2D, TextureName(texture));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
@@ -277,10 +304,11 @@ void ReadBackBufferRgba(int width, int height, TPixmap& rgb) {
 } // namespace
 
 void ReadBackBuffer(int width, int height, TPixmap& rgb) {
-    if (Info().profile != "compatibility") {
+    if (Info().profile != "compatibility" || !VANTOR_GL_DESKTOP) {
         ReadBackBufferRgba(width, height, rgb);
         return;
     }
+#if VANTOR_GL_DESKTOP
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLint read_buffer = GL_BACK;
@@ -291,6 +319,7 @@ void ReadBackBuffer(int width, int height, TPixmap& rgb) {
         glReadPixels(0, height - 1 - y, width, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.PixelPtr(0, y));
     glReadBuffer(read_buffer);
     glPopClientAttrib();
+#endif
 }
 
 void Finish() {
@@ -299,20 +328,27 @@ void Finish() {
 
 // ---- Fragment counting ----
 
+// Through the desktop's pipeline statistics; WebGL has no such query.
 bool BeginFragmentCount() {
     if (!ContextOpen() || !Info().fragment_counting || counting_fragments) return false;
+#if VANTOR_GL_DESKTOP
     if (fragment_query == 0) glGenQueries(1, &fragment_query);
     glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragment_query);
     counting_fragments = true;
     return true;
+#else
+    return false;
+#endif
 }
 
 std::uint64_t EndFragmentCount() {
     if (!counting_fragments) return 0;
     counting_fragments = false;
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     GLuint64 count = 0;
+#if VANTOR_GL_DESKTOP
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
     glGetQueryObjectui64v(fragment_query, GL_QUERY_RESULT, &count);
+#endif
     return count;
 }
 

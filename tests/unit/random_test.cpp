@@ -2,6 +2,8 @@
 // repeatable sequences.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <set>
 
 #include "platform/random.h"
@@ -39,4 +41,21 @@ TEST(RandomTest, SameSeedSameSequence) {
     SeedRnd(42);
     EXPECT_EQ(Rand(0, 1000000), first);
     EXPECT_EQ(Rnd(), second);
+}
+
+// Rand spells out its range reduction so every C++ library draws the same
+// numbers; it must stay the one native builds had from GCC's library, including
+// the redraws of wide ranges and the whole 32-bit range.
+TEST(RandomTest, RandDrawsWhatGccsDistributionDraws) {
+    // Just over half the 32-bit values: nearly half the draws are thrown away.
+    const int ranges[][2] = {
+        {0, 1}, {-2, 3}, {0, 1000000}, {INT_MIN / 2 - 7, INT_MAX / 2 + 9}, {INT_MIN, INT_MAX},
+        {5, 5}};
+    for (const auto& r : ranges) {
+        SeedRnd(2024);
+        std::mt19937 reference(2024);
+        std::uniform_int_distribution<long long> gcc(r[0], r[1]);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(Rand(r[0], r[1]), gcc(reference)) << r[0] << ".." << r[1] << " draw " << i;
+    }
 }

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The browser build in a real browser: headless Chromium loads each program's page
 from a local server, the program runs on its virtual clock to chosen frames and
 the frames it reads back from its canvas come home; each must match the native
@@ -6,9 +6,16 @@ build's capture of the same frame as vantor-compare-frames judges two back ends
 (every channel within 2 levels on at least 99.5 % of the pixels, and no visible
 difference).
 
-Usage: browser_test.py SITE_DIR NATIVE_BIN_DIR OUTPUT_DIR [CASE...]
+Builds nothing: run it after scripts/web (the site) and the native build of
+vantor-demo, the four examples and vantor-compare-frames. Exits 0 when every case
+passes, 1 when one fails, 2 when something it needs is missing.
+
+Usage: browser_test.py [--site DIR] [--native-bin DIR] [--output DIR] [CASE...]
+  defaults: build-web/site, build/bin, build-web/test-output; every case
 """
+import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -19,8 +26,11 @@ from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from browser import run_page  # noqa: E402
+from devtools import DevToolsPage  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
+ROOT = Path(__file__).resolve().parent.parent.parent
+VISIBLE_SHARE = 0.001
 # The native build draws with the same renderer the browser gets.
 NATIVE_RENDERER = os.environ.get("VANTOR_WEB_REFERENCE_RENDERER", "gles")
 
@@ -51,12 +61,13 @@ class Case:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=self.timeout)
 
 
-# The demo to a few ticks of its timeline (and its loading picture), and one
+# The demo to chosen ticks of its timeline (and its loading picture), and one
 # example of each kind of program.
+DEMO_TICKS = "30,90"
 CASES = [
     Case("demo", "vantor-demo",
          ["--window", "--capture", "{dir}", "--capture-every", "1000000",
-          "--capture-ticks", "30,90", "--until", "91"]),
+          "--capture-ticks", DEMO_TICKS, "--until", str(int(DEMO_TICKS.split(",")[-1]) + 1)]),
     Case("3d", "vantor-example-lit-scene", frames=6),
     Case("2d-overlay", "vantor-example-overlay-2d", frames=6),
     Case("animated-figure", "vantor-example-animated-figure", frames=6),
@@ -70,44 +81,72 @@ def fresh_folder(path):
     return path
 
 
-def blank(folder):
-    """Whether every frame in the folder is one colour throughout."""
-    for frame in folder.glob("frame-*.png"):
-        with Image.open(frame) as image:
-            if any(low != high for low, high in image.convert("RGB").getextrema()):
-                return False
-    return True
+def one_colour(path):
+    """Whether a frame is one colour throughout (nothing was drawn into it)."""
+    with Image.open(path) as image:
+        return all(low == high for low, high in image.convert("RGB").getextrema())
+
+
+FRAME_LINE = re.compile(r"^\s*(frame-\d+\.png): ([\d.]+) % close, (\d+) visibly different")
+
+
+def frames_outside_tolerance(report, web_dir):
+    """The frames vantor-compare-frames reports outside the tolerance across two
+    rasterisers (SwiftShader in the browser, llvmpipe natively): every channel
+    within 2 levels on at least 99.5 % of the pixels, and visibly different
+    pixels (over 24 levels) on at most 0.1 % of them. The tool's own bound of 16
+    visible pixels is for two back ends on one rasteriser; here polygon edges
+    that the two round the other way reach about a hundred at 800 x 600, while a
+    missing or misplaced object shows thousands."""
+    problems = []
+    for line in report.splitlines():
+        match = FRAME_LINE.match(line)
+        if not match or "worst" in line:
+            continue
+        name, close, visible = match.group(1), float(match.group(2)), int(match.group(3))
+        with Image.open(web_dir / name) as image:
+            pixels = image.width * image.height
+        if close < 99.5 or visible > pixels * VISIBLE_SHARE:
+            problems.append(line.strip())
+    if not problems and "frames compared" not in report:
+        problems.append("vantor-compare-frames compared nothing: " + report.strip())
+    return sorted(set(problems))
 
 
 def check_case(case, server, native_bin, output):
     started = time.monotonic()
     web_dir = fresh_folder(output / case.name / "web")
     native_dir = fresh_folder(output / case.name / "native")
-    collection = run_page(server, case.page(), case.timeout)
+    problems = []
+    try:
+        collection = run_page(server, case.page(), case.timeout)
+    except TimeoutError as error:
+        print(f"  {case.name}: FAILED: {error}")
+        return False
     for name, data in collection.files.items():
         if name.startswith("frame-"):
             (web_dir / name).write_bytes(data)
-    case.run_native(native_bin, native_dir)
+    try:
+        case.run_native(native_bin, native_dir)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        problems.append(f"the native run failed: {error}")
     web_frames = sorted(p.name for p in web_dir.glob("frame-*.png"))
     native_frames = sorted(p.name for p in native_dir.glob("frame-*.png"))
-    problems = []
     if collection.code != 0:
         problems.append(f"exit code {collection.code}; its output:\n{collection.log}")
-    if not native_frames:
-        problems.append("the native program captured no frame")
+    if not web_frames:
+        problems.append("the page sent no frame back")
     if web_frames != native_frames:
         problems.append(f"frames differ: browser {web_frames}, native {native_frames}")
-    # Until the engine draws through the shader back end, the native OpenGL ES
-    # build shows a cleared screen only: the run is checked, its frames cannot be.
-    comparable = not (native_frames and blank(native_dir) and not blank(web_dir))
-    if not comparable:
-        print(f"  {case.name}: the native {NATIVE_RENDERER} renderer draws nothing yet; "
-              "frames not compared")
+    # A canvas left at its clear colour would match a native picture that is
+    # blank too; a checked frame must show something.
+    blank = [name for name in web_frames if one_colour(web_dir / name)]
+    if blank:
+        problems.append(f"frames with nothing drawn: {blank}")
     comparison = subprocess.run(
         [str(native_bin / "vantor-compare-frames"), str(native_dir), str(web_dir),
          str(output / case.name / "worst")], capture_output=True, text=True)
-    if comparable and comparison.returncode != 0:
-        problems.append(comparison.stdout.strip() + comparison.stderr.strip())
+    problems += frames_outside_tolerance(comparison.stdout + comparison.stderr, web_dir)
     status = "ok" if not problems else "FAILED"
     seconds = time.monotonic() - started
     print(f"  {case.name}: {len(web_frames)} frames, {status} ({seconds:.0f} s)")
@@ -116,17 +155,101 @@ def check_case(case, server, native_bin, output):
     return not problems
 
 
+# Before the page's own script: every width the progress bar takes is kept.
+WATCH_PROGRESS = """
+addEventListener('DOMContentLoaded', () => {
+  window.progressSeen = [];
+  const fill = document.getElementById('fill');
+  new MutationObserver(() => progressSeen.push(fill.style.width))
+    .observe(fill, { attributes: true, attributeFilter: ['style'] });
+});
+"""
+# A browser without WebGL 2, as far as the page can tell.
+NO_WEBGL2 = """
+const getContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+  return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+};
+"""
+SOUND_STATE = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+NOTE_SHOWN = "getComputedStyle(document.getElementById('sound')).display !== 'none'"
+
+
+def check_page(server):
+    """The demo's page in a browser that keeps sound off until a click: the data's
+    progress bar fills, the note asks for a click while sound waits, a click starts
+    the sound and the note goes; and without WebGL 2 the page says so."""
+    started = time.monotonic()
+    problems = []
+    page = DevToolsPage(server.url("demo/"), before_load=WATCH_PROGRESS, autoplay=False)
+    try:
+        if not page.wait_for("document.getElementById('status').style.display === 'none'", 120):
+            problems.append("the loading status never went away")
+        seen = page.evaluate("window.progressSeen || []") or []
+        if "100%" not in seen:
+            problems.append(f"the progress bar never filled: widths {seen}")
+        if page.wait_for(SOUND_STATE, 60) != "suspended":
+            problems.append(f"sound is not waiting for a click: {page.evaluate(SOUND_STATE)}")
+        elif not page.wait_for(NOTE_SHOWN, 5):
+            problems.append("no note asks for a click while sound waits")
+        page.click(512, 384)
+        if not page.wait_for(f"({SOUND_STATE}) === 'running'", 10):
+            problems.append(f"a click did not start the sound: {page.evaluate(SOUND_STATE)}")
+        if not page.wait_for(f"!({NOTE_SHOWN})", 5):
+            problems.append("the note stayed after the sound started")
+    finally:
+        page.close()
+    page = DevToolsPage(server.url("demo/"), before_load=NO_WEBGL2)
+    try:
+        message = page.wait_for("getComputedStyle(document.getElementById('error')).display"
+                                " !== 'none' && document.getElementById('error').textContent", 30)
+        if not message or "WebGL 2" not in message:
+            problems.append(f"without WebGL 2 the page says: {message!r}")
+        time.sleep(2)
+        if page.evaluate("typeof Module !== 'undefined' && !!Module.calledRun"):
+            problems.append("without WebGL 2 the program was started anyway")
+    finally:
+        page.close()
+    status = "ok" if not problems else "FAILED"
+    print(f"  page: progress, sound on a click, no WebGL 2: {status} "
+          f"({time.monotonic() - started:.0f} s)")
+    for problem in problems:
+        print("    " + problem)
+    return not problems
+
+
 def main():
-    if len(sys.argv) < 4:
-        sys.exit(__doc__)
-    site, native_bin, output = (Path(arg).resolve() for arg in sys.argv[1:4])
-    chosen = set(sys.argv[4:])
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", type=Path, default=ROOT / "build-web" / "site")
+    parser.add_argument("--native-bin", type=Path, default=ROOT / "build" / "bin")
+    parser.add_argument("--output", type=Path, default=ROOT / "build-web" / "test-output")
+    parser.add_argument("cases", nargs="*", metavar="CASE",
+                        help="of page, " + ", ".join(case.name for case in CASES))
+    options = parser.parse_args()
+    site, native_bin, output = (p.resolve() for p in (options.site, options.native_bin,
+                                                      options.output))
+    unknown = set(options.cases) - {case.name for case in CASES} - {"page"}
+    with_page = not options.cases or "page" in options.cases
+    cases = [case for case in CASES if not options.cases or case.name in options.cases]
+    needed = [site / "demo" / "index.html"] if with_page else []
+    needed += [site / case.program.removeprefix("vantor-example-").removeprefix("vantor-")
+              / "index.html" for case in cases]
+    needed += [native_bin / name for name in ["vantor-compare-frames"]
+               + [case.program for case in cases]]
+    missing = [str(path) for path in needed if not path.exists()]
+    if unknown or missing:
+        print(f"Unknown cases: {sorted(unknown)}" if unknown else
+              "Missing (build them first: scripts/web, and the native programs):\n  "
+              + "\n  ".join(missing), file=sys.stderr)
+        sys.exit(2)
+    print(f"Browser tests: {len(cases)} cases, site {site}")
     server = SiteServer(site)
     try:
-        results = [check_case(case, server, native_bin, output)
-                   for case in CASES if not chosen or case.name in chosen]
+        results = [check_page(server)] if with_page else []
+        results += [check_case(case, server, native_bin, output) for case in cases]
     finally:
         server.close()
+    print("Browser tests " + ("passed" if all(results) else "FAILED"))
     sys.exit(0 if all(results) else 1)
 
 

@@ -280,12 +280,11 @@ void BindVertices(const VertexSource& src, int triangles) {
 }
 
 // OpenGL ES has no polygon modes: wireframe draws each triangle's three edges as
-// lines, from the triangle indices read back from their buffer.
-void DrawEdges(int triangles) {
-    const auto count = static_cast<std::size_t>(triangles) * 3;
-    const auto* tris = static_cast<const std::uint16_t*>(glMapBufferRange(
-        GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * 2), GL_MAP_READ_BIT));
+// lines, from the surface's triangle indices in memory (the ones its buffer holds;
+// WebGL cannot map a buffer to read it).
+void DrawEdges(const std::uint16_t* tris, int triangles) {
     if (!tris) return;
+    const auto count = static_cast<std::size_t>(triangles) * 3;
     std::vector<std::uint16_t> lines;
     lines.reserve(count * 2);
     for (std::size_t t = 0; t < count; t += 3)
@@ -293,7 +292,6 @@ void DrawEdges(int triangles) {
             lines.push_back(tris[t + e]);
             lines.push_back(tris[t + (e + 1) % 3]);
         }
-    glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
     StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, 7, lines.data(), lines.size() * 2);
     glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_SHORT, nullptr);
 }
@@ -332,7 +330,7 @@ void DrawSurface(const DrawItem& item) {
     BindVertices(item.vertices, item.triangles);
     BeginDrawCount();
     if (Pass3D().wireframe && Dialect() == GlslDialect::Es300)
-        DrawEdges(item.triangles);
+        DrawEdges(item.vertices.tris, item.triangles);
     else
         glDrawElements(GL_TRIANGLES, item.triangles * 3, GL_UNSIGNED_SHORT, nullptr);
     EndDrawCount(item.label);

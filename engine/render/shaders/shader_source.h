@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace render {
 
@@ -49,7 +50,16 @@ struct ShaderKey {
     bool flat = false;          // one colour per triangle, from its last corner
     bool fog = false;           // linear fog by the eye-plane distance
     bool alpha_test = false;    // fragments with alpha below 0.5 are dropped
-    auto operator<=>(const ShaderKey&) const = default;
+    bool operator==(const ShaderKey&) const = default;
+    // Member by member (spelt out: the browser build's C++ library has no
+    // three-way comparison of std::array yet).
+    bool operator<(const ShaderKey& other) const {
+        const auto tie = [](const ShaderKey& k) {
+            return std::tie(k.layer_count, k.layers, k.light_count, k.lights, k.lighting,
+                            k.vertex_colors, k.flat, k.fog, k.alpha_test);
+        };
+        return tie(*this) < tie(other);
+    }
 };
 
 enum class GlslDialect { Core330, Es300 };

@@ -94,10 +94,14 @@ void Set3DState() {
     glEnable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+#if VANTOR_GL_DESKTOP
     if (Dialect() == GlslDialect::Es300)
         glClearDepthf(1.0f);
     else
         glClearDepth(1.0);
+#else
+    glClearDepthf(1.0f);
+#endif
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -107,7 +111,9 @@ void DisableTexturing() {} // programs sample only the layers a draw names
 // back faces stay away); ES has no polygon modes, and DrawSurface draws edges.
 void SetWireframe(bool on) {
     pass_state.wireframe = on;
+#if VANTOR_GL_DESKTOP
     if (Dialect() == GlslDialect::Core330) glPolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL);
+#endif
 }
 
 // ---- A camera pass ----
