@@ -24,8 +24,9 @@ class TByteReader {
         if (!stream) return std::nullopt;
         TByteReader reader;
         const int size = std::max(stream->Size(), 0);
-        reader.bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(
-            static_cast<std::size_t>(std::max(size, 1)));
+        // new[] without an initialiser leaves the bytes as they are (the browser
+        // build's C++ library has no make_unique_for_overwrite).
+        reader.bytes_.reset(new std::uint8_t[static_cast<std::size_t>(std::max(size, 1))]);
         reader.size_ = std::max(stream->Read(reader.bytes_.get(), size), 0);
         return reader;
     }
