@@ -1,4 +1,12 @@
-"""Headless Chromium on SwiftShader's WebGL 2, opening pages of a SiteServer."""
+"""Headless Chromium's WebGL 2, opening pages of a SiteServer.
+
+Its WebGL draws through one of two software rasterisers, VANTOR_WEB_GL names which:
+- llvmpipe: ANGLE on the X display's OpenGL, which is Mesa's llvmpipe, the
+  rasteriser the native build draws with; the default when DISPLAY is set (run it
+  under scripts/with-display). Frames then differ from native captures only where
+  our code does, not where two rasterisers round polygon edges apart.
+- swiftshader: Chromium's own software Vulkan under ANGLE; the default without a
+  display."""
 import os
 import shutil
 import signal
@@ -8,8 +16,6 @@ import tempfile
 CHROMIUM_FLAGS = [
     "--headless=new",
     "--use-gl=angle",
-    "--use-angle=swiftshader",
-    "--enable-unsafe-swiftshader",
     "--ignore-gpu-blocklist",
     "--autoplay-policy=no-user-gesture-required",
     "--no-first-run",
@@ -19,6 +25,16 @@ CHROMIUM_FLAGS = [
     "--disable-backgrounding-occluded-windows",
     "--window-size=1024,768",
 ]
+
+
+WEBGL_FLAGS = {
+    "llvmpipe": ["--use-angle=gl"],
+    "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+}
+WEBGL = os.environ.get("VANTOR_WEB_GL") or ("llvmpipe" if os.environ.get("DISPLAY") else "swiftshader")
+if WEBGL not in WEBGL_FLAGS:
+    raise RuntimeError(f"VANTOR_WEB_GL={WEBGL}: expected one of {', '.join(WEBGL_FLAGS)}")
+CHROMIUM_FLAGS += WEBGL_FLAGS[WEBGL]
 
 
 def chromium_binary():

@@ -6,6 +6,10 @@ build's capture of the same frame as vantor-compare-frames judges two back ends
 (every channel within 2 levels on at least 99.5 % of the pixels, and no visible
 difference).
 
+Run it in a display (scripts/with-display): the browser's WebGL then draws on
+Mesa's llvmpipe as the native build does (see browser.py). Without one it draws on
+SwiftShader, and frames are judged by a bound across two rasterisers instead.
+
 Builds nothing: run it after scripts/web (the site) and the native build of
 vantor-demo, the four examples and vantor-compare-frames. Exits 0 when every case
 passes, 1 when one fails, 2 when something it needs is missing.
@@ -25,12 +29,11 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from browser import run_page  # noqa: E402
+from browser import WEBGL, run_page  # noqa: E402
 from devtools import DevToolsPage  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent.parent
-VISIBLE_SHARE = 0.001
 # The native build draws with the same renderer the browser gets.
 NATIVE_RENDERER = os.environ.get("VANTOR_WEB_REFERENCE_RENDERER", "gles")
 
@@ -91,13 +94,13 @@ FRAME_LINE = re.compile(r"^\s*(frame-\d+\.png): ([\d.]+) % close, (\d+) visibly 
 
 
 def frames_outside_tolerance(report, web_dir):
-    """The frames vantor-compare-frames reports outside the tolerance across two
-    rasterisers (SwiftShader in the browser, llvmpipe natively): every channel
-    within 2 levels on at least 99.5 % of the pixels, and visibly different
-    pixels (over 24 levels) on at most 0.1 % of them. The tool's own bound of 16
-    visible pixels is for two back ends on one rasteriser; here polygon edges
-    that the two round the other way reach about a hundred at 800 x 600, while a
-    missing or misplaced object shows thousands."""
+    """The frames vantor-compare-frames reports outside the tolerance: every channel
+    within 2 levels on at least 99.5 % of the pixels, and few visibly different
+    pixels (over 24 levels). On llvmpipe, the native build's rasteriser, that is
+    the tool's own bound of fewer than 16 (a lone edge pixel). On SwiftShader it is
+    at most 0.1 % of the pixels: polygon edges that the two rasterisers round the
+    other way reach about a hundred at 800 x 600, while a missing or misplaced
+    object shows thousands."""
     problems = []
     for line in report.splitlines():
         match = FRAME_LINE.match(line)
@@ -106,7 +109,8 @@ def frames_outside_tolerance(report, web_dir):
         name, close, visible = match.group(1), float(match.group(2)), int(match.group(3))
         with Image.open(web_dir / name) as image:
             pixels = image.width * image.height
-        if close < 99.5 or visible > pixels * VISIBLE_SHARE:
+        visible_limit = 15 if WEBGL == "llvmpipe" else pixels // 1000
+        if close < 99.5 or visible > visible_limit:
             problems.append(line.strip())
     if not problems and "frames compared" not in report:
         problems.append("vantor-compare-frames compared nothing: " + report.strip())
@@ -218,6 +222,22 @@ def check_page(server):
     return not problems
 
 
+RENDERER_NAME = """(() => {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl ? 'an unnamed renderer' : 'nothing (no WebGL 2)';
+})()"""
+
+
+def webgl_renderer():
+    """The renderer the browser's WebGL 2 reports, as the tests will get it."""
+    page = DevToolsPage("about:blank")
+    try:
+        return page.evaluate(RENDERER_NAME) or ""
+    finally:
+        page.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", type=Path, default=ROOT / "build-web" / "site")
@@ -242,7 +262,14 @@ def main():
               "Missing (build them first: scripts/web, and the native programs):\n  "
               + "\n  ".join(missing), file=sys.stderr)
         sys.exit(2)
-    print(f"Browser tests: {len(cases)} cases, site {site}")
+    renderer = webgl_renderer()
+    print(f"Browser tests: {len(cases)} cases, site {site}, WebGL 2 on {renderer}")
+    # Frames are judged by the rasteriser asked for; one that fell back to
+    # another would fail or pass them for the wrong reason.
+    if WEBGL.lower() not in renderer.lower():
+        print(f"The browser was asked for WebGL 2 on {WEBGL} and reports {renderer!r}",
+              file=sys.stderr)
+        sys.exit(2)
     server = SiteServer(site)
     try:
         results = [check_page(server)] if with_page else []
