@@ -25,7 +25,9 @@ from site_server import SiteServer  # noqa: E402
 WATCH = """
 (() => {
   window.firstFrameMarks = {};
-  const mark = name => { if (!(name in firstFrameMarks)) firstFrameMarks[name] = performance.now(); };
+  const mark = name => {
+    if (!(name in firstFrameMarks)) firstFrameMarks[name] = performance.now();
+  };
   let module;
   Object.defineProperty(window, 'Module', { configurable: true,
     get() { return module; },

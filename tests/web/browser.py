@@ -31,7 +31,8 @@ WEBGL_FLAGS = {
     "llvmpipe": ["--use-angle=gl"],
     "swiftshader": ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
 }
-WEBGL = os.environ.get("VANTOR_WEB_GL") or ("llvmpipe" if os.environ.get("DISPLAY") else "swiftshader")
+WEBGL = os.environ.get("VANTOR_WEB_GL") or (
+    "llvmpipe" if os.environ.get("DISPLAY") else "swiftshader")
 if WEBGL not in WEBGL_FLAGS:
     raise RuntimeError(f"VANTOR_WEB_GL={WEBGL}: expected one of {', '.join(WEBGL_FLAGS)}")
 CHROMIUM_FLAGS += WEBGL_FLAGS[WEBGL]

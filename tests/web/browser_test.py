@@ -225,7 +225,8 @@ def check_page(server):
 RENDERER_NAME = """(() => {
   const gl = document.createElement('canvas').getContext('webgl2');
   const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-  return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl ? 'an unnamed renderer' : 'nothing (no WebGL 2)';
+  if (!gl) return 'nothing (no WebGL 2)';
+  return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'an unnamed renderer';
 })()"""
 
 
