@@ -117,6 +117,13 @@ def main():
     listing = ", ".join(f"{name} {size:.2f} MB" for name, size in sorted(files.items()))
     print(f"- Transfer size of the demo: {raw:.2f} MB as stored, {packed:.2f} MB gzip-compressed "
           f"(goal: at most {SIZE_GOAL_MB} MB): {listing}.")
+    print()
+    print("Each side's profile, with the program thread's mean time per frame in each phase")
+    print("(the browser's processor times read 0: WebAssembly has no per-process clock):")
+    print()
+    print("```")
+    print("# browser\n" + web.strip() + "\n# native\n" + native.strip())
+    print("```")
 
 
 if __name__ == "__main__":
