@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The demo in headless Chromium (SwiftShader's WebGL 2) beside the native build
 (the same OpenGL ES 3.0 renderer) in the same run: per scene, the median and
-99th-percentile frame-to-frame times on the virtual clock (the demo's --profile);
-the time from opening the page to its first frame; and the site's transfer size
-(the demo's page, script, WebAssembly and data, as served and gzip-compressed).
-Prints a Markdown section.
+99th-percentile frame-to-frame times on the virtual clock (the demo's --profile,
+so both draw the same frames), and the ratios; the time from opening the page to
+its first frame; and the site's transfer size (the demo's page, script,
+WebAssembly and data, as served and gzip-compressed). The host's load average
+before and after each run is printed with the figures, since a shared host
+slows both. Prints a Markdown section.
 
 Usage: web_bench.py SITE_DIR NATIVE_BIN_DIR [UNTIL_TICK]
 """
@@ -13,6 +15,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "web"))
@@ -48,6 +51,23 @@ def native_profile(native_bin, until):
         return out.read_text()
 
 
+class Timed:
+    """The wall time of a run and the host's one-minute load average at its ends."""
+
+    def __enter__(self):
+        self.load_before = os.getloadavg()[0]
+        self.started = time.monotonic()
+        return self
+
+    def __exit__(self, *exc):
+        self.seconds = time.monotonic() - self.started
+        self.load_after = os.getloadavg()[0]
+
+    def describe(self):
+        return (f"{self.seconds:.0f} s, load average {self.load_before:.1f} before and "
+                f"{self.load_after:.1f} after")
+
+
 def scene_rows(profile):
     """scene -> (median_ms, p99_ms) from the demo's profile table."""
     rows = {}
@@ -70,20 +90,26 @@ def main():
         sys.exit(__doc__)
     site, native_bin = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
     until = int(sys.argv[3]) if len(sys.argv) > 3 else 0
-    web, first_frame_ms = browser_profile(site, until)
-    native = native_profile(native_bin, until)
+    with Timed() as web_run:
+        web, first_frame_ms = browser_profile(site, until)
+    with Timed() as native_run:
+        native = native_profile(native_bin, until)
     web_rows, native_rows = scene_rows(web), scene_rows(native)
     print("Per scene, frame to frame on the virtual clock (ms): the browser's median and")
     print("99th percentile beside the native build's, and how many times slower the browser is.")
     print()
-    print("| scene | browser median | browser p99 | native median | native p99 | median ratio |")
-    print("| ---: | ---: | ---: | ---: | ---: | ---: |")
+    print("| scene | browser median | browser p99 | native median | native p99 "
+          "| median ratio | p99 ratio |")
+    print("| ---: | ---: | ---: | ---: | ---: | ---: | ---: |")
+    ratio = lambda web_ms, native_ms: f"{web_ms / native_ms:.2f}" if native_ms else "-"
     for scene in sorted(web_rows):
         wm, wp = web_rows[scene]
         nm, np = native_rows.get(scene, (0.0, 0.0))
-        ratio = f"{wm / nm:.2f}" if nm else "-"
-        print(f"| {scene} | {wm:.2f} | {wp:.2f} | {nm:.2f} | {np:.2f} | {ratio} |")
+        print(f"| {scene} | {wm:.2f} | {wp:.2f} | {nm:.2f} | {np:.2f} | {ratio(wm, nm)} "
+              f"| {ratio(wp, np)} |")
     print()
+    print(f"- Browser run: {web_run.describe()}; native run: {native_run.describe()} "
+          f"({os.cpu_count()} cores).")
     raw, packed, files = transfer_sizes(site)
     first = f"{first_frame_ms:.0f} ms" if first_frame_ms is not None else "none shown"
     print(f"- First frame: {first} after opening the page from a local server "
@@ -91,6 +117,13 @@ def main():
     listing = ", ".join(f"{name} {size:.2f} MB" for name, size in sorted(files.items()))
     print(f"- Transfer size of the demo: {raw:.2f} MB as stored, {packed:.2f} MB gzip-compressed "
           f"(goal: at most {SIZE_GOAL_MB} MB): {listing}.")
+    print()
+    print("Each side's profile, with the program thread's mean time per frame in each phase")
+    print("(the browser's processor times read 0: WebAssembly has no per-process clock):")
+    print()
+    print("```")
+    print("# browser\n" + web.strip() + "\n# native\n" + native.strip())
+    print("```")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include <list>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/clock_hooks.h"
 #include "platform/input.h"
 
@@ -35,6 +39,9 @@ bool device_tried = false;
 SDL_AudioDeviceID device = 0;
 std::FILE* capture_file = nullptr;
 uint32_t captured_bytes = 0;
+// Time owed to channels while no output plays them (see KeepChannelsInTime).
+int last_silent_ms = 0;
+int64_t silent_remainder = 0; // milliseconds times mixer frames a second, below one frame
 
 int SourceChannels(int format) { return format == SF_MONO16LE ? 1 : 2; }
 
@@ -87,6 +94,46 @@ void DeviceCallback(void*, Uint8* stream, int bytes) {
     MixInto(reinterpret_cast<int16_t*>(stream), bytes / (2 * MIXER_CHANNELS));
 }
 
+// Whether anything takes the mix as time passes. A browser keeps its sound
+// suspended until the page is clicked or a key pressed, and a machine may have no
+// sound device at all; a capture takes its blocks at each Flip.
+bool OutputPlays() {
+    if (capture_file) return true;
+    if (device == 0) return false;
+#ifdef __EMSCRIPTEN__
+    // (== rather than ===, which clang-format splits inside the macro's argument)
+    return EM_ASM_INT({
+        const context = Module.SDL2 && Module.SDL2.audioContext;
+        return context && context.state == 'running' ? 1 : 0;
+    });
+#else
+    return true;
+#endif
+}
+
+// While no output plays, the channels still move with the clock, silently: a
+// sound ends when it would have ended, and music joins in at the point it has
+// reached when the output starts (a visitor's first click), in step with the
+// picture. Counted in whole milliseconds times the mixer's rate, so no time is
+// lost or gained over a long run.
+void KeepChannelsInTime() {
+    const int now = MilliSecs();
+    const int64_t owed =
+        static_cast<int64_t>(std::max(now - last_silent_ms, 0)) * MIXER_HERTZ + silent_remainder;
+    last_silent_ms = now;
+    if (OutputPlays()) {
+        silent_remainder = 0;
+        return;
+    }
+    silent_remainder = owed % 1000;
+    constexpr int BLOCK = MIXER_HERTZ / 10;
+    std::vector<int16_t> discarded;
+    for (int64_t frames = owed / 1000; frames > 0; frames -= BLOCK) {
+        discarded.resize(static_cast<size_t>(BLOCK) * MIXER_CHANNELS);
+        MixInto(discarded.data(), static_cast<int>(std::min<int64_t>(frames, BLOCK)));
+    }
+}
+
 // The mixer's lists are destroyed at exit; the device thread must be stopped first.
 void CloseDevice() {
     if (device != 0) SDL_CloseAudioDevice(device);
@@ -97,6 +144,8 @@ void OpenDeviceOnce() {
     if (device_tried || capture_file) return;
     device_tried = true;
     CatchQuitSignals();
+    last_silent_ms = MilliSecs();
+    AddFrameHook(KeepChannelsInTime);
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "No audio device: playing silently (%s)\n", SDL_GetError());
         return;

@@ -1,6 +1,8 @@
 // Audio: samples of 16-bit PCM, sounds made from them, and channels that play
 // sounds through one mixer. The mixer feeds the SDL audio device, or, in a
-// capture run, a WAV file advanced one frame's worth at every Flip().
+// capture run, a WAV file advanced one frame's worth at every Flip(). While nothing
+// plays the mix (no device, or a browser's sound still waiting for a click), the
+// channels move on with the clock at every Flip(), silently.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -137,4 +137,52 @@ TEST(SoundTest, ChannelsPlayWithTheirVolumePanAndLoop) {
     EXPECT_NEAR(looped.left, plain.left, plain.left * 0.1);
 }
 
+// With no sound device (a browser keeps its sound off until a click in the same
+// way), channels still move with the clock: a sound ends on time, a looped one goes
+// on, and a cued channel keeps its place until resumed. The child reports which
+// expectation failed, one bit each.
+TEST(SoundTest, WithoutAnOutputChannelsKeepTimeSilently) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        UseVirtualClock(true);
+        if (Graphics3D(160, 120, 0, 2) != 0) _exit(255);
+        auto flips = [](int n) {
+            for (int i = 0; i < n; ++i)
+                Flip(0);
+        };
+        auto sound = LoadSound(ToneFile()); // 1 s
+        const std::string short_file = (FreshDir("sound-silent") / "s.wav").string();
+        WriteToneWav(short_file, 1102); // 0.05 s
+        auto short_sound = LoadSound(short_file);
+        auto looped = LoadSound(short_file);
+        LoopSound(looped);
+        auto once = PlaySound(short_sound);
+        auto loop = PlaySound(looped);
+        auto cued = CueSound(short_sound);
+        auto long_one = PlaySound(sound);
+        int failures = 0;
+        flips(2);
+        failures |= ChannelPlaying(once) ? 0 : 1;
+        flips(8);
+        failures |= ChannelPlaying(once) ? 2 : 0;
+        failures |= ChannelPlaying(loop) ? 0 : 4;
+        ResumeChannel(cued);
+        flips(2);
+        failures |= ChannelPlaying(cued) ? 0 : 8;
+        flips(8);
+        failures |= ChannelPlaying(cued) ? 16 : 0;
+        failures |= ChannelPlaying(long_one) ? 0 : 32;
+        flips(50); // 70 flips: beyond the long sound's second
+        failures |= ChannelPlaying(long_one) ? 64 : 0;
+        _exit(failures);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "bits: 1 ended early, 2 did not end, 4 loop ended, 8/16 cued channel lost its "
+           "place, 32/64 long sound ended early/late";
+}
+
 } // namespace

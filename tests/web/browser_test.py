@@ -14,10 +14,12 @@ Builds nothing: run it after scripts/web (the site) and the native build of
 vantor-demo, the four examples and vantor-compare-frames. Exits 0 when every case
 passes, 1 when one fails, 2 when something it needs is missing.
 
-Usage: browser_test.py [--site DIR] [--native-bin DIR] [--output DIR] [CASE...]
-  defaults: build-web/site, build/bin, build-web/test-output; every case
+Usage: browser_test.py [--site DIR] [--native-bin DIR] [--output DIR] [--media DIR] [CASE...]
+  defaults: build-web/site, build/bin, build-web/test-output, build-web/media;
+  every case
 """
 import argparse
+import array
 import os
 import re
 import shutil
@@ -239,23 +241,124 @@ def webgl_renderer():
         page.close()
 
 
+# Before the page's own script: when and what the page's sound output receives.
+# SDL fills the output buffer of a script processor node in its handler; the
+# buffers after the first that holds sound are kept, with the time each was filled,
+# up to the first loud one (the music begins quietly).
+HEAR_OUTPUT = """
+window.heard = [];
+const createProcessor = AudioContext.prototype.createScriptProcessor;
+AudioContext.prototype.createScriptProcessor = function (...args) {
+  window.soundOpenedAt = performance.now();
+  const node = createProcessor.apply(this, args);
+  let fill = null;
+  Object.defineProperty(node, 'onaudioprocess', {
+    get: () => fill,
+    set: handler => { fill = handler; },
+  });
+  node.addEventListener('audioprocess', event => {
+    if (fill) fill(event);
+    const left = event.outputBuffer.getChannelData(0);
+    const loud = heard.some(buffer => buffer.samples.some(value => Math.abs(value) > 50));
+    if (!loud && heard.length < 64 && (heard.length || left.some(value => value !== 0)))
+      heard.push({ at: performance.now(), samples: Array.from(left, v => Math.round(v * 32768)) });
+  });
+  return node;
+};
+"""
+# The demo starts its music 200 ticks of its 30 Hz clock after the clock starts,
+# which is before the page's sound output opens.
+MUSIC_START_AFTER_CLOCK_S = 200 / 30
+LATE_CLICK_S = 14
+
+
+def decoded_track(path):
+    """The left channel of an Ogg Vorbis file as 16-bit values at 44,100 Hz."""
+    pcm = subprocess.run(["ffmpeg", "-loglevel", "error", "-c:a", "libvorbis", "-i", str(path),
+                          "-f", "s16le", "-ac", "2", "-ar", "44100", "-"],
+                         capture_output=True, check=True).stdout
+    return array.array("h", pcm)[0::2]
+
+
+def offset_in_track(samples, track, tolerance=2, length=32):
+    """Seconds into track at which the buffer samples starts, or None. The browser's
+    decoder and ffmpeg's round a sample apart by a level at most."""
+    start = next((i for i, value in enumerate(samples) if abs(value) > 50), None)
+    if start is None or start + length > len(samples):
+        return None
+    probe = samples[start:start + length]
+    for at in range(len(track) - length):
+        if abs(track[at] - probe[0]) <= tolerance and all(
+                abs(track[at + j] - probe[j]) <= tolerance for j in range(1, length)):
+            return (at - start) / 44100
+    return None
+
+
+def check_sound(server, media):
+    """A visitor who clicks long after the music started: the demo has played on
+    silently, and from the click the page's sound output gets the music at the
+    point the picture reached, not the start of the track."""
+    started = time.monotonic()
+    problems = []
+    page = DevToolsPage(server.url("demo/"), before_load=HEAR_OUTPUT, autoplay=False)
+    try:
+        opened = page.wait_for("window.soundOpenedAt", 120)
+        if not opened:
+            problems.append("the page's sound output never opened")
+        else:
+            while (page.evaluate("performance.now()") or 0) < opened + LATE_CLICK_S * 1000:
+                time.sleep(0.5)
+            if page.evaluate("heard.length"):
+                problems.append("sound was heard before the click")
+            page.click(512, 384)
+            heard = page.wait_for(
+                "heard.some(buffer => buffer.samples.some(v => Math.abs(v) > 50)) && heard", 30)
+            if not heard:
+                problems.append("no sound reached the page's output after the click: "
+                                f"{page.evaluate(SOUND_STATE)}")
+    finally:
+        page.close()
+    if not problems:
+        track = decoded_track(media / "telvar.ogg")
+        buffer = heard[-1]
+        offset = offset_in_track(buffer["samples"], track)
+        # The music started after the output opened and at most 200 ticks (and a
+        # frame or two) after the clock, which started before it.
+        since_open = (buffer["at"] - opened) / 1000
+        low, high = since_open - MUSIC_START_AFTER_CLOCK_S - 0.5, since_open + 0.2
+        if offset is None:
+            problems.append("what the output received is not found in the music")
+        elif not low <= offset <= high:
+            problems.append(f"the music played from {offset:.2f} s, {since_open:.2f} s after "
+                            f"the output opened (expected {low:.2f} to {high:.2f} s)")
+    status = "ok" if not problems else "FAILED"
+    print(f"  sound: the music in step after a late click: {status} "
+          f"({time.monotonic() - started:.0f} s)")
+    for problem in problems:
+        print("    " + problem)
+    return not problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", type=Path, default=ROOT / "build-web" / "site")
     parser.add_argument("--native-bin", type=Path, default=ROOT / "build" / "bin")
     parser.add_argument("--output", type=Path, default=ROOT / "build-web" / "test-output")
+    parser.add_argument("--media", type=Path, default=ROOT / "build-web" / "media")
     parser.add_argument("cases", nargs="*", metavar="CASE",
-                        help="of page, " + ", ".join(case.name for case in CASES))
+                        help="of page, sound, " + ", ".join(case.name for case in CASES))
     options = parser.parse_args()
     site, native_bin, output = (p.resolve() for p in (options.site, options.native_bin,
                                                       options.output))
-    unknown = set(options.cases) - {case.name for case in CASES} - {"page"}
+    unknown = set(options.cases) - {case.name for case in CASES} - {"page", "sound"}
     with_page = not options.cases or "page" in options.cases
+    with_sound = not options.cases or "sound" in options.cases
     cases = [case for case in CASES if not options.cases or case.name in options.cases]
-    needed = [site / "demo" / "index.html"] if with_page else []
+    needed = [site / "demo" / "index.html"] if with_page or with_sound else []
+    needed += [options.media / "telvar.ogg"] if with_sound else []
     needed += [site / case.program.removeprefix("vantor-example-").removeprefix("vantor-")
               / "index.html" for case in cases]
-    needed += [native_bin / name for name in ["vantor-compare-frames"]
+    needed += [native_bin / name for name in ["vantor-compare-frames"] * bool(cases)
                + [case.program for case in cases]]
     missing = [str(path) for path in needed if not path.exists()]
     if unknown or missing:
@@ -274,6 +377,7 @@ def main():
     server = SiteServer(site)
     try:
         results = [check_page(server)] if with_page else []
+        results += [check_sound(server, options.media)] if with_sound else []
         results += [check_case(case, server, native_bin, output) for case in cases]
     finally:
         server.close()
