@@ -35,6 +35,8 @@ const BackEnd& Table() {
         .begin_engine_text = BeginEngineText,
         .end_engine_text = EndEngineText,
         .forget_bound_texture = ForgetBoundTexture,
+        .draws_depth_first = nullptr, // its fragments are no dearer than a second walk
+        .set_depth_stage = nullptr,
     };
     return table;
 }

@@ -15,7 +15,8 @@ const BackEnd& Table() {
         Accumulate,       ReturnAccumulation, Init2D,
         Set2DView,        Set2DBlend,         Draw2DQuads,
         Draw2DGlyphs,     DrawOverlayText,    BeginEngineText,
-        EndEngineText,    ForgetBoundTexture,
+        EndEngineText,    ForgetBoundTexture, DrawsDepthFirst,
+        SetDepthStage,
     };
     return table;
 }
