@@ -74,7 +74,6 @@ class TGlobal {
     // orders, highest first (equal orders: earlier added first).
     static void SortRenderList(RenderList& list);
     static int UpdateSprites(const std::shared_ptr<TCamera>& cam, const RenderList& list);
-    static void DrawRenderList(const RenderList& list); // each mesh's draw items, in order
 
     // Keeps the other side's whole drawing state (the 2D layer's) aside.
     static void PushAllState();

@@ -111,27 +111,9 @@ int TGlobal::RenderCamera(const std::shared_ptr<TCamera>& cam) {
     }
     SortRenderList(list);
     UpdateSprites(cam, list);
-    DrawRenderList(list);
-    return 0;
-}
-
-// Where the device draws depth first, the opaque meshes lay down their depth
-// before anything is shaded, and are shaded over it in their usual place.
-void TGlobal::DrawRenderList(const RenderList& list) {
-    if (!render::DrawsDepthFirst()) {
-        for (const auto& entry : list)
-            entry.mesh->Update();
-        return;
-    }
-    render::SetDepthStage(render::DepthStage::DepthOnly);
     for (const auto& entry : list)
-        if (GroupOf(entry) == GROUP_OPAQUE) entry.mesh->Update();
-    for (const auto& entry : list) {
-        const bool opaque = GroupOf(entry) == GROUP_OPAQUE;
-        render::SetDepthStage(opaque ? render::DepthStage::OverDepth : render::DepthStage::Single);
         entry.mesh->Update();
-    }
-    render::SetDepthStage(render::DepthStage::Single);
+    return 0;
 }
 
 int TGlobal::AutoFade(const std::shared_ptr<TCamera>& cam, const std::shared_ptr<TMesh>& ent) {

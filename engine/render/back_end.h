@@ -46,9 +46,6 @@ struct BackEnd {
     void (*begin_engine_text)();
     void (*end_engine_text)();
     void (*forget_bound_texture)();
-    // Left null by a back end that draws every pass in a single walk.
-    bool (*draws_depth_first)();
-    void (*set_depth_stage)(DepthStage stage);
 };
 
 namespace fixed_function {

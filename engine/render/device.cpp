@@ -179,12 +179,6 @@ void DrawSurface(const DrawItem& item) {
 void EndMesh() {
     if (back_end) back_end->end_mesh();
 }
-bool DrawsDepthFirst() {
-    return back_end && back_end->draws_depth_first && back_end->draws_depth_first();
-}
-void SetDepthStage(DepthStage stage) {
-    if (back_end && back_end->set_depth_stage) back_end->set_depth_stage(stage);
-}
 
 bool HasAccumulation() { return back_end && back_end->has_accumulation(); }
 void ClearAccumulation() {

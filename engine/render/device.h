@@ -20,7 +20,6 @@
 //   BeginPass (one per camera: viewport, scissor, clear, projection, view, fog)
 //   SetLight x lights
 //   BeginMesh, DrawSurface x surfaces, EndMesh   (per mesh, in drawing order)
-//   (where DrawsDepthFirst: the opaque meshes once more before, for depth alone)
 //   ... then the 2D layer: Set2DView, Set2DBlend, Draw2DQuads / Copy2DCell / Draw2DGlyphs
 // and around it render-target switches, back-buffer copies and the accumulation
 // passes of anti-aliasing.
@@ -261,19 +260,6 @@ int TextureUnits();
 void BeginMesh(bool depth_tested); // depth test and writes for the mesh's surfaces
 void DrawSurface(const DrawItem& item);
 void EndMesh();
-
-// Depth first: where a hidden fragment costs the back end as much as a seen one, a
-// pass draws its opaque meshes twice, first for depth alone, then shaded where
-// they are nearest, so each pixel is shaded once. Only surfaces that are opaque,
-// depth-tested and not alpha-tested take part; the others draw as they always do,
-// in the same order, so the picture is the one drawn in a single walk.
-enum class DepthStage {
-    Single,    // every surface drawn shaded, as it comes
-    DepthOnly, // the surfaces that take part lay down their depth; the others wait
-    OverDepth, // the same surfaces again, shaded where their depth was kept
-};
-bool DrawsDepthFirst(); // the back end gains from it, for the pass being drawn
-void SetDepthStage(DepthStage stage);
 
 // ---- Anti-aliasing: passes averaged in an accumulation buffer -------------------
 

@@ -35,8 +35,6 @@ const BackEnd& Table() {
         .begin_engine_text = BeginEngineText,
         .end_engine_text = EndEngineText,
         .forget_bound_texture = ForgetBoundTexture,
-        .draws_depth_first = nullptr, // its fragments are no dearer than a second walk
-        .set_depth_stage = nullptr,
     };
     return table;
 }

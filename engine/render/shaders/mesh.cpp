@@ -16,7 +16,6 @@ namespace {
 
 GLuint mesh_vao = 0;
 bool depth_tested = true;
-DepthStage depth_stage = DepthStage::Single;
 // Sampler objects by filtering: bit 0 mipmapped, 1 clamped u, 2 clamped v; the
 // last one serves cube maps.
 GLuint samplers[9] = {};
@@ -124,31 +123,14 @@ LightKind KindOf(const LightSlot& light) {
     return light.spot_cutoff == 180.0f ? LightKind::Point : LightKind::Spot;
 }
 
-// Whether an item's fragments may be dropped: the last layer that draws is masked,
-// as each fixed-function unit sets the one alpha test in turn.
-bool AlphaTested(const DrawItem& item) {
-    bool tested = false;
-    const int count = std::clamp(item.layer_count, 0, 8);
-    for (int i = 0; i < count; ++i)
-        if (TextureName(item.layers[i].texture) != 0)
-            tested = (item.layers[i].flags & TEX_MASKED) != 0;
-    return tested;
-}
-
-// Whether an item lays down its depth first and is then shaded over it: only
-// opaque surfaces whose every fragment writes depth.
-bool DrawnDepthFirst(const DrawItem& item) {
-    return depth_stage != DepthStage::Single && depth_tested && !item.transparent &&
-           !AlphaTested(item);
-}
-
 struct DrawLayers {
     GLuint names[8] = {};
     float matrices[8][16];
 };
 
 // The key of an item, with the textures and matrices of its live layers. Only a
-// layer with a texture draws.
+// layer with a texture draws; the last such layer says whether alpha is tested,
+// as each fixed-function unit sets the one alpha test in turn.
 ShaderKey KeyOf(const DrawItem& item, DrawLayers& layers) {
     ShaderKey key;
     const int count = std::clamp(item.layer_count, 0, 8);
@@ -165,8 +147,8 @@ ShaderKey KeyOf(const DrawItem& item, DrawLayers& layers) {
         TextureMatrix(layer, layers.matrices[i]);
         l.matrix = !IsIdentity(layers.matrices[i]);
         layers.names[i] = name;
+        key.alpha_test = (layer.flags & TEX_MASKED) != 0;
     }
-    key.alpha_test = AlphaTested(item);
     const PassState& pass = Pass3D();
     for (const LightSlot& light : pass.lights)
         if (light.enabled) key.lights[key.light_count++] = KindOf(light);
@@ -314,46 +296,7 @@ void DrawEdges(const std::uint16_t* tris, int triangles) {
     glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_SHORT, nullptr);
 }
 
-void Draw(const DrawItem& item) {
-    BindVertices(item.vertices, item.triangles);
-    BeginDrawCount();
-    if (Pass3D().wireframe && Dialect() == GlslDialect::Es300)
-        DrawEdges(item.vertices.tris, item.triangles);
-    else
-        glDrawElements(GL_TRIANGLES, item.triangles * 3, GL_UNSIGNED_SHORT, nullptr);
-}
-
-// The depth of an item alone: no colour is written and no fragment shaded.
-void DrawDepth(const DrawItem& item) {
-    const DepthProgram& program = ProgramForDepth();
-    if (!program.id) return;
-    SetEnabled(GL_BLEND, false);
-    glDepthMask(GL_TRUE);
-    SetEnabled(GL_CULL_FACE, (item.fx & FX_NO_CULLING) == 0);
-    glUseProgram(program.id);
-    float model_view[16];
-    Multiply(Pass3D().view, item.model, model_view);
-    glUniformMatrix4fv(program.model_view, 1, GL_FALSE, model_view);
-    glUniformMatrix4fv(program.projection, 1, GL_FALSE, Pass3D().projection);
-    Draw(item);
-    if (!item.label) return EndDrawCount(nullptr);
-    const std::string label = "depth only: " + *item.label;
-    EndDrawCount(&label);
-}
-
 } // namespace
-
-// A pixel costs llvmpipe the same whether it ends up seen or covered, and the
-// depth of a surface costs a fraction of its shading. Wireframe draws lines, which
-// would find no depth of theirs laid down.
-bool DrawsDepthFirst() { return !Pass3D().wireframe; }
-
-void SetDepthStage(DepthStage stage) {
-    const bool colour = stage != DepthStage::DepthOnly;
-    if (colour != (depth_stage != DepthStage::DepthOnly))
-        glColorMask(colour, colour, colour, colour);
-    depth_stage = stage;
-}
 
 void ForgetMeshObjects() {
     mesh_vao = 0;
@@ -369,31 +312,27 @@ void BeginMesh(bool depth_tested_) {
     glDepthMask(depth_tested ? GL_TRUE : GL_FALSE);
 }
 
-// Under DepthOnly only the items drawn depth first draw (their depth); under
-// OverDepth those are shaded without writing depth again, where the depth test
-// (less or equal) finds their own depth, so each pixel is shaded by the surface
-// that stays there: the last of equally near ones, as in a single walk.
 void DrawSurface(const DrawItem& item) {
     if (item.triangles <= 0 || !item.model) return;
-    const bool depth_first = DrawnDepthFirst(item);
-    if (depth_stage == DepthStage::DepthOnly) {
-        if (depth_first) DrawDepth(item);
-        return;
-    }
     DrawLayers layers;
     const ShaderKey key = KeyOf(item, layers);
     const MeshProgram& program = ProgramFor(key);
     if (!program.id) return;
 
     SetEnabled(GL_BLEND, item.transparent);
-    glDepthMask(item.transparent || depth_first ? GL_FALSE : GL_TRUE);
+    glDepthMask(item.transparent ? GL_FALSE : GL_TRUE);
     SetBlendFunction(item.blend);
     SetEnabled(GL_CULL_FACE, (item.fx & FX_NO_CULLING) == 0);
 
     glUseProgram(program.id);
     SetUniforms(program, item, layers);
     BindTextures(item, layers);
-    Draw(item);
+    BindVertices(item.vertices, item.triangles);
+    BeginDrawCount();
+    if (Pass3D().wireframe && Dialect() == GlslDialect::Es300)
+        DrawEdges(item.vertices.tris, item.triangles);
+    else
+        glDrawElements(GL_TRIANGLES, item.triangles * 3, GL_UNSIGNED_SHORT, nullptr);
     EndDrawCount(item.label);
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 std::map<ShaderKey, MeshProgram> mesh_programs;
 FlatProgram programs_2d[2][3]; // by texturing and alpha test
-DepthProgram depth_program;
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
@@ -123,18 +122,8 @@ const FlatProgram& Program2D(bool textured, LayerAlphaTest test) {
     return p;
 }
 
-const DepthProgram& ProgramForDepth() {
-    DepthProgram& p = depth_program;
-    if (p.id) return p;
-    p.id = Link(DepthVertexShader(Dialect()), DepthFragmentShader(Dialect()));
-    p.model_view = Uniform(p.id, "u_model_view");
-    p.projection = Uniform(p.id, "u_projection");
-    return p;
-}
-
 void ForgetPrograms() {
     mesh_programs.clear();
-    depth_program = DepthProgram{};
     for (auto& row : programs_2d)
         for (FlatProgram& p : row)
             p = FlatProgram{};

@@ -180,22 +180,17 @@ std::string Environment(int blend) {
     }
 }
 
-// The position stage every mesh program and the depth program share.
-constexpr const char* kPositionInputs = "invariant gl_Position;\n"
-                                        "layout(location = 0) in vec3 a_position;\n"
-                                        "uniform mat4 u_model_view;\n"
-                                        "uniform mat4 u_projection;\n";
-constexpr const char* kPosition = "    vec4 eye4 = u_model_view * vec4(a_position, 1.0);\n"
-                                  "    gl_Position = u_projection * eye4;\n";
-
 } // namespace
 
 std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect) {
-    std::string s = Header(dialect) + kPositionInputs;
-    s += "layout(location = 1) in vec3 a_normal;\n"
+    std::string s = Header(dialect);
+    s += "layout(location = 0) in vec3 a_position;\n"
+         "layout(location = 1) in vec3 a_normal;\n"
          "layout(location = 2) in vec4 a_color;\n"
          "layout(location = 3) in vec2 a_texcoord0;\n"
          "layout(location = 4) in vec2 a_texcoord1;\n"
+         "uniform mat4 u_model_view;\n"
+         "uniform mat4 u_projection;\n"
          "uniform mat3 u_normal_matrix;\n";
     if (key.lighting && !ConstantColor(key))
         s += "uniform vec4 u_scene_ambient;\n"
@@ -219,21 +214,15 @@ std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect) {
     if (key.fog) s += "out float v_fog_distance;\n";
     // u_normal_matrix is the inverse of the model-view's 3 x 3 part: a normal's eye
     // coordinate i is its dot product with column i, as fixed-function GL takes it.
-    s += std::string("void main() {\n") + kPosition +
+    s += "void main() {\n"
+         "    vec4 eye4 = u_model_view * vec4(a_position, 1.0);\n"
          "    vec3 eye = eye4.xyz / eye4.w;\n"
-         "    vec3 normal = normalize(a_normal * u_normal_matrix);\n";
+         "    vec3 normal = normalize(a_normal * u_normal_matrix);\n"
+         "    gl_Position = u_projection * eye4;\n";
     s += Lighting(key) + TexCoords(key);
     if (key.fog) s += "    v_fog_distance = abs(eye4.z);\n";
     s += "}\n";
     return s;
-}
-
-std::string DepthVertexShader(GlslDialect dialect) {
-    return Header(dialect) + kPositionInputs + "void main() {\n" + kPosition + "}\n";
-}
-
-std::string DepthFragmentShader(GlslDialect dialect) {
-    return Header(dialect) + "void main() {}\n";
 }
 
 std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect) {

@@ -76,12 +76,6 @@ enum VertexAttribute : unsigned {
 std::string MeshVertexShader(const ShaderKey& key, GlslDialect dialect);
 std::string MeshFragmentShader(const ShaderKey& key, GlslDialect dialect);
 
-// Depth alone, for drawing a surface's depth before it is shaded: the position
-// computed as the mesh programs compute it, and declared invariant in both, so a
-// surface's depth comes out the same bits in either.
-std::string DepthVertexShader(GlslDialect dialect);
-std::string DepthFragmentShader(GlslDialect dialect);
-
 // Which fragments of the 2D layer an alpha test drops: none, those with alpha below
 // u_alpha_reference, or those at or below it.
 enum class LayerAlphaTest : std::uint8_t { None, AtLeast, Above };

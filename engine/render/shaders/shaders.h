@@ -26,12 +26,6 @@ struct MeshProgram {
     GLint color = -1; // the one colour of a surface lit by ambient light alone
 };
 
-// The program that draws depth alone.
-struct DepthProgram {
-    GLuint id = 0;
-    GLint model_view = -1, projection = -1;
-};
-
 // The 2D layer's program: pixel positions, optionally textured, colour modulated.
 struct FlatProgram {
     GLuint id = 0;
@@ -42,7 +36,6 @@ GlslDialect Dialect();
 GLuint Link(const std::string& vertex, const std::string& fragment); // 0 when refused
 const MeshProgram& ProgramFor(const ShaderKey& key); // built on first use, then cached
 const FlatProgram& Program2D(bool textured, LayerAlphaTest test);
-const DepthProgram& ProgramForDepth();
 void ForgetPrograms(); // the context is gone
 
 // One light slot as the fixed-function pipeline would hold it: the values a claim
@@ -97,8 +90,6 @@ int TextureUnits();
 void BeginMesh(bool depth_tested);
 void DrawSurface(const DrawItem& item);
 void EndMesh();
-bool DrawsDepthFirst();
-void SetDepthStage(DepthStage stage);
 void ForgetMeshObjects();
 void ForgetAccumulation();
 

@@ -15,8 +15,7 @@ const BackEnd& Table() {
         Accumulate,       ReturnAccumulation, Init2D,
         Set2DView,        Set2DBlend,         Draw2DQuads,
         Draw2DGlyphs,     DrawOverlayText,    BeginEngineText,
-        EndEngineText,    ForgetBoundTexture, DrawsDepthFirst,
-        SetDepthStage,
+        EndEngineText,    ForgetBoundTexture,
     };
     return table;
 }
