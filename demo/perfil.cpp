@@ -33,6 +33,7 @@ struct FrameTimes {
 struct DrawTotals {
     long draws = 0;
     double fragments = 0;
+    double passed = 0; // through the depth test: shaded, where depth is tested first
 };
 
 std::string summary_path;
@@ -47,6 +48,7 @@ bool counting_draws = false;
 std::array<Clock::time_point, PHASES> phase_start;
 std::array<std::map<std::string, DrawTotals>, SCENES> draw_totals;
 std::array<int, SCENES> sampled_frames{};
+std::array<double, SCENES> sampled_passed{}; // fragments through the depth test, summed
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -63,7 +65,8 @@ double Percentile(std::vector<double> v, double q) {
 
 // Per draw call, averaged over the sampled frames of each scene, largest first.
 void WriteDrawCounts(FILE* out) {
-    std::fprintf(out, "\n# per frame: draws, thousands of fragments, what was drawn\n");
+    std::fprintf(out, "\n# per frame: draws, thousands of fragments, thousands of them through "
+                      "the depth test, what was drawn\n");
     for (int escena = 0; escena < SCENES; ++escena) {
         if (sampled_frames[escena] == 0) continue;
         const double n = sampled_frames[escena];
@@ -74,8 +77,8 @@ void WriteDrawCounts(FILE* out) {
         });
         std::fprintf(out, "## scene %d (%d frames sampled)\n", escena, sampled_frames[escena]);
         for (const auto& [what, totals] : rows)
-            std::fprintf(out, "%7.1f %9.1f  %s\n", static_cast<double>(totals.draws) / n,
-                         totals.fragments / n / 1000, what.c_str());
+            std::fprintf(out, "%7.1f %9.1f %9.1f  %s\n", static_cast<double>(totals.draws) / n,
+                         totals.fragments / n / 1000, totals.passed / n / 1000, what.c_str());
     }
 }
 
@@ -122,14 +125,16 @@ void WriteDraws(FILE* out) {
     std::fprintf(out, "scene frames median_ms");
     for (const char* name : PHASE_NAMES)
         std::fprintf(out, " %s%%", name);
-    std::fprintf(out, " mfragments\n");
+    std::fprintf(out, " mfragments mpassed\n");
     for (int escena = 0; escena < SCENES; ++escena) {
         const SceneTotals t = TotalsOf(escena);
         if (t.Frames() == 0) continue;
         std::fprintf(out, "%d %zu %.2f", escena, t.Frames(), Percentile(t.walls, 0.5));
         for (double sum : t.phase_sums)
             std::fprintf(out, " %.1f", 100 * sum / t.wall_sum);
-        std::fprintf(out, " %.3f\n", Percentile(t.fragments, 0.5) / 1e6);
+        const double sampled = std::max(sampled_frames[escena], 1);
+        std::fprintf(out, " %.3f %.3f\n", Percentile(t.fragments, 0.5) / 1e6,
+                     sampled_passed[escena] / sampled / 1e6);
     }
     WriteDrawCounts(out);
 }
@@ -150,6 +155,8 @@ void AddDrawCounts(int escena) {
         DrawTotals& totals = draw_totals[escena][count.what];
         totals.draws += 1;
         totals.fragments += static_cast<double>(count.fragments);
+        totals.passed += static_cast<double>(count.passed);
+        sampled_passed[escena] += static_cast<double>(count.passed);
         sum += static_cast<double>(count.fragments);
     }
     sampled_frames[escena] += 1;

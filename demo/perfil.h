@@ -7,7 +7,8 @@
 //   which a busy host changes less than it changes the wall time.
 // - Draws: each phase waits for the renderer at its edges, so its share of the
 //   frame can be told apart (those times are inflated by the waiting); fragments
-//   shaded per frame, and on every 30th frame per draw call.
+//   per frame, and on every 30th frame per draw call, with those of them that
+//   passed the depth test (the fragments shaded, where depth is tested first).
 #pragma once
 #include <string>
 

@@ -335,7 +335,12 @@ void CountEachDraw(bool on);
 bool CountingEachDraw();
 struct DrawCount {
     std::string what;
-    std::uint64_t fragments = 0;
+    std::uint64_t fragments = 0; // the fragment stage's invocations, as the driver counts them
+    // Of the draw's fragments, those that passed the depth test. A driver that
+    // tests depth before shading (llvmpipe does, for shaders that neither discard
+    // nor write depth) counts its invocations before the test, so this is what
+    // it really shaded.
+    std::uint64_t passed = 0;
 };
 std::vector<DrawCount> TakeDrawCounts();
 

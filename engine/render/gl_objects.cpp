@@ -43,8 +43,10 @@ GLuint page_reader = 0; // a framebuffer for reading 2D pages
 
 // Fragment counting.
 GLuint fragment_query = 0;
+GLuint passed_query = 0; // samples through the depth test, per draw
 bool counting_fragments = false;
 bool counting_each_draw = false;
+bool counting_draw = false; // a draw's two queries are running
 std::vector<DrawCount> draw_counts;
 
 } // namespace
@@ -56,8 +58,8 @@ void ForgetObjects() {
         entry.fill(0);
     framebuffer = depth_buffer = page_reader = 0;
     depth_width = depth_height = 0;
-    fragment_query = 0;
-    counting_fragments = counting_each_draw = false;
+    fragment_query = passed_query = 0;
+    counting_fragments = counting_each_draw = counting_draw = false;
 }
 
 // ---- Textures ----
@@ -360,13 +362,24 @@ void CountEachDraw(bool on) {
 bool CountingEachDraw() { return counting_each_draw; }
 
 void BeginDrawCount() {
-    if (counting_each_draw) BeginFragmentCount();
+    if (!counting_each_draw || !BeginFragmentCount()) return;
+    counting_draw = true;
+#if VANTOR_GL_DESKTOP
+    if (passed_query == 0) glGenQueries(1, &passed_query);
+    glBeginQuery(GL_SAMPLES_PASSED, passed_query);
+#endif
 }
 
 void EndDrawCount(const std::string* label) {
-    if (!counting_each_draw) return;
+    if (!counting_draw) return;
+    counting_draw = false;
+    GLuint64 passed = 0;
+#if VANTOR_GL_DESKTOP
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectui64v(passed_query, GL_QUERY_RESULT, &passed);
+#endif
     const std::uint64_t count = EndFragmentCount();
-    draw_counts.push_back({label ? *label : std::string(), count});
+    draw_counts.push_back({label ? *label : std::string(), count, passed});
 }
 
 std::vector<DrawCount> TakeDrawCounts() { return std::exchange(draw_counts, {}); }

@@ -393,3 +393,27 @@ TEST_F(RenderTest, HiddenOrInvisibleMeshesAndCamerasDrawNothing) {
 }
 
 } // namespace
+
+// Per-draw counts tell the fragments a draw rasterised from those that passed the
+// depth test: a cube hidden behind a nearer one (drawn first) passes none.
+TEST_F(RenderTest, DrawCountsSeparateFragmentsThatPassTheDepthTest) {
+    auto near_cube = Keep(CreateCube());
+    PositionEntity(near_cube, 0, 0, 5);
+    NameEntity(near_cube, "near");
+    auto far_cube = Keep(CreateCube());
+    PositionEntity(far_cube, 0, 0, 9);
+    NameEntity(far_cube, "far");
+    CountEachDraw(true);
+    RenderWorld();
+    std::vector<DrawCount> counts = TakeDrawCounts();
+    CountEachDraw(false);
+    if (counts.empty()) GTEST_SKIP() << "the driver counts no fragments";
+    ASSERT_EQ(counts.size(), 2u);
+    const auto& near_draw =
+        counts[0].what.find("'near'") != std::string::npos ? counts[0] : counts[1];
+    const auto& far_draw = &near_draw == &counts[0] ? counts[1] : counts[0];
+    EXPECT_GT(near_draw.passed, 0u);
+    EXPECT_LE(near_draw.passed, near_draw.fragments);
+    EXPECT_GT(far_draw.fragments, 0u);
+    EXPECT_EQ(far_draw.passed, 0u) << "behind the near cube";
+}
