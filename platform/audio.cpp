@@ -13,6 +13,7 @@
 #include <cstring>
 #include <list>
 #include <mutex>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/clock_hooks.h"
@@ -127,11 +128,9 @@ void KeepChannelsInTime() {
     }
     silent_remainder = owed % 1000;
     constexpr int BLOCK = MIXER_HERTZ / 10;
-    std::vector<int16_t> discarded;
-    for (int64_t frames = owed / 1000; frames > 0; frames -= BLOCK) {
-        discarded.resize(static_cast<size_t>(BLOCK) * MIXER_CHANNELS);
+    std::vector<int16_t> discarded(static_cast<size_t>(BLOCK) * MIXER_CHANNELS);
+    for (int64_t frames = owed / 1000; frames > 0; frames -= BLOCK)
         MixInto(discarded.data(), static_cast<int>(std::min<int64_t>(frames, BLOCK)));
-    }
 }
 
 // The mixer's lists are destroyed at exit; the device thread must be stopped first.

@@ -184,7 +184,8 @@ NOTE_SHOWN = "getComputedStyle(document.getElementById('sound')).display !== 'no
 def check_page(server):
     """The demo's page in a browser that keeps sound off until a click: the data's
     progress bar fills, the note asks for a click while sound waits, a click starts
-    the sound and the note goes; and without WebGL 2 the page says so."""
+    the sound and the note goes; the page says when the program has ended; and
+    without WebGL 2 the page says so."""
     started = time.monotonic()
     problems = []
     page = DevToolsPage(server.url("demo/"), before_load=WATCH_PROGRESS, autoplay=False)
@@ -205,6 +206,14 @@ def check_page(server):
             problems.append("the note stayed after the sound started")
     finally:
         page.close()
+    page = DevToolsPage(server.url("demo/?args=--until+1"))
+    try:
+        note = page.wait_for("getComputedStyle(document.getElementById('ended')).display"
+                             " !== 'none' && document.getElementById('ended').textContent", 120)
+        if note != "The program has ended.":
+            problems.append(f"when the program ends the page says: {note!r}")
+    finally:
+        page.close()
     page = DevToolsPage(server.url("demo/"), before_load=NO_WEBGL2)
     try:
         message = page.wait_for("getComputedStyle(document.getElementById('error')).display"
@@ -217,7 +226,7 @@ def check_page(server):
     finally:
         page.close()
     status = "ok" if not problems else "FAILED"
-    print(f"  page: progress, sound on a click, no WebGL 2: {status} "
+    print(f"  page: progress, sound on a click, the end, no WebGL 2: {status} "
           f"({time.monotonic() - started:.0f} s)")
     for problem in problems:
         print("    " + problem)
