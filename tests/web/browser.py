@@ -46,27 +46,40 @@ def chromium_binary():
     raise RuntimeError("chromium is not installed (scripts/web installs it)")
 
 
+def browser_flags(profile_dir, autoplay=True):
+    """The shared flags, a profile of its own, and no sandbox where run as root
+    (Chromium refuses it there)."""
+    flags = [flag for flag in CHROMIUM_FLAGS
+             if autoplay or not flag.startswith("--autoplay-policy")]
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    return flags + [f"--user-data-dir={profile_dir}"]
+
+
+def stop_browser(browser):
+    """Ends the browser's own process group: its renderer and GPU processes go too."""
+    try:
+        os.killpg(browser.pid, signal.SIGTERM)
+        browser.wait(10)
+    except subprocess.TimeoutExpired:
+        os.killpg(browser.pid, signal.SIGKILL)
+        browser.wait()
+    except ProcessLookupError:
+        pass
+
+
 def run_page(server, page, timeout):
     """Opens page (a path and query on the server) and waits until it reports that
     its program ended. Returns the server's collection: the files the page sent,
     the exit code and the printed lines; raises TimeoutError when none came."""
     collection = server.new_collection()
-    flags = list(CHROMIUM_FLAGS)
-    if os.geteuid() == 0:
-        flags.append("--no-sandbox")
     with tempfile.TemporaryDirectory(prefix="vantor-chromium-") as profile:
         browser = subprocess.Popen(
-            [chromium_binary(), *flags, f"--user-data-dir={profile}", server.url(page)],
+            [chromium_binary(), *browser_flags(profile), server.url(page)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
             if not collection.done.wait(timeout):
                 raise TimeoutError(f"{page}: no result within {timeout} s")
         finally:
-            # The browser's own process group: its renderer and GPU processes go too.
-            os.killpg(browser.pid, signal.SIGTERM)
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(browser.pid, signal.SIGKILL)
-                browser.wait()
+            stop_browser(browser)
     return collection

@@ -119,6 +119,15 @@ def frames_outside_tolerance(report, web_dir):
     return sorted(set(problems))
 
 
+def report(what, problems, started):
+    """Prints a check's line and its problems; True when there were none."""
+    status = "ok" if not problems else "FAILED"
+    print(f"  {what}: {status} ({time.monotonic() - started:.0f} s)")
+    for problem in problems:
+        print("    " + problem.replace("\n", "\n    "))
+    return not problems
+
+
 def check_case(case, server, native_bin, output):
     started = time.monotonic()
     web_dir = fresh_folder(output / case.name / "web")
@@ -153,12 +162,7 @@ def check_case(case, server, native_bin, output):
         [str(native_bin / "vantor-compare-frames"), str(native_dir), str(web_dir),
          str(output / case.name / "worst")], capture_output=True, text=True)
     problems += frames_outside_tolerance(comparison.stdout + comparison.stderr, web_dir)
-    status = "ok" if not problems else "FAILED"
-    seconds = time.monotonic() - started
-    print(f"  {case.name}: {len(web_frames)} frames, {status} ({seconds:.0f} s)")
-    for problem in problems:
-        print("    " + problem.replace("\n", "\n    "))
-    return not problems
+    return report(f"{case.name}: {len(web_frames)} frames", problems, started)
 
 
 # Before the page's own script: every width the progress bar takes is kept.
@@ -225,12 +229,7 @@ def check_page(server):
             problems.append("without WebGL 2 the program was started anyway")
     finally:
         page.close()
-    status = "ok" if not problems else "FAILED"
-    print(f"  page: progress, sound on a click, the end, no WebGL 2: {status} "
-          f"({time.monotonic() - started:.0f} s)")
-    for problem in problems:
-        print("    " + problem)
-    return not problems
+    return report("page: progress, sound on a click, the end, no WebGL 2", problems, started)
 
 
 RENDERER_NAME = """(() => {
@@ -340,12 +339,7 @@ def check_sound(server, media):
         elif not low <= offset <= high:
             problems.append(f"the music played from {offset:.2f} s, {since_open:.2f} s after "
                             f"the output opened (expected {low:.2f} to {high:.2f} s)")
-    status = "ok" if not problems else "FAILED"
-    print(f"  sound: the music in step after a late click: {status} "
-          f"({time.monotonic() - started:.0f} s)")
-    for problem in problems:
-        print("    " + problem)
-    return not problems
+    return report("sound: the music in step after a late click", problems, started)
 
 
 def main():

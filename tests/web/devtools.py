@@ -5,24 +5,20 @@ click, and run script before the page's own."""
 import fcntl
 import json
 import os
-import signal
 import subprocess
 import tempfile
 import time
 
-from browser import CHROMIUM_FLAGS, chromium_binary
+from browser import browser_flags, chromium_binary, stop_browser
 
 
 class DevToolsPage:
     """One browser with one page open at url, until closed."""
 
     def __init__(self, url, extra_flags=(), before_load=None, autoplay=True):
-        flags = [flag for flag in CHROMIUM_FLAGS
-                 if autoplay or not flag.startswith("--autoplay-policy")]
-        flags += list(extra_flags) + ["--remote-debugging-pipe"]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
         self.profile = tempfile.TemporaryDirectory(prefix="vantor-chromium-")
+        flags = browser_flags(self.profile.name, autoplay)
+        flags += list(extra_flags) + ["--remote-debugging-pipe"]
         to_browser_read, self.to_browser = os.pipe()
         self.from_browser, from_browser_write = os.pipe()
         # The browser reads commands on fd 3 and writes answers on fd 4; those two
@@ -33,7 +29,7 @@ class DevToolsPage:
             os.dup2(high_read, 3)
             os.dup2(high_write, 4)
         self.browser = subprocess.Popen(
-            [chromium_binary(), *flags, f"--user-data-dir={self.profile.name}", "about:blank"],
+            [chromium_binary(), *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
             close_fds=False, preexec_fn=wire)
         os.close(to_browser_read)
@@ -91,14 +87,7 @@ class DevToolsPage:
                          button="left", clickCount=1)
 
     def close(self):
-        try:
-            os.killpg(self.browser.pid, signal.SIGTERM)
-            self.browser.wait(10)
-        except subprocess.TimeoutExpired:
-            os.killpg(self.browser.pid, signal.SIGKILL)
-            self.browser.wait()
-        except ProcessLookupError:
-            pass
+        stop_browser(self.browser)
         os.close(self.to_browser)
         os.close(self.from_browser)
         self.profile.cleanup()
