@@ -56,8 +56,10 @@ set(VANTOR_WEB_MEDIA_vantor-example-animated-figure figure.b3d bola.bmp cubo.bmp
 get_property(examples GLOBAL PROPERTY VANTOR_EXAMPLES)
 foreach(example ${examples})
   set(program vantor-example-${example})
-  list(TRANSFORM VANTOR_WEB_MEDIA_${program} REPLACE "^(.*)$" "${VANTOR_WEB_MEDIA}/\\1@/media/\\1"
-    OUTPUT_VARIABLE assets)
+  set(assets)
+  foreach(file ${VANTOR_WEB_MEDIA_${program}})
+    list(APPEND assets ${VANTOR_WEB_MEDIA}/${file}@/media/${file})
+  endforeach()
   vantor_add_web_page(${program} ASSETS ${assets})
 endforeach()
 
