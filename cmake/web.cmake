@@ -2,7 +2,9 @@
 # WebAssembly pages, linked with the libraries scripts/web-deps built into
 # VANTOR_WEB_DEPS from Debian's sources. OpenGL is WebGL 2, the program's loop
 # yields to the browser at each Flip (Asyncify), and the media and the default
-# font travel in a preloaded data package. No tests, tools or benchmarks.
+# font travel in a preloaded data package (vantor_add_web_page,
+# VantorWebPage.cmake). No tests, tools or benchmarks. cmake --install installs it
+# as a package of its own for programs outside the tree (install_web.cmake).
 
 set(VANTOR_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
   "Prefix of the libraries built for the browser")

@@ -371,6 +371,28 @@ def game_picture_problems(path):
     return problems
 
 
+GAME_FRAMES = re.compile(r"(\d+) frames at (\d+) ms")
+DISPLAY_RATE = 60
+
+
+def flip_rate_problems(console, seconds):
+    """The game flips without waiting (Flip(0)); in a page every Flip still waits
+    for the display's rate, or the game draws frames nobody sees, and under
+    virtual time needs that many more to reach the budget."""
+    counts = [tuple(map(int, match.groups())) for line in console
+              for match in [GAME_FRAMES.search(line)] if match]
+    if not counts:
+        return ["the game printed no frame counts under virtual time"]
+    frames, millis = counts[-1]
+    rate = frames * 1000 / max(millis, 1)
+    print(f"    screenshot after {VIRTUAL_TIME_BUDGET_MS} ms of virtual time in {seconds:.0f} s: "
+          f"{frames} frames in {millis} ms of the game's clock, {rate:.0f} a second")
+    if rate > DISPLAY_RATE * 1.05:
+        return [f"the page drew {rate:.0f} frames a second, more than the display's "
+                f"{DISPLAY_RATE}"]
+    return []
+
+
 def check_outside_game(programs_build, output):
     """A game built outside the tree from the installed web package with the
     README's recipe: its frames on the virtual clock show it; and Chromium's own
@@ -397,10 +419,10 @@ def check_outside_game(programs_build, output):
             problems.append(f"exit code {collection.code}, frames {frames}; its output:\n"
                             f"{collection.log}")
         shot = out / "screenshot.png"
-        seconds = screenshot(server.url(OUTSIDE_GAME_PAGE), shot, VIRTUAL_TIME_BUDGET_MS,
-                             SCREENSHOT_TIMEOUT_S)
-        print(f"    screenshot after {VIRTUAL_TIME_BUDGET_MS} ms of virtual time: {seconds:.0f} s")
+        seconds, console = screenshot(server.url(OUTSIDE_GAME_PAGE), shot,
+                                      VIRTUAL_TIME_BUDGET_MS, SCREENSHOT_TIMEOUT_S)
         problems += game_picture_problems(shot) if shot.exists() else ["no screenshot written"]
+        problems += flip_rate_problems(console, seconds)
     except TimeoutError as error:
         problems.append(str(error))
     finally:
