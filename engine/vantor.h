@@ -531,7 +531,7 @@ float UpdateValue(float current, float target, float rate); // current + (target
 // ---- Display ----------------------------------------------------------------------
 void AppTitle(const std::string& title);                             // title of a window
 bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
-void Flip(int sync); // present the frame; -1 paces to the display's rate
+void Flip(int sync); // present the frame; -1 paces to the display's rate (a page always paces)
 void HidePointer();
 void SetFullscreen(bool on); // the window to the whole screen at its size, and back
 bool Fullscreen();

@@ -172,9 +172,25 @@ void CloseDisplay() {
     display = Display{};
 }
 
+// The rate a Flip waits for: the display's, unless the program asks for none. A
+// browser shows the canvas only at its own refresh, so a frame flipped sooner is
+// never seen: there every Flip waits, at 60 a second where no rate was given. A
+// loop that flips at once would draw two to four frames for each one shown, and
+// under a browser's virtual time (a headless screenshot after a time budget),
+// where drawing takes no time, need as many frames more to reach the budget.
+int PacingRate(int sync) {
+#ifdef __EMSCRIPTEN__
+    (void)sync;
+    return display.rate > 0 ? display.rate : 60;
+#else
+    return sync == 0 ? 0 : display.rate;
+#endif
+}
+
 void PaceToRate(int sync) {
-    if (sync == 0 || display.rate <= 0 || VirtualClockInUse()) return;
-    double period = 1000.0 / display.rate;
+    const int rate = PacingRate(sync);
+    if (rate <= 0 || VirtualClockInUse()) return;
+    double period = 1000.0 / rate;
     double now = static_cast<double>(SDL_GetTicks64());
     if (display.next_flip_ms > now) {
         SDL_Delay(static_cast<Uint32>(display.next_flip_ms - now));

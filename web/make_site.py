@@ -11,7 +11,7 @@ from pathlib import Path
 
 
 def folder_name(program):
-    """vantor-demo -> demo, vantor-example-lit-scene -> lit-scene."""
+    """vantor-demo -> demo, vantor-example-lit-scene -> lit-scene, my_game -> my_game."""
     return program.removeprefix("vantor-example-").removeprefix("vantor-")
 
 
@@ -38,7 +38,7 @@ def front_page(names):
 a {{ color: #8bd; }}</style></head>
 <body>
 <h1>Vantor in the browser</h1>
-<p>The demo and the examples, built with emscripten for WebGL 2.</p>
+<p>Programs built with emscripten for WebGL 2.</p>
 <ul>
 {items}
 </ul>
@@ -51,7 +51,8 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     bin_dir, site = Path(sys.argv[1]), Path(sys.argv[2])
-    pages = sorted(bin_dir.glob("vantor-*.html"))
+    # Every program's page (its .js beside it), whatever the program's name.
+    pages = sorted(page for page in bin_dir.glob("*.html") if page.with_suffix(".js").exists())
     if not pages:
         sys.exit(f"No programs built in {bin_dir}")
     site.mkdir(parents=True, exist_ok=True)

@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 
 CHROMIUM_FLAGS = [
     "--headless=new",
@@ -83,3 +84,28 @@ def run_page(server, page, timeout):
         finally:
             stop_browser(browser)
     return collection
+
+
+def screenshot(url, path, budget_ms, timeout):
+    """Chromium's own screenshot of url after budget_ms of virtual time, as a user
+    takes one from the command line: virtual time jumps ahead while the page waits
+    on timers and stands still while it works, and the picture is taken when the
+    budget is spent. Returns the seconds it took and the page's console lines;
+    raises TimeoutError when it did not return within timeout."""
+    with tempfile.TemporaryDirectory(prefix="vantor-chromium-") as profile:
+        log_path = os.path.join(profile, "browser.log")
+        with open(log_path, "wb") as log:
+            browser = subprocess.Popen(
+                [chromium_binary(), *browser_flags(profile), "--enable-logging=stderr",
+                 f"--screenshot={path}", f"--virtual-time-budget={budget_ms}", url],
+                stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+            started = time.monotonic()
+            try:
+                browser.wait(timeout)
+            except subprocess.TimeoutExpired:
+                raise TimeoutError(f"{url}: no screenshot within {timeout} s") from None
+            finally:
+                stop_browser(browser)
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            console = [line for line in log if ":CONSOLE" in line]
+    return time.monotonic() - started, console

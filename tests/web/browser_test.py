@@ -10,8 +10,10 @@ Run it in a display (scripts/with-display): the browser's WebGL then draws on
 Mesa's llvmpipe as the native build does (see browser.py). Without one it draws on
 SwiftShader, and frames are judged by a bound across two rasterisers instead.
 
-Builds nothing: run it after scripts/web (the site) and the native build of
-vantor-demo, the four examples and vantor-compare-frames. Exits 0 when every case
+Run it after scripts/web (the site and its build tree) and the native build of
+vantor-demo, the four examples and vantor-compare-frames. It builds one thing
+itself: a small game outside the tree, from the browser build installed as a
+package (tests/web/build_outside_game). Exits 0 when every case
 passes, 1 when one fails, 2 when something it needs is missing.
 
 Usage: browser_test.py [--site DIR] [--native-bin DIR] [--output DIR] [--media DIR] [CASE...]
@@ -31,7 +33,7 @@ from pathlib import Path
 from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from browser import WEBGL, run_page  # noqa: E402
+from browser import WEBGL, run_page, screenshot  # noqa: E402
 from devtools import DevToolsPage  # noqa: E402
 from site_server import SiteServer  # noqa: E402
 
@@ -342,6 +344,93 @@ def check_sound(server, media):
     return report("sound: the music in step after a late click", problems, started)
 
 
+# The game outside the tree (tests/web/outside_game): its page, what it shows, and
+# Chromium's screenshot of it as a user takes one.
+OUTSIDE_GAME_PAGE = "my_game.html"
+OUTSIDE_GAME_CLEAR = (30, 40, 90)
+VIRTUAL_TIME_BUDGET_MS = 10000
+# Ten seconds of the game's time take the browser about as long to render; a page
+# that never lets virtual time reach the budget takes forever.
+SCREENSHOT_TIMEOUT_S = 120
+
+
+def game_picture_problems(path):
+    """A picture of the outside game shows the clear colour near its corner and the
+    crate, orange and red, in its middle."""
+    with Image.open(path) as image:
+        rgb = image.convert("RGB")
+        corner = rgb.getpixel((rgb.width // 20, rgb.height // 20))
+        middle = rgb.getpixel((rgb.width // 2, rgb.height // 2))
+    problems = []
+    if any(abs(seen - wanted) > 3 for seen, wanted in zip(corner, OUTSIDE_GAME_CLEAR)):
+        problems.append(f"{path.name}: near the corner {corner}, not the clear colour "
+                        f"{OUTSIDE_GAME_CLEAR}")
+    red, green, blue = middle
+    if not (red > blue + 40 and red >= green):
+        problems.append(f"{path.name}: in the middle {middle}, not the crate")
+    return problems
+
+
+GAME_FRAMES = re.compile(r"(\d+) frames at (\d+) ms")
+DISPLAY_RATE = 60
+
+
+def flip_rate_problems(console, seconds):
+    """The game flips without waiting (Flip(0)); in a page every Flip still waits
+    for the display's rate, or the game draws frames nobody sees, and under
+    virtual time needs that many more to reach the budget."""
+    counts = [tuple(map(int, match.groups())) for line in console
+              for match in [GAME_FRAMES.search(line)] if match]
+    if not counts:
+        return ["the game printed no frame counts under virtual time"]
+    frames, millis = counts[-1]
+    rate = frames * 1000 / max(millis, 1)
+    print(f"    screenshot after {VIRTUAL_TIME_BUDGET_MS} ms of virtual time in {seconds:.0f} s: "
+          f"{frames} frames in {millis} ms of the game's clock, {rate:.0f} a second")
+    if rate > DISPLAY_RATE * 1.05:
+        return [f"the page drew {rate:.0f} frames a second, more than the display's "
+                f"{DISPLAY_RATE}"]
+    return []
+
+
+def check_outside_game(programs_build, output):
+    """A game built outside the tree from the installed web package with the
+    README's recipe: its frames on the virtual clock show it; and Chromium's own
+    screenshot after ten seconds of virtual time, with the game on its real clock,
+    comes back in time and shows it too (a loop that flipped faster than the
+    browser shows frames once kept virtual time from ever reaching the budget)."""
+    started = time.monotonic()
+    out = fresh_folder(output / "outside-game")
+    build = subprocess.run([str(ROOT / "tests" / "web" / "build_outside_game"),
+                            str(programs_build), str(out)], capture_output=True, text=True)
+    if build.returncode != 0:
+        return report("outside-game: built from the web package", [build.stderr.strip()],
+                      started)
+    problems = []
+    server = SiteServer(out / "build")
+    try:
+        collection = run_page(server, OUTSIDE_GAME_PAGE + "?collect=/capture"
+                              "&VANTOR_RUN_FRAMES=6&VANTOR_CAPTURE_DIR=/capture", 120)
+        frames = sorted(name for name in collection.files if name.startswith("frame-"))
+        for name in frames:
+            (out / name).write_bytes(collection.files[name])
+            problems += game_picture_problems(out / name)
+        if collection.code != 0 or len(frames) != 6:
+            problems.append(f"exit code {collection.code}, frames {frames}; its output:\n"
+                            f"{collection.log}")
+        shot = out / "screenshot.png"
+        seconds, console = screenshot(server.url(OUTSIDE_GAME_PAGE), shot,
+                                      VIRTUAL_TIME_BUDGET_MS, SCREENSHOT_TIMEOUT_S)
+        problems += game_picture_problems(shot) if shot.exists() else ["no screenshot written"]
+        problems += flip_rate_problems(console, seconds)
+    except TimeoutError as error:
+        problems.append(str(error))
+    finally:
+        server.close()
+    return report("outside-game: its frames, and a screenshot under a virtual-time budget",
+                  problems, started)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", type=Path, default=ROOT / "build-web" / "site")
@@ -349,16 +438,21 @@ def main():
     parser.add_argument("--output", type=Path, default=ROOT / "build-web" / "test-output")
     parser.add_argument("--media", type=Path, default=ROOT / "build-web" / "media")
     parser.add_argument("cases", nargs="*", metavar="CASE",
-                        help="of page, sound, " + ", ".join(case.name for case in CASES))
+                        help="of page, sound, outside-game, "
+                        + ", ".join(case.name for case in CASES))
     options = parser.parse_args()
     site, native_bin, output = (p.resolve() for p in (options.site, options.native_bin,
                                                       options.output))
-    unknown = set(options.cases) - {case.name for case in CASES} - {"page", "sound"}
+    unknown = (set(options.cases) - {case.name for case in CASES}
+               - {"page", "sound", "outside-game"})
     with_page = not options.cases or "page" in options.cases
     with_sound = not options.cases or "sound" in options.cases
+    with_outside_game = not options.cases or "outside-game" in options.cases
+    programs_build = site.parent / "programs"
     cases = [case for case in CASES if not options.cases or case.name in options.cases]
     needed = [site / "demo" / "index.html"] if with_page or with_sound else []
     needed += [options.media / "telvar.ogg"] if with_sound else []
+    needed += [programs_build / "cmake_install.cmake"] if with_outside_game else []
     needed += [site / case.program.removeprefix("vantor-example-").removeprefix("vantor-")
               / "index.html" for case in cases]
     needed += [native_bin / name for name in ["vantor-compare-frames"] * bool(cases)
@@ -382,6 +476,7 @@ def main():
         results = [check_page(server)] if with_page else []
         results += [check_sound(server, options.media)] if with_sound else []
         results += [check_case(case, server, native_bin, output) for case in cases]
+        results += [check_outside_game(programs_build, output)] if with_outside_game else []
     finally:
         server.close()
     print("Browser tests " + ("passed" if all(results) else "FAILED"))
