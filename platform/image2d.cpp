@@ -7,6 +7,8 @@
 // closed are made again at the image's next draw.
 #include "image2d.h"
 
+#include "filesystem.h"
+
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
@@ -500,8 +502,12 @@ FontPtr LoadFont(const std::string& path, int pixel_height) {
                      path.c_str());
         return nullptr;
     }
+    if (const std::string problem = FileProblem(path); !problem.empty()) {
+        ReportFileProblem(path, problem);
+        return nullptr;
+    }
     FontPtr font = TFont::Load(path, pixel_height);
-    if (!font) std::fprintf(stderr, "LoadFont: cannot load the font %s\n", path.c_str());
+    if (!font) ReportFileProblem(path, "not a font FreeType can read, or damaged");
     return font;
 }
 

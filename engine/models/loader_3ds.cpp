@@ -48,7 +48,10 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file
     Stream = std::move(file);
     url_ = url;
     if (!ReadHeader(url)) return nullptr;
-    FindEditorData();
+    if (!FindEditorData()) {
+        TModelReader::ReportProblem(url, "3DS file without editor data: no objects to load");
+        return nullptr;
+    }
 
     {
         const TModelFolder folder(DirectoryPart(url));
@@ -74,15 +77,16 @@ bool T3DSLoader::ReadHeader(const std::string& url) {
 }
 
 // Chunks before the editor data (the version, for one) are passed over.
-void T3DSLoader::FindEditorData() {
+bool T3DSLoader::FindEditorData() {
     while (!Stream.AtEnd()) {
         ReadChunk();
         if (ChunkID == EDIT3DS) {
             EnterContainer();
-            return;
+            return true;
         }
         ScipChunk();
     }
+    return false;
 }
 
 // Runs to the end of the file, past the editor data, so chunks after it (keyframe
