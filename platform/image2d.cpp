@@ -498,8 +498,8 @@ void GLDrawText(const std::string& text, int x, int y) {
 
 FontPtr LoadFont(const std::string& path, int pixel_height) {
     if (pixel_height < 1 || pixel_height > 256) {
-        std::fprintf(stderr, "LoadFont: size %d is not 1..256 pixels: %s\n", pixel_height,
-                     path.c_str());
+        ReportFileProblem(path, "LoadFont size " + std::to_string(pixel_height) +
+                                    " is not 1..256 pixels");
         return nullptr;
     }
     if (const std::string problem = FileProblem(path); !problem.empty()) {

@@ -142,7 +142,8 @@ class ObjLoad {
                  std::vector<tinyobj::index_t>::const_iterator face, std::size_t count) {
         std::vector<std::array<float, 3>> positions(count);
         for (std::size_t k = 0; k < count; ++k) {
-            const auto v = static_cast<std::size_t>(face[static_cast<std::ptrdiff_t>(k)].vertex_index);
+            const auto v =
+                static_cast<std::size_t>(face[static_cast<std::ptrdiff_t>(k)].vertex_index);
             std::copy_n(&a_.vertices[3 * v], 3, positions[k].begin());
         }
         for (const auto& triangle : TriangulatePolygon(positions))

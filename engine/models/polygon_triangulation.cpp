@@ -10,7 +10,9 @@ struct Point {
 };
 
 // Twice the signed area of a, b, c: positive when they turn counter-clockwise.
-double Turn(Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double Turn(Point a, Point b, Point c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool Same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
@@ -69,14 +71,15 @@ class EarClipper {
     Point At(int corner) const { return flat_[static_cast<std::size_t>(corner)]; }
 
     // A corner that turns left (or goes straight on, cut as a flat triangle) with
-    // no other corner of the ring inside its triangle; failing that (a face that crosses itself), the corner turning
-    // most to the left, so every step removes one corner.
+    // no other corner of the ring inside its triangle; failing that (a face that crosses itself),
+    // the corner turning most to the left, so every step removes one corner.
     std::size_t FindEar() const {
         const std::size_t n = ring_.size();
         std::size_t best = 0;
         double best_turn = -INFINITY;
         for (std::size_t i = 0; i < n; ++i) {
-            const Point a = At(ring_[(i + n - 1) % n]), b = At(ring_[i]), c = At(ring_[(i + 1) % n]);
+            const Point a = At(ring_[(i + n - 1) % n]), b = At(ring_[i]),
+                        c = At(ring_[(i + 1) % n]);
             const double turn = Turn(a, b, c);
             if (turn >= 0 && Empty(i, a, b, c)) return i;
             if (turn > best_turn) best = i, best_turn = turn;
@@ -103,6 +106,7 @@ class EarClipper {
 
 } // namespace
 
-std::vector<std::array<int, 3>> TriangulatePolygon(const std::vector<std::array<float, 3>>& corners) {
+std::vector<std::array<int, 3>>
+TriangulatePolygon(const std::vector<std::array<float, 3>>& corners) {
     return EarClipper(LayFlat(corners)).Cut();
 }

@@ -13,4 +13,5 @@
 // crossing is reached; the corner that turns most like an ear is cut then, so the
 // result still has n - 2 - r triangles and the cutting always ends, though those
 // triangles may overlap where the outline crosses.
-std::vector<std::array<int, 3>> TriangulatePolygon(const std::vector<std::array<float, 3>>& corners);
+std::vector<std::array<int, 3>>
+TriangulatePolygon(const std::vector<std::array<float, 3>>& corners);

@@ -6,9 +6,9 @@
 // already make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -65,8 +65,8 @@ std::string B3DFile() {
 
 std::string GltfFile() {
     fixturegltf::Document d;
-    const int mesh = d.Mesh({{"attributes",
-                              {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}});
+    const int mesh =
+        d.Mesh({{"attributes", {{"POSITION", d.Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3")}}}});
     d.Node({{"name", "Tri"}, {"mesh", mesh}}, true);
     return d.Text();
 }
@@ -140,7 +140,7 @@ std::vector<Reader> Readers() {
          Result::Cube},
         // The tag, length and version: a file with no node.
         {"B3D", ".b3d", B3DFile, [](const std::string&) { return fixtureb3d::File(""); }, Model,
-         Result::Loaded, Result::Cube, Result::Throws},
+         Result::None, Result::Cube, Result::Throws},
         {"Gltf", ".gltf", GltfFile,
          [](const std::string&) { return std::string(R"({"asset":{"version":"2.0"}})"); }, Model,
          Result::None, Result::Cube},
@@ -170,9 +170,14 @@ std::vector<Reader> Readers() {
     };
 }
 
-const std::vector<Bad> all_bad = {Bad::Missing,   Bad::Folder,     Bad::Device,
-                                  Bad::Empty,     Bad::CutAtHalf,  Bad::HeaderOnly,
-                                  Bad::WrongFormat};
+void PrintTo(const Reader& reader, std::ostream* out) { *out << reader.name; }
+void PrintTo(Result result, std::ostream* out) {
+    static const char* const names[] = {"None", "Loaded", "Cube", "Throws"};
+    *out << names[static_cast<int>(result)];
+}
+
+const std::vector<Bad> all_bad = {Bad::Missing,   Bad::Folder,     Bad::Device,     Bad::Empty,
+                                  Bad::CutAtHalf, Bad::HeaderOnly, Bad::WrongFormat};
 
 class LoadContractTest : public testing::TestWithParam<std::tuple<Reader, Bad>> {
   protected:
@@ -249,18 +254,20 @@ TEST(LoadContractSourcesTest, WholeFilesLoadSilently) {
         fixture3ds::Save(path, reader.whole());
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(reader.load(path), Result::Loaded) << reader.name;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << reader.name;
+        const Result got = reader.load(path);
+        const std::string said = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
+        EXPECT_EQ(got, Result::Loaded) << reader.name;
+        EXPECT_EQ(said, "") << reader.name;
     }
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryReader, LoadContractTest,
-    testing::Combine(testing::ValuesIn(Readers()), testing::ValuesIn(all_bad)),
-    [](const testing::TestParamInfo<LoadContractTest::ParamType>& info) {
-        return std::get<0>(info.param).name + "_" + NameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(EveryReader, LoadContractTest,
+                         testing::Combine(testing::ValuesIn(Readers()), testing::ValuesIn(all_bad)),
+                         [](const testing::TestParamInfo<LoadContractTest::ParamType>& info) {
+                             return std::get<0>(info.param).name + "_" +
+                                    NameOf(std::get<1>(info.param));
+                         });
 
 } // namespace

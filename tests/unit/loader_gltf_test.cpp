@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "fixtures_gltf.h"
@@ -280,8 +280,8 @@ TEST_F(GltfTest, AnAssetMemberAfterTheBuffersLoads) {
 // second (and scaling, kept but not played), and a knob one unit along the slider's x.
 Document NodeAnimated() {
     Document d;
-    const int knob = d.Node({{"name", "knob"}, {"mesh", Triangle(d)}, {"translation", {1, 0, 0}}},
-                            false);
+    const int knob =
+        d.Node({{"name", "knob"}, {"mesh", Triangle(d)}, {"translation", {1, 0, 0}}}, false);
     const int slider =
         d.Node({{"name", "slider"}, {"mesh", Triangle(d)}, {"children", {knob}}}, false);
     d.Node({{"name", "base"}, {"translation", {0, 1, 0}}, {"children", {slider}}}, true);
@@ -289,15 +289,15 @@ Document NodeAnimated() {
     const int moves = d.Floats({0, 0, 0, 2, 0, -4}, "VEC3");
     const int turns = d.Floats({0, 0, 0, 1, 0, 0.70710678f, 0, 0.70710678f}, "VEC4");
     const int sizes = d.Floats({1, 1, 1, 3, 3, 3}, "VEC3");
-    d.doc["animations"] = json::array(
-        {{{"samplers",
-           {{{"input", times}, {"output", moves}},
-            {{"input", times}, {"output", turns}},
-            {{"input", times}, {"output", sizes}}}},
-          {"channels",
-           {{{"sampler", 0}, {"target", {{"node", slider}, {"path", "translation"}}}},
-            {{"sampler", 1}, {"target", {{"node", slider}, {"path", "rotation"}}}},
-            {{"sampler", 2}, {"target", {{"node", slider}, {"path", "scale"}}}}}}}});
+    d.doc["animations"] =
+        json::array({{{"samplers",
+                       {{{"input", times}, {"output", moves}},
+                        {{"input", times}, {"output", turns}},
+                        {{"input", times}, {"output", sizes}}}},
+                      {"channels",
+                       {{{"sampler", 0}, {"target", {{"node", slider}, {"path", "translation"}}}},
+                        {{"sampler", 1}, {"target", {{"node", slider}, {"path", "rotation"}}}},
+                        {{"sampler", 2}, {"target", {{"node", slider}, {"path", "scale"}}}}}}}});
     return d;
 }
 

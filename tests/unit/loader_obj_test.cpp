@@ -3,8 +3,8 @@
 // missing companions reported in one line while the geometry loads.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -176,7 +176,9 @@ TEST_F(ObjTest, FacesOfManyCornersAreCutByEarClipping) {
         EXPECT_EQ(errors_, "") << c.name;
         const Cover cover = CoverOf(root);
         EXPECT_EQ(cover.triangles, c.triangles) << c.name;
-        if (c.area > 0) EXPECT_NEAR(cover.area, c.area, 1e-4 * c.area) << c.name;
+        if (c.area > 0) {
+            EXPECT_NEAR(cover.area, c.area, 1e-4 * c.area) << c.name;
+        }
         FreeEntity(root);
     }
 }
