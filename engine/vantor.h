@@ -66,7 +66,9 @@ using BonePtr = std::shared_ptr<TBone>;
 //    content or, where the content does not say, its name chose. LoadMesh and
 //    LoadAnimMesh stand a cube in for a missing file instead.
 //  - A file cut short or damaged in part loads what could be read, and the line
-//    says so; one with nothing usable left (no faces, no node, no sound) is none.
+//    says so; one with nothing usable left (an OBJ without faces, a B3D or glTF
+//    file without nodes, a WAV without sound) is none. A 3DS file cut to its first
+//    chunk gives an empty mesh, with its line.
 //  - The one exception: a file read as B3D (its head says "BB3D", or the name is not
 //    .3ds, .gltf, .glb or .obj and the content says nothing) that is not B3D raises
 //    VantorError, below.

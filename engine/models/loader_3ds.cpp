@@ -48,10 +48,9 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file
     Stream = std::move(file);
     url_ = url;
     if (!ReadHeader(url)) return nullptr;
-    if (!FindEditorData()) {
-        TModelReader::ReportProblem(url, "3DS file without editor data: no objects to load");
-        return nullptr;
-    }
+    // A file without editor data reads as an empty mesh, as the walk below would
+    // make it, and says so.
+    if (!FindEditorData()) damaged = true;
 
     {
         const TModelFolder folder(DirectoryPart(url));

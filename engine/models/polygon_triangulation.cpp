@@ -77,7 +77,10 @@ class EarClipper {
         const std::size_t n = ring_.size();
         std::size_t best = 0;
         double best_turn = -INFINITY;
-        for (std::size_t i = 0; i < n; ++i) {
+        // From the second corner on, so a convex face is cut as a fan from its first
+        // corner, its corners in the file's order: (0, 1, 2), (0, 2, 3), ...
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (k + 1) % n;
             const Point a = At(ring_[(i + n - 1) % n]), b = At(ring_[i]),
                         c = At(ring_[(i + 1) % n]);
             const double turn = Turn(a, b, c);

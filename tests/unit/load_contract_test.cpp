@@ -101,6 +101,7 @@ struct Reader {
     Result cut_at_half = Result::None;
     Result missing = Result::None;
     Result wrong_format = Result::None;
+    Result header_only_result = Result::None;
 };
 
 std::string Head(const std::string& bytes, std::size_t length) { return bytes.substr(0, length); }
@@ -134,10 +135,10 @@ std::vector<Reader> Readers() {
         return [length](const std::string& bytes) { return Head(bytes, length); };
     };
     return {
-        // The main chunk's header alone, its length saying so.
+        // The main chunk's header alone, its length saying so: an empty mesh.
         {"ThreeDS", ".3ds", ThreeDSFile,
          [](const std::string&) { return fixture3ds::Header(0x4D4D, 6); }, Model, Result::None,
-         Result::Cube},
+         Result::Cube, Result::None, Result::Loaded},
         // The tag, length and version: a file with no node.
         {"B3D", ".b3d", B3DFile, [](const std::string&) { return fixtureb3d::File(""); }, Model,
          Result::None, Result::Cube, Result::Throws},
@@ -145,7 +146,8 @@ std::vector<Reader> Readers() {
          [](const std::string&) { return std::string(R"({"asset":{"version":"2.0"}})"); }, Model,
          Result::None, Result::Cube},
         // The 12-byte header and the JSON chunk's header.
-        {"Glb", ".glb", file(models + "/prop.glb"), head(20), Model, Result::None, Result::Cube},
+        {"Glb", ".glb", file(models + "/character.glb"), head(20), Model, Result::None,
+         Result::Cube},
         // The comments and the material library line, before any statement of geometry.
         {"Obj", ".obj", file(models + "/crate.obj"),
          [](const std::string& bytes) { return Head(bytes, bytes.find("\no ") + 1); }, Model,
@@ -208,6 +210,7 @@ class LoadContractTest : public testing::TestWithParam<std::tuple<Reader, Bad>> 
         }
         case Bad::HeaderOnly:
             fixture3ds::Save(path, reader.header_only(reader.whole()));
+            expected = reader.header_only_result;
             return path;
         case Bad::WrongFormat:
             fixture3ds::Save(path, "just some words, not what the name says\n");

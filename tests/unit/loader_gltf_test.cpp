@@ -266,6 +266,7 @@ TEST_F(GltfTest, AnAssetMemberAfterTheBuffersLoads) {
     d.Node({{"name", "tri"}, {"mesh", Triangle(d)}}, true);
     const json asset = d.doc["asset"];
     d.doc.erase("asset");
+    d.doc["extras"] = {{"note", std::string(5000, 'x')}};
     std::string text = d.Text(); // buffers (with a long data URI) before the asset
     text.insert(text.size() - 1, ",\"asset\":" + asset.dump());
     ASSERT_GT(text.find("\"asset\""), 4096u);
