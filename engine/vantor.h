@@ -7,9 +7,8 @@
 // colours are 0..255 and alpha 0..1.
 // int results: a command that sets or does something returns 0, whatever happened
 // (Graphics3D is the one exception, below); a query returns what its name says (a
-// count, a size in pixels, a number); a yes/no answer is 1 or 0. A failed load says
-// why on standard error, naming the file, and returns none (LoadMesh of a missing
-// file gives a stand-in cube; see Errors for B3D files that cannot be read).
+// count, a size in pixels, a number); a yes/no answer is 1 or 0. Loads fail one way,
+// told under Loading files below.
 #pragma once
 #include <memory>
 #include <stdexcept>
@@ -55,9 +54,29 @@ using BrushPtr = std::shared_ptr<TBrush>;
 using TexturePtr = std::shared_ptr<TTexture>;
 using BonePtr = std::shared_ptr<TBone>;
 
+// ---- Loading files ----------------------------------------------------------------
+// Every reader (models, textures, 2D images, pixmaps, sounds, music, fonts) says
+// what went wrong in one line on standard error: the path as given, ": ", the
+// reason ("file not found", "a folder, not a file", "not a regular file", "empty
+// file", "not an OBJ file", "WAV file cut short, ..."). A missing texture keeps its
+// own line, "ERROR: Cannot find texture: " + the bare name (+ " (given as " + path
+// + ")"), as the bare name is looked for too.
+//  - None is returned for a file that is missing, is no regular file (a folder, a
+//    device: nothing is read from those), is empty, or is not of the format its
+//    content or, where the content does not say, its name chose. LoadMesh and
+//    LoadAnimMesh stand a cube in for a missing file instead.
+//  - A file cut short or damaged in part loads what could be read, and the line
+//    says so; one with nothing usable left (an OBJ without faces, a B3D or glTF
+//    file without nodes, a WAV without sound) is none. A 3DS file cut to its first
+//    chunk gives an empty mesh, with its line.
+//  - The one exception: a file read as B3D (its head says "BB3D", or the name is not
+//    .3ds, .gltf, .glb or .obj and the content says nothing) that is not B3D raises
+//    VantorError, below.
+
 // ---- Errors -----------------------------------------------------------------------
-// The one exception the engine raises: a model file that cannot be read at all
-// (LoadMesh, LoadAnimMesh on a B3D file). what() is the message, ": " and the file.
+// The one exception the engine raises: a file read as B3D that is not one, or of a
+// version it does not know ("Invalid b3d file", "Invalid b3d file version";
+// LoadMesh, LoadAnimMesh, LoadAnimSeq). what() is the message, ": " and the file.
 // Uncaught, it ends the program with that line on standard error and status 1.
 class VantorError : public std::runtime_error {
   public:
@@ -315,10 +334,12 @@ int TriangleVertex(const SurfacePtr& surf, int tri, int corner);   // corner 0..
 // Surfaces count from 1. Meshes made by CopyEntity share their surfaces with the
 // source, so editing one edits all; CopyMesh copies them.
 MeshPtr CreateMesh(const EntityPtr& parent = nullptr); // no surfaces
-// Model files read, told apart by content whatever their names: glTF 2.0 (.gltf
-// with its buffers and images, .glb), OBJ with its .mtl, B3D and 3DS. glTF and
-// OBJ keep their right-handed y-up frame (made in Blender, a model stands and
-// faces as it did there); glTF animations are one sequence each, 60 frames a second.
+// Model files read, told apart by content whatever their names (by name where the
+// content does not say): glTF 2.0 (.gltf with its buffers and images, .glb), OBJ
+// with its .mtl, B3D and 3DS. glTF and OBJ keep their right-handed y-up frame (made
+// in Blender, a model stands and faces as it did there); OBJ faces of more corners
+// are cut by ear clipping, concave ones too. glTF animations are one sequence each,
+// 60 frames a second, moving skins and nodes (scale keys are kept, not played).
 // Before Graphics3D a model loads without its textures, with a line naming the file.
 // One mesh; a cube for a missing file.
 MeshPtr LoadMesh(const std::string& file, const EntityPtr& parent = nullptr);
@@ -421,8 +442,9 @@ int MipmapWidth(const TexturePtr& texture, int level);
 int MipmapHeight(const TexturePtr& texture, int level);
 
 // ---- Animation --------------------------------------------------------------------
-// Skinned meshes from B3D files (LoadAnimMesh). Frames are absolute numbers; sequence
-// 0 is the whole animation. UpdateWorld advances playing entities once per frame.
+// Skinned meshes and moving nodes from B3D and glTF files (LoadAnimMesh). Frames
+// are absolute numbers; sequence 0 is the whole animation. UpdateWorld advances
+// playing entities once per frame.
 // Modes: 0 stop, 1 loop, 2 ping-pong, 3 once; trans > 0 blends in over that many updates.
 int Animate(const EntityPtr& ent, int mode = 1, float speed = 1, int seq = 0, int trans = 0);
 int SetAnimTime(const EntityPtr& ent, float time, int seq = 0); // poses there, stopped
@@ -431,7 +453,7 @@ int ExtractAnimSeq(const EntityPtr& ent, int first_frame, int last_frame, int se
 int AnimSeq(const EntityPtr& ent);
 int AnimLength(const EntityPtr& ent); // last frame minus first of the current sequence
 float AnimTime(const EntityPtr& ent); // frames into the sequence; 0 while blending or stopped
-int Animating(const EntityPtr& ent);  // 1 while playing or blending
+int Animating(const EntityPtr& ent);  // 1 while a real animation plays or blends
 // Sequences added to an animated mesh return their number; they start one frame
 // after the last of sequence 0, which grows to cover them; -1 when none is added.
 // The keys of another B3D file's bones, matched by name; -1 with a line naming the file:

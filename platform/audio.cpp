@@ -7,16 +7,19 @@
 #endif
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/clock_hooks.h"
+#include "platform/filesystem.h"
 #include "platform/input.h"
 
 struct TChannel {
@@ -258,6 +261,27 @@ bool EndsWhole(const std::string& path) {
     return false;
 }
 
+// How many bytes a WAV file's data chunk says it holds beyond what the file has:
+// SDL plays a file cut short without complaint.
+std::uint64_t MissingWavBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint64_t>(file[at]) | file[at + 1] << 8 | file[at + 2] << 16 |
+               static_cast<std::uint64_t>(file[at + 3]) << 24;
+    };
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::uint64_t length = word(at + 4);
+        if (std::memcmp(&file[at], "data", 4) == 0) {
+            const std::uint64_t present = file.size() - (at + 8);
+            return length > present ? length - present : 0;
+        }
+        at += 8 + static_cast<std::size_t>(length + (length & 1));
+    }
+    return 0;
+}
+
 // WAV data of any format SDL reads, as 16-bit PCM of one or two channels.
 AudioSamplePtr LoadWav(const std::string& path) {
     SDL_AudioSpec wav;
@@ -294,6 +318,13 @@ AudioSamplePtr LoadWav(const std::string& path) {
     sample->length = static_cast<int>(values / channels);
     sample->samples = pcm->data();
     sample->owned = pcm;
+    if (MissingWavBytes(path) == 0) return sample;
+    if (sample->length == 0) {
+        std::fprintf(stderr, "%s: WAV file cut short before its sound\n", path.c_str());
+        return nullptr;
+    }
+    std::fprintf(stderr, "%s: WAV file cut short, playing the %.1f seconds that decode\n",
+                 path.c_str(), static_cast<double>(sample->length) / sample->hertz);
     return sample;
 }
 
@@ -321,9 +352,13 @@ template <class Change> void WithChannel(const ChannelPtr& channel, Change chang
 } // namespace
 
 AudioSamplePtr LoadAudioSample(const std::string& path) {
+    if (const std::string problem = FileProblem(path); !problem.empty()) {
+        ReportFileProblem(path, problem);
+        return nullptr;
+    }
     OggVorbis_File file;
     if (ov_fopen(path.c_str(), &file) != 0) {
-        std::fprintf(stderr, "%s: cannot be read as Ogg Vorbis\n", path.c_str());
+        std::fprintf(stderr, "%s: not an Ogg Vorbis file, or damaged at its head\n", path.c_str());
         return nullptr;
     }
     vorbis_info* info = ov_info(&file, -1);
@@ -410,16 +445,14 @@ bool ChannelPlaying(const ChannelPtr& channel) {
 
 SoundPtr LoadSound(const std::string& path) {
     AudioSamplePtr sample;
-    if (StartsWith(path, "RIFF"))
+    if (const std::string problem = FileProblem(path); !problem.empty())
+        ReportFileProblem(path, problem);
+    else if (StartsWith(path, "RIFF"))
         sample = LoadWav(path);
     else if (StartsWith(path, "OggS"))
         sample = LoadAudioSample(path);
-    else if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
+    else
         std::fprintf(stderr, "%s: not a WAV or Ogg Vorbis file\n", path.c_str());
-    } else {
-        std::fprintf(stderr, "%s: cannot open: %s\n", path.c_str(), std::strerror(errno));
-    }
     return LoadSound(sample, 0);
 }
 

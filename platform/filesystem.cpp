@@ -4,11 +4,27 @@
 #include <filesystem>
 #include <system_error>
 
+#include "log.h"
+
 namespace fs = std::filesystem;
 
 bool FileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::string FileProblem(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = path.empty() ? fs::file_status() : fs::status(path, error);
+    if (!fs::exists(status)) return "file not found";
+    if (fs::is_directory(status)) return "a folder, not a file";
+    if (!fs::is_regular_file(status)) return "not a regular file";
+    if (fs::file_size(path, error) == 0 && !error) return "empty file";
+    return "";
+}
+
+void ReportFileProblem(const std::string& path, const std::string& problem) {
+    PrintError(path + ": " + problem);
 }
 
 std::string CurrentDir() {

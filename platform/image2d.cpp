@@ -7,6 +7,8 @@
 // closed are made again at the image's next draw.
 #include "image2d.h"
 
+#include "filesystem.h"
+
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
@@ -496,12 +498,16 @@ void GLDrawText(const std::string& text, int x, int y) {
 
 FontPtr LoadFont(const std::string& path, int pixel_height) {
     if (pixel_height < 1 || pixel_height > 256) {
-        std::fprintf(stderr, "LoadFont: size %d is not 1..256 pixels: %s\n", pixel_height,
-                     path.c_str());
+        ReportFileProblem(path, "LoadFont size " + std::to_string(pixel_height) +
+                                    " is not 1..256 pixels");
+        return nullptr;
+    }
+    if (const std::string problem = FileProblem(path); !problem.empty()) {
+        ReportFileProblem(path, problem);
         return nullptr;
     }
     FontPtr font = TFont::Load(path, pixel_height);
-    if (!font) std::fprintf(stderr, "LoadFont: cannot load the font %s\n", path.c_str());
+    if (!font) ReportFileProblem(path, "not a font FreeType can read, or damaged");
     return font;
 }
 

@@ -75,6 +75,18 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The image format a file's signature names, or none.
+const char* ImageKind(const std::vector<uint8_t>& file) {
+    const auto starts = [&](std::initializer_list<uint8_t> signature) {
+        return file.size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), file.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G'})) return "PNG";
+    if (starts({0xFF, 0xD8, 0xFF})) return "JPEG";
+    if (starts({'B', 'M'})) return "BMP";
+    return nullptr;
+}
+
 bool SameColour(const uint8_t* p, int r, int g, int b) {
     return p[0] == r && p[1] == g && p[2] == b;
 }
@@ -226,9 +238,15 @@ PixmapPtr DecodePixmap(std::span<const uint8_t> file) {
 }
 
 PixmapPtr LoadPixmap(const std::string& path) {
-    if (!FileExists(path)) return nullptr;
-    if (PixmapPtr pixmap = DecodePixmap(ReadWholeFile(path))) return pixmap;
-    PrintError("Cannot read image " + path +
-               ": not a PNG, JPEG or BMP file, damaged, or larger than 8192 x 8192");
+    if (const std::string problem = FileProblem(path); !problem.empty()) {
+        ReportFileProblem(path, problem);
+        return nullptr;
+    }
+    const std::vector<uint8_t> file = ReadWholeFile(path);
+    if (PixmapPtr pixmap = DecodePixmap(file)) return pixmap;
+    const char* kind = ImageKind(file);
+    ReportFileProblem(path, kind ? std::string("damaged or cut-short ") + kind +
+                                       " image, or one larger than 8192 x 8192"
+                                 : "not a PNG, JPEG or BMP image");
     return nullptr;
 }

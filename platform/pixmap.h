@@ -25,7 +25,8 @@ struct TPixmap {
 };
 using PixmapPtr = std::shared_ptr<TPixmap>;
 
-PixmapPtr LoadPixmap(const std::string& path); // none when missing or undecodable
+// None when missing or undecodable, with one line naming the file and why.
+PixmapPtr LoadPixmap(const std::string& path);
 // A PNG, JPEG or BMP file held in memory; none, silently, when it cannot be read.
 PixmapPtr DecodePixmap(std::span<const uint8_t> file);
 PixmapPtr CreatePixmap(int width, int height, PixelFormat format); // zero-filled

@@ -102,8 +102,9 @@ std::shared_ptr<TTexture> BeginLoad(const std::shared_ptr<TTexture>& target, std
     target->FilterFlags();
     auto cached = target->TexInList();
     if (cached && cached != target) return cached;
-    auto decoded = LoadPixmap(file);
-    auto prepared = decoded ? PrepareImage(decoded, target->flags) : nullptr;
+    auto decoded = LoadPixmap(file); // says why when it cannot
+    if (!decoded) return nullptr;
+    auto prepared = PrepareImage(decoded, target->flags);
     if (!prepared) return CannotLoad(file);
     target->pixmap = prepared;
     return target;
@@ -363,13 +364,23 @@ int TTexture::MipmapHeight(int level) const {
 }
 
 // When the name is not found as given, its directory part (after either kind of
-// slash) is dropped and the bare name is looked for in the current directory.
+// slash) is dropped and the bare name is looked for in the current directory. A
+// name that is there but no file to read (a folder, a device) is refused as it is;
+// an empty file is left for the decoder to name.
 int TTexture::FileFind(std::string& file) {
-    if (FileExists(file)) return 1;
-    file = file.substr(file.rfind('\\') + 1);
-    file = file.substr(file.rfind('/') + 1);
-    if (FileExists(file)) return 1;
-    PrintError("ERROR: Cannot find texture: " + file);
+    const std::string given = file;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string problem = FileProblem(file);
+        if (problem.empty() || problem == "empty file") return 1;
+        if (problem != "file not found") {
+            ReportFileProblem(file, problem);
+            return 0;
+        }
+        file = file.substr(file.rfind('\\') + 1);
+        file = file.substr(file.rfind('/') + 1);
+    }
+    PrintError("ERROR: Cannot find texture: " + file +
+               (file == given ? std::string() : " (given as " + given + ")"));
     return 0;
 }
 

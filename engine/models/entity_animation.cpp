@@ -272,4 +272,9 @@ float TEntity::AnimTime() const {
     return 0;
 }
 
-int TEntity::Animating() const { return anim_trans >= 1 || anim_mode > 0 ? 1 : 0; }
+// Only what really moves: an entity without an animation (a cube given Animate)
+// or a sequence of no length plays nothing, whatever its mode.
+int TEntity::Animating() const {
+    if (anim == 0) return 0;
+    return anim_trans >= 1 || (anim_mode > 0 && AnimLength() > 0) ? 1 : 0;
+}

@@ -349,9 +349,11 @@ bool TGltfDocument::Read(std::string_view bytes, std::string& error) {
     if (bytes.substr(0, 4) != "glTF") return ReadJson(bytes, nullptr, 0, false, error);
     // Binary: a 12-byte header, a JSON chunk, and a binary chunk or none. Each
     // chunk is its length, its type and its bytes.
-    error = "damaged binary container";
+    error = "binary container cut short";
     if (bytes.size() < 20) return false;
     const std::uint64_t length = Word(data + 8), json_length = Word(data + 12);
+    if (length > bytes.size()) return false;
+    error = "damaged binary container";
     const std::uint64_t json_end = 20 + json_length;
     if (length > bytes.size() || json_length == 0 || json_end > length ||
         Word(data + 16) != 0x4E4F534A) // "JSON"

@@ -48,7 +48,9 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file
     Stream = std::move(file);
     url_ = url;
     if (!ReadHeader(url)) return nullptr;
-    FindEditorData();
+    // A file without editor data reads as an empty mesh, as the walk below would
+    // make it, and says so.
+    if (!FindEditorData()) damaged = true;
 
     {
         const TModelFolder folder(DirectoryPart(url));
@@ -74,15 +76,16 @@ bool T3DSLoader::ReadHeader(const std::string& url) {
 }
 
 // Chunks before the editor data (the version, for one) are passed over.
-void T3DSLoader::FindEditorData() {
+bool T3DSLoader::FindEditorData() {
     while (!Stream.AtEnd()) {
         ReadChunk();
         if (ChunkID == EDIT3DS) {
             EnterContainer();
-            return;
+            return true;
         }
         ScipChunk();
     }
+    return false;
 }
 
 // Runs to the end of the file, past the editor data, so chunks after it (keyframe

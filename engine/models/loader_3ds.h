@@ -62,7 +62,7 @@ class T3DSLoader {
     std::string url_; // the file being read, for messages
 
     bool ReadHeader(const std::string& url);
-    void FindEditorData();
+    bool FindEditorData(); // false when the file has none
     void WalkChunks();
     void Dispatch();
     void EnterContainer();

@@ -166,6 +166,8 @@ class B3DLoad {
                 file_, std::string("damaged b3d file, ") +
                            (root_ ? "loaded what could be read: " : "nothing was loaded: ") +
                            problem_);
+        else if (!root_)
+            TModelReader::ReportProblem(file_, "b3d file with no node: nothing to load");
         return root_;
     }
 

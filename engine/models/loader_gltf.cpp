@@ -283,14 +283,24 @@ class GltfLoad {
         return roots;
     }
 
+    // Skin joints become bones, and so do nodes without a skin that an animation
+    // moves: posing moves bones only, and what hangs from a bone moves with it.
     void MarkJoints() {
         joint_.assign(g_.nodes.size(), false);
         for (const auto& skin : g_.skins)
             for (const int j : skin.joints)
                 if (IsNode(j)) joint_[static_cast<std::size_t>(j)] = true;
+        for (const auto& animation : g_.animations)
+            for (const auto& channel : animation.channels)
+                if (IsNode(channel.node) && channel.path != Doc::Path::OTHER &&
+                    !HasSkin(g_.nodes[static_cast<std::size_t>(channel.node)]))
+                    joint_[static_cast<std::size_t>(channel.node)] = true;
     }
 
     bool IsNode(int n) const { return n >= 0 && n < static_cast<int>(g_.nodes.size()); }
+    bool HasSkin(const Doc::Node& node) const {
+        return node.skin >= 0 && node.skin < static_cast<int>(g_.skins.size());
+    }
 
     // Places node n under entity parent. parent_global is the rest matrix of the
     // glTF node above; bone_global that of the nearest joint above (the root's when
@@ -317,6 +327,7 @@ class GltfLoad {
             }
             bone_of_[i] = static_cast<int>(root_->bones.size());
             ent = MakeBone(node, local, bone_above >= 0 ? parent : root_);
+            if (IsMesh(node.mesh) && !HasSkin(node)) AddMeshUnderBone(node, local, ent);
             bone_here = bone_of_[i];
             bone_global_here = global_[i];
         } else {
@@ -326,7 +337,7 @@ class GltfLoad {
             mesh->Register("Mesh", parent);
             ent = mesh;
             if (IsMesh(node.mesh)) {
-                if (node.skin >= 0 && node.skin < static_cast<int>(g_.skins.size()))
+                if (HasSkin(node))
                     skinned_.push_back(n);
                 else
                     AddMeshParts(*mesh, g_.meshes[static_cast<std::size_t>(node.mesh)], nullptr);
@@ -334,6 +345,19 @@ class GltfLoad {
         }
         for (const int c : node.children)
             AddNode(c, ent, global_[i], bone_here, bone_global_here, depth + 1);
+    }
+
+    // The mesh of a node that became a bone hangs from the bone at the node's scale
+    // (bones are posed rigidly, by position and rotation).
+    void AddMeshUnderBone(const Doc::Node& node, const TRS& local,
+                          const std::shared_ptr<TEntity>& bone) {
+        auto mesh = std::make_shared<TMesh>();
+        mesh->name = node.name;
+        TRS scale;
+        scale.s = local.s;
+        SetTransformFields(*mesh, scale);
+        mesh->Register("Mesh", bone);
+        AddMeshParts(*mesh, g_.meshes[static_cast<std::size_t>(node.mesh)], nullptr);
     }
 
     static bool IsIdentity(const Mat4& m) {
@@ -980,7 +1004,7 @@ bool TGltfLoader::LooksLikeGltf(std::string_view head) {
     std::size_t at = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
         ++at;
-    return at < head.size() && head[at] == '{' && head.find("\"asset\"") != std::string_view::npos;
+    return at < head.size() && head[at] == '{';
 }
 
 std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader bytes,
@@ -988,8 +1012,14 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     const TModelFolder folder(FolderPart(file));
     Doc model;
     std::string error;
-    if (!model.Read(bytes.Peek(bytes.Size()), error))
-        throw VantorError("Invalid gltf file (" + error + ")", file);
+    if (!model.Read(bytes.Peek(bytes.Size()), error)) {
+        TModelReader::ReportProblem(file, "not a glTF file, or damaged: " + error);
+        return nullptr;
+    }
+    if (model.nodes.empty()) {
+        TModelReader::ReportProblem(file, "glTF file with no node: nothing to load");
+        return nullptr;
+    }
     long long model_bytes = bytes.Size();
     for (const auto& buffer : model.buffers)
         model_bytes += static_cast<long long>(buffer.held.size());

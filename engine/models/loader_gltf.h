@@ -19,13 +19,13 @@ class TGltfLoader {
     static constexpr int frames_per_second = 60;
 
     // The scene's root mesh, attached to parent, holding every skinned primitive
-    // (bones below it) and the scene's nodes as children. Raises VantorError
-    // "Invalid gltf file" for a file the reader cannot parse; a damaged part (a
+    // (bones below it) and the scene's nodes as children. None, with one line
+    // naming the file, for a file the reader cannot parse; a damaged part (a
     // missing buffer or image, an accessor out of range) is reported in one line
     // naming the file, and the rest loads.
     static std::shared_ptr<TMesh> Load(const std::string& file, TByteReader bytes,
                                        const std::shared_ptr<TEntity>& parent);
-    // A binary glTF header, or a JSON object (after white space) that has an
-    // "asset" member within the head.
+    // A binary glTF header, or a JSON object (its first character after white
+    // space is '{'): JSON members come in any order, so "asset" may come late.
     static bool LooksLikeGltf(std::string_view head);
 };

@@ -2,6 +2,8 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "models/mesh_part.h"
 #include "models/model_folder.h"
 #include "models/model_reader.h"
+#include "models/polygon_triangulation.h"
 #include "vantor.h"
 
 namespace {
@@ -93,25 +96,23 @@ class ObjLoad {
         std::vector<std::unordered_map<CornerKey, std::uint32_t, CornerHash>> corners;
         std::size_t index = 0;
         for (std::size_t f = 0; f < faces.num_face_vertices.size(); ++f) {
-            const int count = faces.num_face_vertices[f];
+            const std::size_t count = faces.num_face_vertices[f];
             const int material = f < faces.material_ids.size() ? faces.material_ids[f] : -1;
             const std::size_t first = index;
-            index += static_cast<std::size_t>(count);
-            if (count != 3 || index > faces.indices.size()) continue;
+            index += count;
+            if (count < 3 || index > faces.indices.size()) continue;
+            const auto face = faces.indices.begin() + static_cast<std::ptrdiff_t>(first);
+            if (!std::all_of(face, face + static_cast<std::ptrdiff_t>(count),
+                             [&](const tinyobj::index_t& c) { return Known(c); })) {
+                Note("a face names a vertex the file does not have");
+                continue;
+            }
             auto [it, added] = part_of.try_emplace(material, parts.size());
             if (added) {
                 parts.emplace_back(material, TMeshPart{});
                 corners.emplace_back();
             }
-            TMeshPart& part = parts[it->second].second;
-            std::uint32_t tri[3];
-            bool valid = true;
-            for (int k = 0; k < 3 && valid; ++k)
-                valid = Corner(part, corners[it->second], faces.indices[first + k], tri[k]);
-            if (valid)
-                part.triangles.insert(part.triangles.end(), tri, tri + 3);
-            else
-                Note("a face names a vertex the file does not have");
+            AddFace(parts[it->second].second, corners[it->second], face, count);
         }
         for (auto& [material, part] : parts) {
             const bool known = material >= 0 && material < static_cast<int>(brushes_.size());
@@ -126,22 +127,37 @@ class ObjLoad {
         if (problem.empty()) problem = what;
     }
 
-    // The part's vertex for a face corner, made on first use; false for an index
-    // outside the file's lists.
-    bool Corner(TMeshPart& part, std::unordered_map<CornerKey, std::uint32_t, CornerHash>& seen,
-                const tinyobj::index_t& c, std::uint32_t& vertex) {
-        const CornerKey key{c.vertex_index, c.texcoord_index, c.normal_index};
-        if (auto it = seen.find(key); it != seen.end()) {
-            vertex = it->second;
-            return true;
-        }
+    // Whether a face corner's indices are all inside the file's lists.
+    bool Known(const tinyobj::index_t& c) const {
         const auto in = [](int i, std::size_t size, std::size_t width) {
             return i >= 0 && static_cast<std::size_t>(i) * width + width <= size;
         };
-        if (!in(c.vertex_index, a_.vertices.size(), 3)) return false;
-        if (c.texcoord_index != -1 && !in(c.texcoord_index, a_.texcoords.size(), 2)) return false;
-        if (c.normal_index != -1 && !in(c.normal_index, a_.normals.size(), 3)) return false;
-        vertex = static_cast<std::uint32_t>(part.VertexCount());
+        return in(c.vertex_index, a_.vertices.size(), 3) &&
+               (c.texcoord_index == -1 || in(c.texcoord_index, a_.texcoords.size(), 2)) &&
+               (c.normal_index == -1 || in(c.normal_index, a_.normals.size(), 3));
+    }
+
+    // A face of count known corners, cut into triangles that cover its outline.
+    void AddFace(TMeshPart& part, std::unordered_map<CornerKey, std::uint32_t, CornerHash>& seen,
+                 std::vector<tinyobj::index_t>::const_iterator face, std::size_t count) {
+        std::vector<std::array<float, 3>> positions(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto v =
+                static_cast<std::size_t>(face[static_cast<std::ptrdiff_t>(k)].vertex_index);
+            std::copy_n(&a_.vertices[3 * v], 3, positions[k].begin());
+        }
+        for (const auto& triangle : TriangulatePolygon(positions))
+            for (int k : triangle)
+                part.triangles.push_back(Corner(part, seen, face[k]));
+    }
+
+    // The part's vertex for a known face corner, made on first use.
+    std::uint32_t Corner(TMeshPart& part,
+                         std::unordered_map<CornerKey, std::uint32_t, CornerHash>& seen,
+                         const tinyobj::index_t& c) {
+        const CornerKey key{c.vertex_index, c.texcoord_index, c.normal_index};
+        if (auto it = seen.find(key); it != seen.end()) return it->second;
+        const auto vertex = static_cast<std::uint32_t>(part.VertexCount());
         seen.emplace(key, vertex);
         const auto v = static_cast<std::size_t>(c.vertex_index);
         part.coords.insert(part.coords.end(), &a_.vertices[3 * v], &a_.vertices[3 * v] + 3);
@@ -158,7 +174,7 @@ class ObjLoad {
         const bool has_uv = c.texcoord_index >= 0;
         part.uv0.push_back(has_uv ? a_.texcoords[2 * t] : 0.0f);
         part.uv0.push_back(has_uv ? 1.0f - a_.texcoords[2 * t + 1] : 0.0f);
-        return true;
+        return vertex;
     }
 
     const tinyobj::attrib_t& a_;
@@ -186,14 +202,20 @@ bool TObjLoader::LooksLikeObj(std::string_view head) {
 
 std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader bytes,
                                         const std::shared_ptr<TEntity>& parent) {
+    const std::string_view content = bytes.Peek(bytes.Size());
+    if (!LooksLikeObj(content)) {
+        TModelReader::ReportProblem(file, "not an OBJ file");
+        return nullptr;
+    }
     const TModelFolder folder(FolderPart(file));
-    std::istringstream text(std::string(bytes.Peek(bytes.Size())));
+    std::istringstream text{std::string(content)};
     tinyobj::attrib_t attrib;
     std::vector<tinyobj::shape_t> shapes;
     std::vector<tinyobj::material_t> materials;
     std::string warn, err;
     MaterialFiles material_files;
-    tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &text, &material_files, true,
+    // Faces come whole: the loader's own cutting covers concave outlines.
+    tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &text, &material_files, false,
                      false);
 
     ObjLoad load(attrib);
@@ -203,11 +225,20 @@ std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader byt
 
     auto root = std::make_shared<TMesh>();
     root->Register("Mesh", parent);
+    int triangles = 0;
     for (const auto& shape : shapes) {
         auto mesh = std::make_shared<TMesh>();
         mesh->Register("Mesh", root);
         mesh->name = shape.name;
         load.AddShape(*mesh, shape);
+        triangles += mesh->CountTriangles();
+    }
+    if (triangles == 0) {
+        root->FreeEntity();
+        TModelReader::ReportProblem(file, "OBJ file with no faces" + (load.problem.empty()
+                                                                          ? std::string()
+                                                                          : ": " + load.problem));
+        return nullptr;
     }
     if (!load.problem.empty())
         TModelReader::ReportProblem(file,

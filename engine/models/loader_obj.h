@@ -14,7 +14,9 @@ class TMesh;
 class TObjLoader {
   public:
     // The root mesh, attached to parent. A missing or damaged material file or
-    // image is reported in one line naming it, and the rest loads.
+    // image is reported in one line naming it, and the rest loads; a file that is
+    // no OBJ text or has no face gives none, with one line. Faces of more than
+    // three corners are cut by ear clipping (TriangulatePolygon).
     static std::shared_ptr<TMesh> Load(const std::string& file, TByteReader bytes,
                                        const std::shared_ptr<TEntity>& parent);
     // Whether text reads as an OBJ file: no zero bytes, and a line starting with

@@ -1,5 +1,9 @@
 #include "models/model_reader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "geometry/mesh.h"
 #include "models/byte_reader.h"
 #include "models/chunks_3ds.h"
@@ -13,8 +17,8 @@
 
 namespace {
 
-// How much of a file's head is looked at to tell its format: enough for a JSON
-// file's "asset" object or an OBJ file's first statements after its comments.
+// How much of a file's head is looked at to tell its format: enough for an OBJ
+// file's first statements after its comments.
 constexpr int head_size = 4096;
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -22,7 +26,15 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-TModelReader::Format FormatOf(const std::string& file, std::string_view head) {
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    return std::equal(
+        end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// What the head says, when it says anything.
+std::optional<TModelReader::Format> FormatByContent(std::string_view head) {
     const int id = head.size() >= 2 ? static_cast<unsigned char>(head[0]) |
                                           static_cast<unsigned char>(head[1]) << 8
                                     : -1;
@@ -30,7 +42,21 @@ TModelReader::Format FormatOf(const std::string& file, std::string_view head) {
     if (head.substr(0, 4) == "BB3D") return TModelReader::Format::B3D;
     if (TGltfLoader::LooksLikeGltf(head)) return TModelReader::Format::GLTF;
     if (TObjLoader::LooksLikeObj(head)) return TModelReader::Format::OBJ;
-    return EndsWith(file, ".3ds") ? TModelReader::Format::ThreeDS : TModelReader::Format::B3D;
+    return std::nullopt;
+}
+
+// The name decides when the head does not: ".3ds" exactly is 3DS, ".gltf", ".glb"
+// and ".obj" in any case are theirs, and anything else is B3D.
+TModelReader::Format FormatByName(const std::string& file) {
+    if (EndsWith(file, ".3ds")) return TModelReader::Format::ThreeDS;
+    if (EndsWithIgnoringCase(file, ".gltf") || EndsWithIgnoringCase(file, ".glb"))
+        return TModelReader::Format::GLTF;
+    if (EndsWithIgnoringCase(file, ".obj")) return TModelReader::Format::OBJ;
+    return TModelReader::Format::B3D;
+}
+
+TModelReader::Format FormatOf(const std::string& file, std::string_view head) {
+    return FormatByContent(head).value_or(FormatByName(file));
 }
 
 // LoadMesh's collapsing of a hierarchy read: into a new mesh, the hierarchy freed.
@@ -71,16 +97,8 @@ TModelReader::Format TModelReader::ChooseFormat(const std::string& file) {
 
 std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
                                                     const std::shared_ptr<TEntity>& parent) {
-    if (!FileExists(file)) {
-        ReportProblem(file, "file not found, a cube stands in for it");
-        return TMesh::CreateCube();
-    }
-    auto bytes = TByteReader::Load(file);
-    // A file that is there but cannot be read goes to its reader by name, which says why.
-    if (!bytes) {
-        if (ChooseFormat(file) == Format::ThreeDS) return T3DSLoader::Load(file);
-        return TModel::LoadAnimB3D(file, parent);
-    }
+    auto bytes = ReadWhole(file);
+    if (!bytes) return StandIn(file);
     // Read once, for choosing the reader and for reading. The 3DS reader places its
     // mesh at the root: the parent is not used.
     const Format format = FormatOf(file, bytes->Peek(head_size));
@@ -92,9 +110,8 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
 // unchanged (the copy passes colours through 0..255): its surfaces move into the
 // new mesh instead.
 std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
-    auto bytes = TByteReader::Load(file);
-    // A file that cannot be opened goes LoadAnimMesh's way: a cube when it is missing.
-    if (!bytes) return Collapse(LoadAnimMesh(file, nullptr));
+    auto bytes = ReadWhole(file);
+    if (!bytes) return Collapse(StandIn(file));
     const Format format = FormatOf(file, bytes->Peek(head_size));
     if (format != Format::ThreeDS) return Collapse(Read(file, std::move(*bytes), format, nullptr));
     auto loaded = T3DSLoader::Load(file, std::move(*bytes));
@@ -105,6 +122,23 @@ std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
     return mesh;
 }
 
+std::optional<TByteReader> TModelReader::ReadWhole(const std::string& file) {
+    const std::string problem = FileProblem(file);
+    if (!problem.empty()) {
+        if (problem != "file not found") ReportProblem(file, problem);
+        return std::nullopt;
+    }
+    auto bytes = TByteReader::Load(file);
+    if (!bytes) ReportProblem(file, "cannot be opened");
+    return bytes;
+}
+
+std::shared_ptr<TEntity> TModelReader::StandIn(const std::string& file) {
+    if (FileProblem(file) != "file not found") return nullptr;
+    ReportProblem(file, "file not found, a cube stands in for it");
+    return TMesh::CreateCube();
+}
+
 void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
-    PrintError(file + ": " + problem);
+    ReportFileProblem(file, problem);
 }

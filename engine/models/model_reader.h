@@ -1,9 +1,13 @@
-// TModelReader: the one door model files come in by. It picks the reader from the
-// file's first bytes (the extension only when they say nothing), stands a cube in
-// for a missing file, and reports a model it cannot read fully on standard error.
+// TModelReader: the one door model files come in by. It refuses what is no file to
+// read (a folder, a device, an empty file), stands a cube in for a missing file,
+// picks the reader from the file's first bytes (the name only when they say
+// nothing), and reports a model it cannot read fully on standard error.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "models/byte_reader.h"
 
 class TEntity;
 class TMesh;
@@ -13,11 +17,12 @@ class TModelReader {
     enum class Format { ThreeDS, B3D, GLTF, OBJ };
 
     // The 3DS main chunk id, the tag "BB3D", a binary glTF header, a JSON object
-    // with an "asset" member or OBJ statements at the head of the file decide;
-    // otherwise a name ending in ".3ds" is 3DS and anything else B3D.
+    // or OBJ statements at the head of the file decide; otherwise the name does:
+    // ".3ds" is 3DS, ".gltf" and ".glb" glTF, ".obj" OBJ, anything else B3D.
     static Format ChooseFormat(const std::string& file);
-    // The file's entity hierarchy; a cube with no parent for a missing file. B3D
-    // files that cannot be read at all raise VantorError.
+    // The file's entity hierarchy; a cube with no parent for a missing file; none,
+    // with one line, for anything else that cannot be read. Only a file read as
+    // B3D that is not one raises VantorError.
     static std::shared_ptr<TEntity> LoadAnimMesh(const std::string& file,
                                                  const std::shared_ptr<TEntity>& parent);
     // LoadMesh's reading: the file's hierarchy collapsed into one new mesh with no
@@ -25,4 +30,11 @@ class TModelReader {
     static std::shared_ptr<TMesh> LoadMesh(const std::string& file);
     // One line on standard error: the file, then what was wrong with it.
     static void ReportProblem(const std::string& file, const std::string& problem);
+
+  private:
+    // The whole file when it is a readable, non-empty regular file; otherwise none,
+    // said in one line (a missing file is left to StandIn).
+    static std::optional<TByteReader> ReadWhole(const std::string& file);
+    // The cube that stands in for a missing file, with its line; none otherwise.
+    static std::shared_ptr<TEntity> StandIn(const std::string& file);
 };

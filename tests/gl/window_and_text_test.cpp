@@ -59,8 +59,8 @@ TEST_F(WindowAndTextTest, FontsOfAProgramsOwnChangeTheTextSize) {
     EXPECT_EQ(LoadFont("/no/such/font.ttf", 12), nullptr);
     EXPECT_EQ(LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("LoadFont: cannot load the font /no/such/font.ttf\n"), std::string::npos);
-    EXPECT_NE(said.find("LoadFont: size 0 is not 1..256 pixels"), std::string::npos);
+    EXPECT_NE(said.find("/no/such/font.ttf: file not found\n"), std::string::npos);
+    EXPECT_NE(said.find("DejaVuSans.ttf: LoadFont size 0 is not 1..256 pixels"), std::string::npos);
 }
 
 // Outside BeginLumo2D ... EndLumo2D the 2D layer draws nothing, says so once per

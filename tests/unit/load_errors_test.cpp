@@ -36,7 +36,7 @@ TEST(LoadErrorsTest, EachFailedLoadIsNoneAndOneLine) {
          [] { return LoadAnimTexture("walk.png", 1, 8, 8, 0, 4) != nullptr; },
          "LoadAnimTexture before Graphics3D: walk.png\n"},
         {"sound that is not there", [&] { return LoadSound(missing) != nullptr; },
-         missing + ": cannot open: No such file or directory\n"},
+         missing + ": file not found\n"},
         {"sound of another kind", [&] { return LoadSound(text) != nullptr; },
          text + ": not a WAV or Ogg Vorbis file\n"},
     };

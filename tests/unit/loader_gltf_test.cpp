@@ -2,8 +2,10 @@
 // animations, and damaged files loading what they can with one line of report.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "fixtures_gltf.h"
@@ -40,9 +42,15 @@ TEST_F(GltfTest, ContentChoosesTheReaderWhateverTheName) {
     } cases[] = {
         {"model.b3d", "glTF\x02\0\0\0", TModelReader::Format::GLTF},
         {"model.txt", " \n{\"asset\":{\"version\":\"2.0\"}}", TModelReader::Format::GLTF},
-        {"model.gltf", "{\"nothing\":1}", TModelReader::Format::B3D},
+        // JSON members come in any order: "asset" past the part looked at.
+        {"late.txt", "{\"buffers\":[{\"uri\":\"" + std::string(5000, 'A') + "\"}],\"asset\":{}}",
+         TModelReader::Format::GLTF},
         {"model.dat", "# made by hand\nv 0 0 0\nf 1 1 1\n", TModelReader::Format::OBJ},
-        {"model.obj", "no statements here", TModelReader::Format::B3D},
+        // Where the content says nothing, the name does.
+        {"model.obj", "no statements here", TModelReader::Format::OBJ},
+        {"model.GLB", "no statements here", TModelReader::Format::GLTF},
+        {"model.gltf", "", TModelReader::Format::GLTF},
+        {"model.dat", "no statements here", TModelReader::Format::B3D},
     };
     for (const auto& c : cases) {
         std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
@@ -252,6 +260,136 @@ Document Skinned(int animations, float seconds = 1) {
     return d;
 }
 
+// A file whose "asset" member comes after its buffers, as JSON allows, loads.
+TEST_F(GltfTest, AnAssetMemberAfterTheBuffersLoads) {
+    Document d;
+    d.Node({{"name", "tri"}, {"mesh", Triangle(d)}}, true);
+    const json asset = d.doc["asset"];
+    d.doc.erase("asset");
+    d.doc["extras"] = {{"note", std::string(5000, 'x')}};
+    std::string text = d.Text(); // buffers (with a long data URI) before the asset
+    text.insert(text.size() - 1, ",\"asset\":" + asset.dump());
+    ASSERT_GT(text.find("\"asset\""), 4096u);
+    auto root = Load(Save("late.gltf", text));
+    ASSERT_TRUE(root) << errors_;
+    EXPECT_EQ(errors_, "");
+    EXPECT_TRUE(FindChild(root, "tri"));
+}
+
+// Nodes without a skin that an animation moves: a base held up one unit, a slider
+// on it moving from the origin to (2, 0, -4) and turning a quarter about y over one
+// second (and scaling, kept but not played), and a knob one unit along the slider's x.
+Document NodeAnimated() {
+    Document d;
+    const int knob =
+        d.Node({{"name", "knob"}, {"mesh", Triangle(d)}, {"translation", {1, 0, 0}}}, false);
+    const int slider =
+        d.Node({{"name", "slider"}, {"mesh", Triangle(d)}, {"children", {knob}}}, false);
+    d.Node({{"name", "base"}, {"translation", {0, 1, 0}}, {"children", {slider}}}, true);
+    const int times = d.Floats({0, 1}, "SCALAR");
+    const int moves = d.Floats({0, 0, 0, 2, 0, -4}, "VEC3");
+    const int turns = d.Floats({0, 0, 0, 1, 0, 0.70710678f, 0, 0.70710678f}, "VEC4");
+    const int sizes = d.Floats({1, 1, 1, 3, 3, 3}, "VEC3");
+    d.doc["animations"] =
+        json::array({{{"samplers",
+                       {{{"input", times}, {"output", moves}},
+                        {{"input", times}, {"output", turns}},
+                        {{"input", times}, {"output", sizes}}}},
+                      {"channels",
+                       {{{"sampler", 0}, {"target", {{"node", slider}, {"path", "translation"}}}},
+                        {{"sampler", 1}, {"target", {{"node", slider}, {"path", "rotation"}}}},
+                        {{"sampler", 2}, {"target", {{"node", slider}, {"path", "scale"}}}}}}}});
+    return d;
+}
+
+// They play as a B3D file's node keys do: posed at a frame, the node stands where
+// its keys put it (public z is glTF's -z), and what hangs from it follows.
+TEST_F(GltfTest, NodeAnimationWithoutASkinPlays) {
+    NodeAnimated().Save(Path("slider.gltf"));
+    auto root = Load(Path("slider.gltf"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(errors_, "");
+    EXPECT_EQ(root->anim, 1);
+    EXPECT_EQ(AnimLength(root), TGltfLoader::frames_per_second);
+    const EntityPtr slider = FindChild(root, "slider");
+    const EntityPtr knob = FindChild(root, "knob");
+    ASSERT_TRUE(slider && knob);
+
+    const float s = std::sqrt(0.5f);
+    const struct {
+        float frame;
+        float slider[3], knob[3];
+    } poses[] = {
+        {0, {0, 1, 0}, {1, 1, 0}},
+        {30, {1, 1, 2}, {1 + s, 1, 2 + s}}, // half way: turned 45 degrees
+        {60, {2, 1, 4}, {2, 1, 5}},
+    };
+    for (const auto& p : poses) {
+        SetAnimTime(root, p.frame);
+        const EntityPtr ents[] = {slider, knob};
+        const float* expected[] = {p.slider, p.knob};
+        for (int e = 0; e < 2; ++e) {
+            EXPECT_NEAR(EntityX(ents[e], 1), expected[e][0], 1e-4) << p.frame << " " << e;
+            EXPECT_NEAR(EntityY(ents[e], 1), expected[e][1], 1e-4) << p.frame << " " << e;
+            EXPECT_NEAR(EntityZ(ents[e], 1), expected[e][2], 1e-4) << p.frame << " " << e;
+        }
+    }
+    // The slider's own triangle is a child that moves with it.
+    EXPECT_EQ(CountChildren(slider), 2);
+
+    Animate(root, 1, 6);
+    UpdateWorld(); // poses frame 0, then advances
+    UpdateWorld(); // poses frame 6: a tenth of the way
+    EXPECT_NEAR(EntityX(slider, 1), 0.2, 1e-4);
+    EXPECT_NEAR(EntityZ(slider, 1), 0.4, 1e-4);
+}
+
+// Animating says whether something really moves.
+TEST_F(GltfTest, AnimatingIsOneOnlyWhileSomethingMoves) {
+    NodeAnimated().Save(Path("slider.gltf"));
+    Skinned(1).Save(Path("walker.gltf"));
+    Document still;
+    still.Node({{"name", "tri"}, {"mesh", Triangle(still)}}, true);
+    still.Save(Path("still.gltf"));
+
+    const struct {
+        const char* what;
+        std::function<EntityPtr()> make;
+        std::function<void(const EntityPtr&)> act;
+        int animating;
+    } cases[] = {
+        {"a cube given Animate", [] { return CreateCube(); }, [](auto& e) { Animate(e); }, 0},
+        {"moving nodes looping", [&] { return Load(Path("slider.gltf")); },
+         [](auto& e) { Animate(e); }, 1},
+        {"a skin looping", [&] { return Load(Path("walker.gltf")); }, [](auto& e) { Animate(e); },
+         1},
+        {"a model without animation", [&] { return Load(Path("still.gltf")); },
+         [](auto& e) { Animate(e); }, 0},
+        {"posed by SetAnimTime", [&] { return Load(Path("slider.gltf")); },
+         [](auto& e) { SetAnimTime(e, 10); }, 0},
+        {"mode 0, stopped", [&] { return Load(Path("slider.gltf")); },
+         [](auto& e) { Animate(e, 0); }, 0},
+        {"a sequence of no length", [&] { return Load(Path("slider.gltf")); },
+         [](auto& e) { Animate(e, 1, 1, ExtractAnimSeq(e, 5, 5)); }, 0},
+        {"blending into it", [&] { return Load(Path("slider.gltf")); },
+         [](auto& e) { Animate(e, 1, 1, 0, 4); }, 1},
+        {"played once to its end", [&] { return Load(Path("slider.gltf")); },
+         [](auto& e) {
+             Animate(e, 3, 30);
+             for (int i = 0; i < 4; ++i)
+                 UpdateWorld();
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        EntityPtr ent = c.make();
+        ASSERT_TRUE(ent) << c.what;
+        c.act(ent);
+        EXPECT_EQ(Animating(ent), c.animating) << c.what;
+        FreeEntity(ent);
+    }
+}
+
 TEST_F(GltfTest, SkinsBecomeBonesAndAnimationsSequences) {
     Skinned(2).Save(Path("walker.gltf"));
     auto root = Load(Path("walker.gltf"));
@@ -361,7 +499,9 @@ TEST_F(GltfTest, DamagedPartsAreReportedInOneLineAndTheRestLoads) {
     for (const std::string text :
          {"{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [", "glTF\x02\0\0\0\x10\0\0\0"}) {
         std::ofstream(Path("broken.gltf"), std::ios::binary) << text;
-        EXPECT_THROW(LoadAnimMesh(Path("broken.gltf")), VantorError);
+        EXPECT_FALSE(Load(Path("broken.gltf")));
+        EXPECT_EQ(errors_.rfind(Path("broken.gltf") + ": not a glTF file, or damaged: ", 0), 0u)
+            << errors_;
     }
 }
 

@@ -33,6 +33,7 @@ TEST_F(ModelReaderTest, FirstBytesChooseTheReaderBeforeTheName) {
         {"tagged.3ds", "BB3D" + std::string(8, '\0'), TModelReader::Format::B3D},
         {"unknown.3ds", "????????", TModelReader::Format::ThreeDS},
         {"unknown.x", "????????", TModelReader::Format::B3D},
+        {"unknown.obj", "????????", TModelReader::Format::OBJ},
         {"short.3ds", "M", TModelReader::Format::ThreeDS},
     };
     for (const auto& c : cases)
