@@ -1,16 +1,15 @@
 # The browser build (emcmake): the engine, the demo and the examples as
 # WebAssembly pages, linked with the libraries scripts/web-deps built into
 # VANTOR_WEB_DEPS from Debian's sources. OpenGL is WebGL 2, the program's loop
-# yields to the browser at each Flip (Asyncify), and the media and the default
-# font travel in a preloaded data package. No tests, tools or benchmarks.
+# yields to the browser at each Flip (Asyncify), and the media travel in a
+# preloaded data package (the default font is built into the engine, as on the
+# desktop). No tests, tools or benchmarks.
 
 set(VANTOR_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
   "Prefix of the libraries built for the browser")
 # The media folder made by the native media generator.
 set(VANTOR_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build-web/media" CACHE PATH
   "The demo's generated media, packed with the programs that read them")
-set(VANTOR_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf" CACHE FILEPATH
-  "The 2D layer's default font, packed with every program")
 
 # The emscripten toolchain looks for packages only inside its sysroot and the
 # roots listed here (the readers' headers are found in the prefix).
@@ -43,9 +42,8 @@ set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTO
   "${VANTOR_WEB_DEPS}/include/freetype2")
 vantor_web_library(PkgConfig::VORBIS vorbisfile vorbisenc vorbis ogg)
 
-# The page's font path inside the data package, and the headers-only readers
-# (compiled here, since Debian ships them built for the host).
-set(VANTOR_DEFAULT_FONT "/fonts/DejaVuSansMono.ttf")
+# The headers-only readers (compiled here, since Debian ships them built for the
+# host).
 set(tinyobjloader_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 set(RapidJSON_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 
@@ -87,8 +85,7 @@ add_custom_target(media)
 add_subdirectory(demo)
 add_subdirectory(examples)
 
-# Every program links for the browser; those that read the media folder carry it,
-# and every one carries the default font.
+# Every program links for the browser; those that read the media folder carry it.
 set(VANTOR_WEB_PROGRAMS vantor-demo)
 get_property(examples GLOBAL PROPERTY VANTOR_EXAMPLES)
 foreach(example ${examples})
@@ -99,8 +96,7 @@ set(VANTOR_WEB_MEDIA_vantor-demo .)
 set(VANTOR_WEB_MEDIA_vantor-example-model-viewer nave2.3ds nave.png)
 set(VANTOR_WEB_MEDIA_vantor-example-animated-figure figure.b3d bola.bmp cubo.bmp)
 foreach(program ${VANTOR_WEB_PROGRAMS})
-  target_link_options(${program} PRIVATE ${VANTOR_WEB_LINK_OPTIONS}
-    "SHELL:--preload-file ${VANTOR_WEB_FONT}@${VANTOR_DEFAULT_FONT}")
+  target_link_options(${program} PRIVATE ${VANTOR_WEB_LINK_OPTIONS})
   foreach(file ${VANTOR_WEB_MEDIA_${program}})
     set(from ${VANTOR_WEB_MEDIA}/${file})
     set(to /media/${file})
