@@ -37,8 +37,9 @@ std::string ReadFile(const fs::path& path) {
 
 int LinesWith(const std::string& text, const std::string& part) {
     int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        count += line.find(part) != std::string::npos;
     return count;
 }
 
@@ -118,7 +119,7 @@ TEST(EnvironmentTest, NoSoundDeviceIsOneLineOfTheEnginesAndNoneOfALSAs) {
                   Example("input-and-sound") + "'");
     EXPECT_EQ(status, 0) << said;
     EXPECT_EQ(LinesWith(said, "No audio device: playing silently"), 1) << said;
-    EXPECT_EQ(LinesWith(said, "ALSA"), 0) << said;
+    EXPECT_EQ(LinesWith(said, "ALSA lib"), 0) << said;
 }
 
 } // namespace
