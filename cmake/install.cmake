@@ -12,6 +12,14 @@ install(TARGETS vantor vantor_platform vantor_render vantor_pixmap EXPORT Vantor
 install(TARGETS vantor-mediagen EXPORT VantorTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT VantorTargets NAMESPACE Vantor:: DESTINATION ${VANTOR_CMAKE_DIR})
 
+# The default font is built into the library; its licence asks that its notice
+# travel with every copy.
+set(DEFAULT_FONT_NOTICE /usr/share/doc/fonts-dejavu-core/copyright)
+if(EXISTS ${DEFAULT_FONT_NOTICE})
+  install(FILES ${DEFAULT_FONT_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    RENAME default-font-copyright)
+endif()
+
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VantorConfig.cmake.in
   ${CMAKE_BINARY_DIR}/VantorConfig.cmake INSTALL_DESTINATION ${VANTOR_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/VantorConfigVersion.cmake
