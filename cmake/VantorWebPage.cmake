@@ -3,7 +3,7 @@
 # TARGET.data: WebGL 2, the program's own loop yielding to the browser at each
 # Flip (Asyncify), the page shell (progress bar, the message where WebGL 2 is
 # missing, the click that starts the sound), and a data package preloaded before
-# the program starts with the 2D layer's default font and the ASSETS.
+# the program starts with the ASSETS.
 #
 # Each ASSETS path (a folder or a file, relative to the current source folder)
 # appears at the same relative path to the program, whose working folder is the
@@ -13,8 +13,6 @@
 # Used by the browser build of this tree (cmake/web.cmake) and by the installed
 # web package, which set:
 #   VANTOR_WEB_SHELL         the page shell (web/shell.html)
-#   VANTOR_WEB_FONT          the default font's file
-#   VANTOR_WEB_FONT_PATH     where the engine looks for it in the page's files
 #   VANTOR_WEB_LINK_OPTIMIZATION  -O2 (smallest, fastest pages) or -O1 (links in seconds)
 
 # SDL's Web Audio output calls these two from its inline JavaScript; emscripten
@@ -45,8 +43,7 @@ function(vantor_add_web_page target)
     -sMINIFY_HTML=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${VANTOR_WEB_JS_FUNCTIONS}
-    --shell-file ${VANTOR_WEB_SHELL} ${VANTOR_WEB_LINK_OPTIMIZATION}
-    "SHELL:--preload-file ${VANTOR_WEB_FONT}@${VANTOR_WEB_FONT_PATH}")
+    --shell-file ${VANTOR_WEB_SHELL} ${VANTOR_WEB_LINK_OPTIMIZATION})
   set(depends ${VANTOR_WEB_SHELL})
   foreach(asset ${PAGE_ASSETS})
     vantor_web_asset_placement("${asset}" placement from)

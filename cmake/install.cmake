@@ -12,6 +12,14 @@ install(TARGETS vantor vantor_platform vantor_render vantor_pixmap EXPORT Vantor
 install(TARGETS vantor-mediagen EXPORT VantorTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(EXPORT VantorTargets NAMESPACE Vantor:: DESTINATION ${VANTOR_CMAKE_DIR})
 
+# The default font is built into the library; its licence asks that its notice
+# travel with every copy.
+set(DEFAULT_FONT_NOTICE /usr/share/doc/fonts-dejavu-core/copyright)
+if(EXISTS ${DEFAULT_FONT_NOTICE})
+  install(FILES ${DEFAULT_FONT_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    RENAME default-font-copyright)
+endif()
+
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VantorConfig.cmake.in
   ${CMAKE_BINARY_DIR}/VantorConfig.cmake INSTALL_DESTINATION ${VANTOR_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/VantorConfigVersion.cmake
@@ -33,7 +41,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Real-time 3D engine with a command set of
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0, libglew2.2, libgl1, libglu1-mesa, libpng16-16, libjpeg62-turbo, libfreetype6, libfontconfig1, libtinyobjloader2rc10, libvorbisfile3, libvorbisenc2, fonts-dejavu-core")
+  "libsdl2-2.0-0, libglew2.2, libgl1, libglu1-mesa, libpng16-16, libjpeg62-turbo, libfreetype6, libfontconfig1, libtinyobjloader2rc10, libvorbisfile3, libvorbisenc2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "libsdl2-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, libtinyobjloader-dev, libvorbis-dev, pkg-config")
 include(CPack)

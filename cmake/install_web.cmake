@@ -1,7 +1,7 @@
 # Installing the browser build as a package of its own, for programs built outside
 # this tree with emscripten (cmake --install build-web/programs --prefix PREFIX):
 # the engine's libraries compiled for WebAssembly, the libraries they link (from
-# scripts/web-deps), the headers, the page shell and default font, and a CMake
+# scripts/web-deps), the headers, the page shell, and a CMake
 # package whose find_package(Vantor) gives Vantor::vantor and vantor_add_web_page.
 include(CMakePackageConfigHelpers)
 
@@ -22,8 +22,10 @@ endforeach()
 list(REMOVE_DUPLICATES web_libraries)
 install(FILES ${web_libraries} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-get_filename_component(VANTOR_WEB_FONT_NAME "${VANTOR_WEB_FONT}" NAME)
-install(FILES ${VANTOR_WEB_SHELL} ${VANTOR_WEB_FONT} DESTINATION ${VANTOR_WEB_DATA_DIR})
+install(FILES ${VANTOR_WEB_SHELL} DESTINATION ${VANTOR_WEB_DATA_DIR})
+# The default font is built into the engine; its notice travels with it.
+install(FILES /usr/share/doc/fonts-dejavu-core/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  RENAME default-font-copyright OPTIONAL)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VantorWebConfig.cmake.in
   ${CMAKE_BINARY_DIR}/VantorConfig.cmake INSTALL_DESTINATION ${VANTOR_CMAKE_DIR}

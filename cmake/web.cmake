@@ -1,18 +1,17 @@
 # The browser build (emcmake): the engine, the demo and the examples as
 # WebAssembly pages, linked with the libraries scripts/web-deps built into
 # VANTOR_WEB_DEPS from Debian's sources. OpenGL is WebGL 2, the program's loop
-# yields to the browser at each Flip (Asyncify), and the media and the default
-# font travel in a preloaded data package (vantor_add_web_page,
-# VantorWebPage.cmake). No tests, tools or benchmarks. cmake --install installs it
-# as a package of its own for programs outside the tree (install_web.cmake).
+# yields to the browser at each Flip (Asyncify), and the media travel in a
+# preloaded data package (vantor_add_web_page, VantorWebPage.cmake; the default
+# font is built into the engine, as on the desktop). No tests, tools or
+# benchmarks. cmake --install installs it as a package of its own for programs
+# outside the tree (install_web.cmake).
 
 set(VANTOR_WEB_DEPS "${CMAKE_SOURCE_DIR}/build-web/deps" CACHE PATH
   "Prefix of the libraries built for the browser")
 # The media folder made by the native media generator.
 set(VANTOR_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build-web/media" CACHE PATH
   "The demo's generated media, packed with the programs that read them")
-set(VANTOR_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf" CACHE FILEPATH
-  "The 2D layer's default font, packed with every program")
 
 # The emscripten toolchain looks for packages only inside its sysroot and the
 # roots listed here (the readers' headers are found in the prefix).
@@ -31,15 +30,13 @@ set_property(TARGET SDL2::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
 set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
   "${VANTOR_WEB_DEPS}/include/freetype2")
 
-# The page's font path inside the data package, and the headers-only readers
-# (compiled here, since Debian ships them built for the host).
-set(VANTOR_DEFAULT_FONT "/fonts/DejaVuSansMono.ttf")
+# The headers-only readers (compiled here, since Debian ships them built for the
+# host).
 set(tinyobjloader_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 set(RapidJSON_DIR "${CMAKE_SOURCE_DIR}/web/libs")
 
 # The page every program gets (vantor_add_web_page).
 set(VANTOR_WEB_SHELL "${CMAKE_SOURCE_DIR}/web/shell.html")
-set(VANTOR_WEB_FONT_PATH "${VANTOR_DEFAULT_FONT}")
 include(${CMAKE_CURRENT_LIST_DIR}/VantorWebPage.cmake)
 add_compile_options(-Wno-deprecated-declarations)
 

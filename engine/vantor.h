@@ -630,8 +630,9 @@ void DrawImage(const ImagePtr& image, float x, float y, int frame = 0);
 void DrawRect(float x, float y, float width, float height);
 void Flush2D(); // draws held-back images and rectangles now (before raw OpenGL)
 void DrawText(const std::string& text, float x, float y);
-FontPtr LoadFont(const std::string& path, int pixel_height); // TrueType, OpenType, ...
-void SetFont(const FontPtr& font); // for DrawText; none: the system's monospace, 14 px
+// A font file (TrueType, OpenType, ...) or an installed family ("DejaVu Serif:bold").
+FontPtr LoadFont(const std::string& path, int pixel_height);
+void SetFont(const FontPtr& font); // for DrawText; none: the built-in DejaVu Sans Mono, 14 px
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 void SetColor(int r, int g, int b); // 0..255, for everything drawn after

@@ -4,6 +4,9 @@
 #include <vorbis/vorbisfile.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
@@ -142,12 +145,32 @@ void CloseDevice() {
     device = 0;
 }
 
+#ifndef __EMSCRIPTEN__
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Where there is no sound card ALSA prints its own lines on standard error (eight
+// as SDL tries its devices), before the one line this layer says. SDL loads ALSA's
+// library when it opens audio; loading it first (the same library SDL then gets)
+// and handing it a handler that says nothing keeps them off. Loaded rather than
+// linked, so programs built on the engine need no ALSA library of their own.
+void SilenceAlsa() {
+#ifndef __EMSCRIPTEN__
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return; // SDL will find no ALSA either
+    using SetHandler = decltype(&snd_lib_error_set_handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(SayNothing);
+#endif
+}
+
 void OpenDeviceOnce() {
     if (device_tried || capture_file) return;
     device_tried = true;
     CatchQuitSignals();
     last_silent_ms = MilliSecs();
     AddFrameHook(KeepChannelsInTime);
+    SilenceAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "No audio device: playing silently (%s)\n", SDL_GetError());
         return;

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -43,20 +45,40 @@ bool force_windowed = true; // a page's canvas, which the page itself scales to 
 bool force_windowed = false;
 #endif
 
-std::string capture_dir;
-int capture_every = 1;
+struct Capture {
+    std::string dir; // the folder asked for; empty: none
+    int every = 1;
+    bool failed = false; // the folder could not be made or a frame written: said once
+};
+
+Capture capture;
+
+bool Capturing() { return !capture.dir.empty() && !capture.failed; }
+
 int64_t flip_count = 0;
 int64_t scripted_flips = 0; // Escape is pressed at this flip; 0 when the run is not scripted
 
-// A scripted run, for tests of whole programs: VANTOR_RUN_FRAMES=N runs the program
-// on the virtual clock and, at its Nth flip, presses Escape and asks it to quit;
-// VANTOR_CAPTURE_DIR=DIR also writes every frame into DIR.
-void ReadScriptedRun() {
+// VANTOR_CAPTURE_DIR, read before main while the working directory is still the
+// one the program was started from (programs may enter their own folder first),
+// so that a relative folder is where its user meant.
+const std::string capture_dir_from_environment = [] {
+    const char* dir = std::getenv("VANTOR_CAPTURE_DIR");
+    if (!dir || !*dir) return std::string();
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(dir, error);
+    return error ? std::string(dir) : absolute.string();
+}();
+
+// Runs for tests of whole programs, and captures: VANTOR_RUN_FRAMES=N runs the
+// program on the virtual clock and, at its Nth flip, presses Escape and asks it
+// to quit; VANTOR_CAPTURE_DIR=DIR writes every frame into DIR until the program
+// ends, with or without it.
+void ReadRunEnvironment() {
+    if (!capture_dir_from_environment.empty()) CaptureFrames(capture_dir_from_environment, 1);
     const char* frames = std::getenv("VANTOR_RUN_FRAMES");
     if (!frames || std::atoi(frames) <= 0) return;
     scripted_flips = std::atoi(frames);
     UseVirtualClock(true);
-    if (const char* dir = std::getenv("VANTOR_CAPTURE_DIR")) CaptureFrames(dir, 1);
 }
 
 // A capture needs no window system: where there is none, SDL's off-screen driver
@@ -65,7 +87,7 @@ void ChooseOffscreenDriverForCapture() {
 #ifdef __EMSCRIPTEN__
     return; // a page always has its canvas
 #endif
-    if (capture_dir.empty() || std::getenv("SDL_VIDEODRIVER")) return;
+    if (!Capturing() || std::getenv("SDL_VIDEODRIVER")) return;
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
@@ -83,11 +105,11 @@ void SetRasteriserThreads() {
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    ReadScriptedRun();
+    ReadRunEnvironment();
     ChooseOffscreenDriverForCapture();
     SetRasteriserThreads();
     CatchQuitSignals();
-    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") || !capture_dir.empty();
+    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") || Capturing();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -200,14 +222,18 @@ void PaceToRate(int sync) {
     }
 }
 
+// A frame that cannot be written (a full disk, a folder gone) ends the capture
+// with one line, rather than one line a frame.
 void CaptureFrame() {
-    if (capture_dir.empty() || flip_count % capture_every != 0) return;
+    if (!Capturing() || flip_count % capture.every != 0) return;
     auto frame = CreatePixmap(display.width, display.height, PixelFormat::RGB888);
     render::ReadBackBuffer(display.width, display.height, *frame);
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%05lld.png", static_cast<long long>(flip_count));
-    if (!SavePixmapPNG(frame, capture_dir + name, 1))
-        std::fprintf(stderr, "Cannot write capture frame %s%s\n", capture_dir.c_str(), name);
+    if (SavePixmapPNG(frame, capture.dir + name, 1)) return;
+    std::fprintf(stderr, "Cannot write capture frame %s%s: capturing stops\n", capture.dir.c_str(),
+                 name);
+    capture.failed = true;
 }
 
 // An open display keeps its context (and with it every texture and buffer made in
@@ -392,7 +418,18 @@ bool GraphicsOpen() { return display.window != nullptr; }
 
 void ForceWindowedDisplay(bool windowed) { force_windowed = windowed; }
 
+// Asked again for the same folder (the demo changes only how often), a capture
+// that failed stays stopped.
 void CaptureFrames(const std::string& dir, int every) {
-    capture_dir = dir;
-    capture_every = every > 0 ? every : 1;
+    capture.every = every > 0 ? every : 1;
+    if (dir == capture.dir) return;
+    capture.dir = dir;
+    capture.failed = false;
+    if (dir.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!error) return;
+    std::fprintf(stderr, "Cannot make the capture folder %s (%s): nothing is captured\n",
+                 dir.c_str(), error.message().c_str());
+    capture.failed = true;
 }

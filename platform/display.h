@@ -63,5 +63,8 @@ std::vector<DrawCount> TakeDrawCounts(); // the entries since the last call
 
 // Forces every later Graphics() call into a window (every mode then "exists").
 void ForceWindowedDisplay(bool windowed);
-// Writes every Nth presented frame as DIR/frame-NNNNN.png (numbered by flip).
+// Writes every Nth presented frame as DIR/frame-NNNNN.png (numbered by flip),
+// making DIR and its parents; an empty DIR stops. A folder that cannot be made, or
+// a frame that cannot be written, is said once on standard error and ends the
+// capture. VANTOR_CAPTURE_DIR=DIR in the environment captures every frame.
 void CaptureFrames(const std::string& dir, int every);

@@ -4,8 +4,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <strings.h>
 
 #include "texture_upload.h"
 
@@ -75,43 +79,100 @@ void WhiteTransparent(TPixmap& atlas) {
 }
 } // namespace
 
-std::unique_ptr<TFont> TFont::Load(const std::string& path, int pixel_height) {
+namespace {
+// FreeType with one face open, both closed when it goes.
+struct OpenFace {
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return nullptr;
     FT_Face face = nullptr;
-    std::unique_ptr<TFont> font;
-    if (FT_New_Face(library, path.c_str(), 0, &face) == 0 &&
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_height)) == 0) {
-        font.reset(new TFont());
-        font->ascender_ = PixelsOf26Dot6(face->size->metrics.ascender);
-        font->line_height_ = PixelsOf26Dot6(face->size->metrics.height);
 
-        // First pass measures and places, second copies, so the atlas is made once.
-        Shelf shelf;
-        for (char32_t code = 0; code < kGlyphCount; ++code) {
-            if (!HasGlyphSlot(code) || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) continue;
-            const FT_GlyphSlot slot = face->glyph;
-            Glyph& glyph = font->glyphs_[code];
-            glyph.present = true;
-            glyph.left = slot->bitmap_left;
-            glyph.top = slot->bitmap_top;
-            glyph.width = static_cast<int>(slot->bitmap.width);
-            glyph.height = static_cast<int>(slot->bitmap.rows);
-            glyph.advance = PixelsOf26Dot6(slot->advance.x);
-            shelf.Place(glyph.width, glyph.height, glyph.atlas_x, glyph.atlas_y);
-        }
-        font->atlas_ = CreatePixmap(kAtlasWidth, PowerOfTwoAtLeast(shelf.y + shelf.height + 1),
-                                    PixelFormat::RGBA8888);
-        WhiteTransparent(*font->atlas_);
-        for (char32_t code = 0; code < kGlyphCount; ++code) {
-            const Glyph& glyph = font->glyphs_[code];
-            if (!glyph.present || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) continue;
-            CopyCoverage(face->glyph->bitmap, *font->atlas_, glyph.atlas_x, glyph.atlas_y);
+    template <typename Open> explicit OpenFace(Open open) {
+        if (FT_Init_FreeType(&library) != 0) return;
+        if (open(library, &face) != 0) face = nullptr;
+    }
+    ~OpenFace() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+} // namespace
+
+std::unique_ptr<TFont> TFont::Load(const std::string& path, int pixel_height) {
+    OpenFace open([&](FT_Library library, FT_Face* face) {
+        return FT_New_Face(library, path.c_str(), 0, face);
+    });
+    return open.face ? FromFace(open.face, pixel_height) : nullptr;
+}
+
+std::unique_ptr<TFont> TFont::LoadFromMemory(std::span<const unsigned char> file,
+                                             int pixel_height) {
+    OpenFace open([&](FT_Library library, FT_Face* face) {
+        return FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, face);
+    });
+    return open.face ? FromFace(open.face, pixel_height) : nullptr;
+}
+
+std::unique_ptr<TFont> TFont::FromFace(FT_Face face, int pixel_height) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_height)) != 0) return nullptr;
+    std::unique_ptr<TFont> font(new TFont());
+    font->ascender_ = PixelsOf26Dot6(face->size->metrics.ascender);
+    font->line_height_ = PixelsOf26Dot6(face->size->metrics.height);
+
+    // First pass measures and places, second copies, so the atlas is made once.
+    Shelf shelf;
+    for (char32_t code = 0; code < kGlyphCount; ++code) {
+        if (!HasGlyphSlot(code) || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) continue;
+        const FT_GlyphSlot slot = face->glyph;
+        Glyph& glyph = font->glyphs_[code];
+        glyph.present = true;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(slot->bitmap.width);
+        glyph.height = static_cast<int>(slot->bitmap.rows);
+        glyph.advance = PixelsOf26Dot6(slot->advance.x);
+        shelf.Place(glyph.width, glyph.height, glyph.atlas_x, glyph.atlas_y);
+    }
+    font->atlas_ = CreatePixmap(kAtlasWidth, PowerOfTwoAtLeast(shelf.y + shelf.height + 1),
+                                PixelFormat::RGBA8888);
+    WhiteTransparent(*font->atlas_);
+    for (char32_t code = 0; code < kGlyphCount; ++code) {
+        const Glyph& glyph = font->glyphs_[code];
+        if (!glyph.present || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) continue;
+        CopyCoverage(face->glyph->bitmap, *font->atlas_, glyph.atlas_x, glyph.atlas_y);
+    }
+    return font;
+}
+
+// fontconfig always answers with its best match, a fallback font for a family it
+// does not have: only a match of the family asked for counts. Nothing else here
+// uses fontconfig, so its configuration is released again.
+std::string FontFileOfFamily(const std::string& family) {
+#ifdef __EMSCRIPTEN__
+    (void)family;
+    return {}; // a browser has no fontconfig
+#else
+    if (!FcInit()) return {};
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcChar8* family_name = nullptr;
+    if (pattern && FcPatternGetString(pattern, FC_FAMILY, 0, &family_name) == FcResultMatch) {
+        const std::string asked = reinterpret_cast<const char*>(family_name);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* found = nullptr;
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                strcasecmp(reinterpret_cast<const char*>(found), asked.c_str()) == 0)
+                path = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
         }
     }
-    if (face) FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return font;
+    if (pattern) FcPatternDestroy(pattern);
+    FcFini();
+    return path;
+#endif
 }
 
 const TFont::Glyph& TFont::GlyphFor(char32_t code) const {

@@ -7,12 +7,6 @@
 // closed are made again at the image's next draw.
 #include "image2d.h"
 
-#include "filesystem.h"
-
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "default_font.h"
 #include "display.h"
+#include "filesystem.h"
 #include "font.h"
 #include "render/device.h"
 #include "texture_upload.h"
@@ -50,41 +46,14 @@ struct QuadBatch {
 
 QuadBatch batch;
 
-// The system's monospace font as fontconfig matches it; the font this engine was
-// built with where fontconfig finds none. Nothing else here uses fontconfig, so
-// its configuration is released once the path is known.
-// A browser has no fontconfig: its page carries the built-in font at that path.
-std::string MonospaceFontPath() {
-    std::string path = VANTOR_FONT_PATH;
-#ifdef __EMSCRIPTEN__
-    return path;
-#else
-    if (!FcInit()) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    FcFini();
-    return path;
-#endif
-}
-
+// The engine's own font, loaded at the first text drawn or measured.
 TFont* DefaultFont() {
     static bool tried = false;
     static std::unique_ptr<TFont> font;
     if (tried) return font.get();
     tried = true;
-    const std::string path = MonospaceFontPath();
-    font = TFont::Load(path, kFontPixelHeight);
-    if (!font)
-        std::fprintf(stderr, "Cannot load the font %s; text will not be drawn\n", path.c_str());
+    font = TFont::LoadFromMemory(DefaultFontFile(), kFontPixelHeight);
+    if (!font) std::fprintf(stderr, "Cannot load the built-in font; text will not be drawn\n");
     return font.get();
 }
 
@@ -496,17 +465,21 @@ void GLDrawText(const std::string& text, int x, int y) {
                             state.view_width, state.view_height);
 }
 
+// A name that is no file is a family name, which fontconfig finds among the
+// installed fonts.
 FontPtr LoadFont(const std::string& path, int pixel_height) {
     if (pixel_height < 1 || pixel_height > 256) {
         ReportFileProblem(path, "LoadFont size " + std::to_string(pixel_height) +
                                     " is not 1..256 pixels");
         return nullptr;
     }
-    if (const std::string problem = FileProblem(path); !problem.empty()) {
+    const std::string family_file = FileExists(path) ? "" : FontFileOfFamily(path);
+    const std::string& file = family_file.empty() ? path : family_file;
+    if (const std::string problem = FileProblem(file); !problem.empty()) {
         ReportFileProblem(path, problem);
         return nullptr;
     }
-    FontPtr font = TFont::Load(path, pixel_height);
+    FontPtr font = TFont::Load(file, pixel_height);
     if (!font) ReportFileProblem(path, "not a font FreeType can read, or damaged");
     return font;
 }

@@ -61,8 +61,9 @@ int ImageHeight(const ImagePtr& image);
 void DrawImage(const ImagePtr& image, float x, float y, int frame);
 void DrawRect(float x, float y, float width, float height);
 void DrawText(const std::string& text, float x, float y); // in the font SetFont chose
-// Fonts for DrawText, TextWidth and TextHeight. The default is the system's
-// monospace font as fontconfig finds it, 14 pixels high.
+// Fonts for DrawText, TextWidth and TextHeight. The default is built into the
+// engine, DejaVu Sans Mono 14 pixels high, the same on every machine. LoadFont
+// takes a font file, or a family name fontconfig finds among the installed fonts.
 class TFont;
 using FontPtr = std::shared_ptr<TFont>;
 FontPtr LoadFont(const std::string& path, int pixel_height); // none, and a line, on failure

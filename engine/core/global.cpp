@@ -6,6 +6,7 @@
 #include <exception>
 #include <iterator>
 
+#include "core/camera.h"
 #include "core/hardware_info.h"
 #include "core/korva2d.h"
 #include "core/light.h"
@@ -140,8 +141,7 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
         TRenderTarget::SetRenderTarget(nullptr);
         PopAllState();
     }
-    width = width_;
-    height = height_;
+    FollowDisplaySize(width_, height_);
     depth = RequestedDepth(depth_, mode_);
     mode = mode_;
     rate = rate_;
@@ -159,6 +159,17 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     if (!reopening) TLight::ClaimSlots();
     TKorva2D::Refuse2DOutside();
     return 0;
+}
+
+void TGlobal::FollowDisplaySize(int new_width, int new_height) {
+    if (new_width == width && new_height == height) return;
+    for (const auto& cam : TCamera::cam_list) {
+        const bool whole =
+            cam->vx == 0 && cam->vy == 0 && cam->vwidth == width && cam->vheight == height;
+        if (whole) cam->vwidth = new_width, cam->vheight = new_height;
+    }
+    width = new_width;
+    height = new_height;
 }
 
 int TGlobal::EndGraphics() {

@@ -39,6 +39,9 @@ class TGlobal {
     // Finishes drawing into a texture, forgets the display's GPU objects and closes it.
     static int EndGraphics();
     static int Graphics3D(int width, int height, int depth, int mode, int rate);
+    // The display has a new size (a window resized, or a new Graphics3D): cameras
+    // that covered the whole display cover it again, and width and height follow.
+    static void FollowDisplaySize(int new_width, int new_height);
     // Terminate handler: an uncaught VantorError's line on standard error, then
     // exit status 1; any other exception goes to the handler there was before.
     [[noreturn]] static void EndOnUncaughtError();

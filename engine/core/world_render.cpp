@@ -50,25 +50,11 @@ bool DrawnBefore(const TGlobal::RenderListEntry& a, const TGlobal::RenderListEnt
     return false;
 }
 
-// A window its user resized: cameras that covered the whole window cover it again,
-// and the 2D layer maps onto the new size.
-void FollowWindowSize() {
-    const int new_width = GraphicsWidth(), new_height = GraphicsHeight();
-    if (!GraphicsOpen() || (new_width == TGlobal::width && new_height == TGlobal::height)) return;
-    for (const auto& cam : TCamera::cam_list) {
-        const bool whole = cam->vx == 0 && cam->vy == 0 && cam->vwidth == TGlobal::width &&
-                           cam->vheight == TGlobal::height;
-        if (whole) cam->vwidth = new_width, cam->vheight = new_height;
-    }
-    TGlobal::width = new_width;
-    TGlobal::height = new_height;
-}
-
 } // namespace
 
 int TGlobal::RenderWorld() {
     Flush2D(); // 2D drawn before the world stays under it
-    FollowWindowSize();
+    if (GraphicsOpen()) FollowDisplaySize(GraphicsWidth(), GraphicsHeight()); // a resized window
     if (aa) return RenderWorldAA();
     RenderCameras();
     return 0;

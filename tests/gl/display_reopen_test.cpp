@@ -2,7 +2,7 @@
 // the first: meshes made before, textures made after, 2D images and text, and
 // drawing into a texture. Nothing of the old context is deleted into the new one,
 // and a texture of the old display never shows another texture's picture.
-// The tests after this one run on the reopened display.
+// The tests after these run on the reopened display.
 #include <gtest/gtest.h>
 
 #include "core/global.h"
@@ -118,6 +118,42 @@ TEST(DisplayReopen, ANewDisplayDrawsMeshesTexturesImagesTextAndTargets) {
     FreeEntity(cam);
     FreeTexture(green);
     FreeTexture(old_texture);
+}
+
+// A display opened again at another size, after EndGraphics or while open: the
+// camera that covered the old one covers the new one, as after a window resize;
+// a camera with a viewport of its own keeps it.
+TEST(DisplayReopen, TheWholeWindowCameraFollowsANewDisplaySize) {
+    const int vbo_enabled = TGlobal::vbo_enabled;
+    auto whole = CreateCamera();
+    CameraClsColor(whole, kClear[0], kClear[1], kClear[2]);
+    auto corner = CreateCamera();
+    CameraViewport(corner, 0, 500, 100, 100); // the bottom left corner
+    CameraClsColor(corner, 0, 255, 0);
+    const struct {
+        bool end_first;
+        int width, height;
+    } reopenings[] = {{true, 640, 480}, {false, 720, 560}, {true, 800, 600}};
+    for (const auto& r : reopenings) {
+        if (r.end_first) EndGraphics();
+        ASSERT_EQ(Graphics3D(r.width, r.height, 0, 2, 60), 0);
+        TGlobal::vbo_enabled = vbo_enabled;
+        // A window resized in place has its new size on screen from the next flip.
+        RenderWorld();
+        Flip(0);
+        RenderWorld();
+        EXPECT_EQ(whole->vwidth, r.width);
+        EXPECT_EQ(whole->vheight, r.height);
+        EXPECT_EQ(corner->vwidth, 100);
+        EXPECT_EQ(corner->vheight, 100);
+        EXPECT_EQ(ReadPixel(r.width - 2, 2, r.height), kClear)
+            << "the far top corner at " << r.width;
+        EXPECT_EQ(ReadPixel(50, r.height - 50, r.height), kGreen) << "the corner camera's own";
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    FreeEntity(whole);
+    FreeEntity(corner);
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "render_scene.h"
 
 namespace {
@@ -46,7 +50,7 @@ TEST_F(WindowAndTextTest, ATextureFromPixelsInMemoryShowsThem) {
 
 TEST_F(WindowAndTextTest, FontsOfAProgramsOwnChangeTheTextSize) {
     const int default_height = TextHeight("Hg");
-    EXPECT_GT(default_height, 0) << "fontconfig found a monospace font";
+    EXPECT_GT(default_height, 0) << "the built-in font loads";
     auto big = LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
     ASSERT_TRUE(big);
     SetFont(big);
@@ -61,6 +65,64 @@ TEST_F(WindowAndTextTest, FontsOfAProgramsOwnChangeTheTextSize) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("/no/such/font.ttf: file not found\n"), std::string::npos);
     EXPECT_NE(said.find("DejaVuSans.ttf: LoadFont size 0 is not 1..256 pixels"), std::string::npos);
+}
+
+// The window's top left corner after white text is drawn at (4, 4) over the
+// cleared picture in the font SetFont chose, as RGBA rows.
+std::vector<uint8_t> TextCorner(const std::string& text) {
+    constexpr int kWidth = 300, kHeight = 30;
+    RenderWorld();
+    BeginLumo2D();
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetRotation(0);
+    SetScale(1, 1);
+    DrawText(text, 4, 4);
+    SetBlend(SOLIDBLEND);
+    EndLumo2D();
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 600 - kHeight, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The default text is the engine's own DejaVu Sans Mono, whatever fontconfig
+// prefers for "monospace" on this machine (Noto Sans Mono where fonts-noto-mono
+// is installed, as scripts/setup installs it); fonts by file or by family name
+// still come from the machine. (The 2D bracket takes the engine's state down, so
+// this runs outside the fixture, which pushes state of its own.)
+TEST(DefaultFontTest, IsTheBuiltInDejaVuSansMonoWhateverFontconfigPrefers) {
+    auto cam = CreateCamera();
+    CameraClsColor(cam, kClear[0], kClear[1], kClear[2]);
+    const std::string text = "Default text: Hg 0123 {}";
+    const auto by_default = TextCorner(text);
+    int lit = 0;
+    for (size_t i = 0; i < by_default.size(); i += 4)
+        lit += by_default[i] > 128;
+    EXPECT_GT(lit, 100) << "text is drawn";
+    const struct {
+        std::string font;
+        bool same;
+    } cases[] = {
+        {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", true},
+        {"DejaVu Sans Mono", true},
+        {"Noto Sans Mono", false},
+        {"Nimbus Mono PS", false},
+    };
+    for (const auto& c : cases) {
+        auto font = LoadFont(c.font, 14);
+        ASSERT_TRUE(font) << c.font;
+        SetFont(font);
+        EXPECT_EQ(TextCorner(text) == by_default, c.same) << c.font;
+        SetFont(nullptr);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadFont("No Such Family", 14), nullptr) << "never fontconfig's fallback";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "LoadFont: cannot load the font No Such Family\n");
+    FreeEntity(cam);
 }
 
 // Outside BeginLumo2D ... EndLumo2D the 2D layer draws nothing, says so once per
