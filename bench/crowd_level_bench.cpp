@@ -67,7 +67,7 @@ double IrrlichtUpdate(int movers) {
     std::vector<IrrlichtPeer::Point> radii(at.size());
     for (std::size_t m = 0; m < at.size(); ++m) {
         at[m] = {across(random), 3.0f, across(random)};
-        radii[m] = m % 3 == 0 ? IrrlichtPeer::Point{0.5f, 0.5f, 0.5f}
+        radii[m] = m % 3 == 0   ? IrrlichtPeer::Point{0.5f, 0.5f, 0.5f}
                    : m % 3 == 1 ? IrrlichtPeer::Point{0.6f, 0.3f, 0.6f}
                                 : IrrlichtPeer::Point{0.3f, 0.9f, 0.3f};
     }

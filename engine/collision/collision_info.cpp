@@ -198,6 +198,8 @@ void CollisionInfo::Overlaps(const Transform& t, const MeshCollider* tree, int m
 }
 
 void CollisionInfo::Restart(const Vector& push) {
+    if (path.d == Vector{}) target = target + push;
+    pushed = true;
     position = position + push;
     start = Unsquashed(position);
     path = {position, target - position};
@@ -215,9 +217,12 @@ bool CollisionInfo::Pick(const Line& line, float radius, Collision& record, cons
 }
 
 bool CollisionInfo::Respond(Collision& record, int response) {
-    // On the contact plane; an overlapping start lies depth behind it.
-    const Vector contact = path.At(record.time) + record.normal * record.depth;
-    col_coords = contact - record.normal * radius;
+    // A start that overlaps what it meets (by depth) is not pushed out here:
+    // that was done for every overlap at once before the sweep, and what is
+    // left has no room (see TCollisionPair::PushOut). The contact plane then
+    // runs through the start, so the mover goes no deeper.
+    const Vector contact = path.At(record.time);
+    col_coords = contact + record.normal * (record.depth - radius);
     col_coords.y *= unsquash;
 
     // Out of contacts: the mover keeps the way it made so far.
@@ -229,13 +234,17 @@ bool CollisionInfo::Respond(Collision& record, int response) {
     // The contact plane, pushed out a little so that the mover stays clear of it.
     Plane c = Plane::At(contact, record.normal);
     c.d -= Clearance(record.normal, squash_factor);
+    // Only a contact ahead moves the mover along its path: one met at the start
+    // may lie a rounding's width off its plane, which puts the plane anywhere
+    // along a path that runs nearly within it.
+    const bool ahead = record.depth == 0.0f;
     record.time = c.T(path);
-    if (record.time > 0.0f) {
+    if (ahead && record.time > 0.0f && record.time <= 1.0f) {
         position = path.At(record.time);
         path_length *= 1.0f - record.time;
         path_length_xz *= 1.0f - record.time;
     } else if (c.Distance(position) < 0.0f) {
-        position = c.Nearest(position); // started behind the plane: out along its normal
+        position = c.Nearest(position); // started within the clearance: out to it
     }
 
     if (response == RESPONSE_STOP) {
@@ -302,7 +311,7 @@ bool CollisionInfo::LimitSlide(Vector& dd, int response) const {
 }
 
 bool CollisionInfo::Final() {
-    if (hits == 0) return false;
+    if (hits == 0 && !pushed) return false;
     col_pos = squeezed ? start : Unsquashed(target);
     return true;
 }

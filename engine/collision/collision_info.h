@@ -36,6 +36,7 @@ class CollisionInfo {
     float path_length_xz;
     int hits = 0;
     bool squeezed = false; // between two facing planes: the mover goes back to start
+    bool pushed = false;   // moved out of overlaps before the sweep
     float dest_radius = 1.0f;
     float dest_radius_y = 1.0f; // the sphere method meets an ellipsoid of both radii
     Box dest_box{{1, 1, 1}, {1, 1, 1}};
@@ -60,7 +61,7 @@ class CollisionInfo {
     void Overlaps(const Transform& t, const MeshCollider* tree, int method, bool soft,
                   std::vector<Overlap>& out) const;
     // Moves position by push (squashed space) and sweeps from there again: it
-    // becomes the start and the whole path.
+    // becomes the start and the whole path. A mover going nowhere stays there.
     void Restart(const Vector& push);
     // Answers the record's contact; returns whether the sweep goes on.
     bool Respond(Collision& record, int response);

@@ -313,7 +313,10 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
     mover.no_collisions = 0;
     mover.collision.clear();
     if (mover.Hidden()) return;
-    if (fresh.erase(&mover) != 0)
+    // A copy starts where it is at its first update, and is moved out of what
+    // it overlaps there (its source, to begin with) even standing still.
+    const bool placed_anew = fresh.erase(&mover) != 0;
+    if (placed_anew)
         mover.old_x = mover.EntityX(1), mover.old_y = mover.EntityY(1),
         mover.old_z = mover.EntityZ(1);
 
@@ -326,7 +329,7 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
         mover.old_x = now.x, mover.old_y = now.y, mover.old_z = now.z;
     const Vector old{mover.old_x, mover.old_y, mover.old_z};
     // An entity that has not moved tests nothing.
-    if (now == old) return;
+    if (now == old && !placed_anew) return;
 
     CollisionInfo state(now, old, {mover.radius_x, mover.radius_y, mover.radius_x});
     // A start inside destinations (they moved into the mover since the last
@@ -360,11 +363,13 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
 
 void TCollisionPair::KeepSupport(const TEntity& mover, const Vector& placed) {
     // The ground is what the mover last stood on: the contact whose normal
-    // points most nearly up, if it is walkable.
+    // points most nearly up, if it is walkable. Another mover is no ground: it
+    // may be placed anywhere at once, and would carry this one through walls.
     std::shared_ptr<TEntity> ground;
     float best = walkable_normal_y;
     for (const auto& impact : mover.collision) {
         if (impact->ny < best) continue;
+        if (const auto ent = impact->ent.lock(); ent && is_source[ent->collision_type]) continue;
         if (auto ent = impact->ent.lock()) ground = ent, best = impact->ny;
     }
     if (!ground) {

@@ -59,7 +59,15 @@ bool LeastPushOut(const std::vector<Overlap>& overlaps, float max_push, bool har
     const auto need = [step](const Overlap& o) { return Need(o, step); };
     std::stable_sort(planes.begin(), planes.end(),
                      [&](const Overlap* l, const Overlap* r) { return need(*l) > need(*r); });
-    if (planes.size() > max_planes) planes.resize(max_planes);
+    // A push must clear every plane; it is sought among the deepest, each
+    // direction once (the faces of a floor near the mover face much alike).
+    std::vector<const Overlap*> deepest;
+    for (const Overlap* o : planes) {
+        if (deepest.size() == max_planes) break;
+        const bool seen = std::any_of(deepest.begin(), deepest.end(),
+                                      [&](const Overlap* d) { return d->n.Dot(o->n) > 0.9999f; });
+        if (!seen) deepest.push_back(o);
+    }
 
     const float tolerance = 1e-4f * max_push;
     const auto clears_all = [&](const Vector& v) {
@@ -75,15 +83,15 @@ bool LeastPushOut(const std::vector<Overlap>& overlaps, float max_push, bool har
         const float length = v.Dot(v);
         if (length < best && clears_all(v)) best = length, push = v, found = true;
     };
-    const std::size_t n = planes.size();
+    const std::size_t n = deepest.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const Overlap* one[1] = {planes[i]};
+        const Overlap* one[1] = {deepest[i]};
         consider(one, 1);
         for (std::size_t j = i + 1; j < n; ++j) {
-            const Overlap* two[2] = {planes[i], planes[j]};
+            const Overlap* two[2] = {deepest[i], deepest[j]};
             consider(two, 2);
             for (std::size_t k = j + 1; k < n; ++k) {
-                const Overlap* three[3] = {planes[i], planes[j], planes[k]};
+                const Overlap* three[3] = {deepest[i], deepest[j], deepest[k]};
                 consider(three, 3);
             }
         }

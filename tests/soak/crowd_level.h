@@ -5,6 +5,7 @@
 // it says which movers left the world: below the floor, outside the walls,
 // inside a solid, or not finite. The soak test and the crowd benchmark share it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,8 @@ struct Settings {
 
 class Level {
   public:
+    using Point = std::array<float, 3>;
+
     explicit Level(const Settings& settings) : s(settings), random(settings.seed) {
         std::uniform_real_distribution<float> phase(0, 6.2831853f), freq(0.1f, 0.3f);
         hill = {freq(random), phase(random), freq(random), phase(random)};
@@ -65,12 +68,15 @@ class Level {
     void Move() {
         ++frame;
         MoveLevel();
-        Churn();
         for (Walker& w : crowd)
+            w.stood = Where(w.ent);
+        Churn();
+        for (Walker& w : crowd) {
             Walk(w);
+            w.asked = Where(w.ent);
+        }
     }
 
-    using Point = std::array<float, 3>;
     using Triangle = std::array<Point, 3>;
     // The level that does not move as triangles in world space, each facing
     // (b - a) x (c - a): the floor, the walls, the blocks and the crates' boxes.
@@ -133,7 +139,8 @@ class Level {
         EntityPtr ent;
         float rx, ry;
         float vx = 0, vz = 0;
-        int jump = 0; // updates of rising left
+        int jump = 0;           // updates of rising left
+        Point stood{}, asked{}; // before the last update: where it stood, where it was moved to
     };
 
     Settings s;
@@ -167,7 +174,8 @@ class Level {
         const float u = fx - i, v = fz - k;
         const auto h = [&](int a, int b) { return HillAt(a * size - s.half, b * size - s.half); };
         // The cell is cut along its diagonal from (i, k) to (i + 1, k + 1).
-        if (v >= u) return h(i, k) + (h(i + 1, k + 1) - h(i, k + 1)) * u + (h(i, k + 1) - h(i, k)) * v;
+        if (v >= u)
+            return h(i, k) + (h(i + 1, k + 1) - h(i, k + 1)) * u + (h(i, k + 1) - h(i, k)) * v;
         return h(i, k) + (h(i + 1, k) - h(i, k)) * u + (h(i + 1, k + 1) - h(i + 1, k)) * v;
     }
 
@@ -175,8 +183,9 @@ class Level {
         MeshPtr floor = CreateMesh();
         const float size = CellSize();
         SurfacePtr surf;
+        const int rows = std::max(1, 30000 / (4 * s.cells)); // per surface: 16-bit vertex numbers
         for (int i = 0; i < s.cells; ++i) {
-            if (i % 64 == 0) surf = CreateSurface(floor); // 16-bit vertex numbers per surface
+            if (i % rows == 0) surf = CreateSurface(floor);
             for (int k = 0; k < s.cells; ++k) {
                 const auto corner = [&](int a, int b) {
                     const float x = a * size - s.half, z = b * size - s.half;
@@ -212,7 +221,8 @@ class Level {
 
     // A spot on the floor away from the walls.
     std::array<float, 2> Spot(float margin) {
-        return {Uniform(-s.half + margin, s.half - margin), Uniform(-s.half + margin, s.half - margin)};
+        return {Uniform(-s.half + margin, s.half - margin),
+                Uniform(-s.half + margin, s.half - margin)};
     }
 
     void AddSolid(float x, float y, float z, float w, float h, float d, float yaw, float roll) {
@@ -352,8 +362,8 @@ class Level {
         if (!crowd.empty() && Uniform(0, 1) < s.churn) { // placed inside another
             const Walker& other = crowd[random() % crowd.size()];
             Walker& w = crowd[random() % crowd.size()];
-            PositionEntity(w.ent, EntityX(other.ent, 1) + Uniform(-0.2f, 0.2f), EntityY(other.ent, 1),
-                           EntityZ(other.ent, 1) + Uniform(-0.2f, 0.2f));
+            PositionEntity(w.ent, EntityX(other.ent, 1) + Uniform(-0.2f, 0.2f),
+                           EntityY(other.ent, 1), EntityZ(other.ent, 1) + Uniform(-0.2f, 0.2f));
             ResetEntity(w.ent);
         }
     }
@@ -369,7 +379,28 @@ class Level {
         TranslateEntity(w.ent, w.vx, up, w.vz);
     }
 
+    static Point Where(const EntityPtr& ent) {
+        return {EntityX(ent, 1), EntityY(ent, 1), EntityZ(ent, 1)};
+    }
+
     std::string Check(const Walker& w) const {
+        std::string what = Fault(w);
+        if (what.empty()) return what;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "; stood at (%.3f, %.3f, %.3f), moved to (%.3f, %.3f, %.3f)", w.stood[0],
+                      w.stood[1], w.stood[2], w.asked[0], w.asked[1], w.asked[2]);
+        what += text;
+        for (int i = 1; i <= CountCollisions(w.ent); ++i) {
+            std::snprintf(text, sizeof text, "; met type %d normal (%.2f, %.2f, %.2f)",
+                          GetEntityType(CollisionEntity(w.ent, i)), CollisionNX(w.ent, i),
+                          CollisionNY(w.ent, i), CollisionNZ(w.ent, i));
+            what += text;
+        }
+        return what;
+    }
+
+    std::string Fault(const Walker& w) const {
         const float x = EntityX(w.ent, 1), y = EntityY(w.ent, 1), z = EntityZ(w.ent, 1);
         char text[160];
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return "not finite";
@@ -380,8 +411,8 @@ class Level {
         // Resting on any floor, the centre stands at least radius_y above it.
         const float floor = FloorAt(x, z);
         if (y < floor + 0.5f * w.ry) {
-            std::snprintf(text, sizeof text, "below the floor: y %.3f, floor %.3f, radii %.1f %.1f", y,
-                          floor, w.rx, w.ry);
+            std::snprintf(text, sizeof text, "below the floor: y %.3f, floor %.3f, radii %.1f %.1f",
+                          y, floor, w.rx, w.ry);
             return text;
         }
         if (InSolid(x, y, z)) {
