@@ -280,13 +280,13 @@ void TCollisionPair::Carry(TEntity& mover) {
     if (SamePlace(placed, support.placed)) return;
     support.placed = placed;
 
-    // Where the mover stood on the ground, where the ground is now.
+    // Where the mover stood on the ground, where the ground is now. The ride is
+    // swept with the mover's own move, from where it stood: a platform or a
+    // spinning bar carries it no further than the level lets it go.
+    if (Descends(mover, *ground)) return; // its parents carried it already
     const Vector carried = placed * support.local;
     const Vector old{mover.old_x, mover.old_y, mover.old_z};
-    mover.old_x = carried.x, mover.old_y = carried.y, mover.old_z = carried.z;
-    if (Descends(mover, *ground)) return; // its parents carried it already
-    const Vector now = WorldPosition(mover);
-    const Vector to = now == old ? carried : now + (carried - old);
+    const Vector to = WorldPosition(mover) + (carried - old);
     mover.PositionEntity(to.x, to.y, to.z, 1);
 }
 

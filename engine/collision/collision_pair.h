@@ -98,8 +98,8 @@ class TCollisionPair {
     static void MoveInGrids(TEntity& ent);
     // Whether dest is placed where it can be met; says so once when it is not.
     static bool Placeable(const TEntity& dest, const collision::Transform& placed);
-    // Moves mover (and where its sweep starts) with the ground it stood on, by
-    // as much as the ground moved since.
+    // Moves mover with the ground it stood on, by as much as the ground moved
+    // since; the sweep still starts where it stood.
     static void Carry(TEntity& mover);
     // Moves the start of state out of what overlaps it, all at once.
     static void PushOut(const TEntity& mover, int type, collision::CollisionInfo& state);

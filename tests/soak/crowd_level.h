@@ -307,17 +307,18 @@ class Level {
         }
     }
 
-    // Whether (x, y, z) lies inside a static solid.
-    bool InSolid(float x, float y, float z) const {
+    bool InSolid(float x, float y, float z) const { return SolidAt(x, y, z) != nullptr; }
+    // The static solid (x, y, z) lies inside, or none.
+    const Solid* SolidAt(float x, float y, float z) const {
         for (const Solid& solid : solids) {
             TFormPoint(x, y, z, nullptr, solid.ent);
             const float local[3] = {TFormedX(), TFormedY(), TFormedZ()};
             bool inside = true;
             for (int k = 0; k < 3; ++k)
                 inside = inside && local[k] > solid.a[k] && local[k] < solid.b[k];
-            if (inside) return true;
+            if (inside) return &solid;
         }
-        return false;
+        return nullptr;
     }
 
     void Spawn() {
@@ -415,8 +416,9 @@ class Level {
                           y, floor, w.rx, w.ry);
             return text;
         }
-        if (InSolid(x, y, z)) {
-            std::snprintf(text, sizeof text, "inside a solid at (%.3f, %.3f, %.3f)", x, y, z);
+        if (const Solid* solid = SolidAt(x, y, z)) {
+            std::snprintf(text, sizeof text, "inside a %s at (%.3f, %.3f, %.3f)",
+                          GetEntityType(solid->ent) == crate_type ? "crate" : "block", x, y, z);
             return text;
         }
         return {};
