@@ -38,7 +38,7 @@ class Collision {
     // Only the front face (corners p0, p1, p2 counter-clockwise seen from the
     // front) is hit; radius 0 skips the edges and corners. A sphere that starts
     // closer to the triangle than radius, its centre not behind the face, meets
-    // it at once and is pushed out along the normal of the nearest point.
+    // it at once (UpdateOverlap), by the normal of its nearest point.
     bool TriangleCollide(const Line& line, float radius, const Vector& p0, const Vector& p1,
                          const Vector& p2);
     bool BoxCollide(const Line& line, float radius, const Box& box);
