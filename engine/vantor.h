@@ -149,7 +149,7 @@ enum CubeMode : int {
 // Collision methods (Collisions): what the destination entities are to a mover.
 // The pick modes (EntityPickMode) use the same numbers; 0 is not pickable.
 enum CollisionMethod : int {
-    COLLIDE_SPHERE = 1,   // the sphere of EntityRadius's rx
+    COLLIDE_SPHERE = 1,   // the ellipsoid of EntityRadius (a pick: the sphere of rx)
     COLLIDE_POLYGONS = 2, // a mesh's triangles, front faces only; never hits other entities
     COLLIDE_BOX = 3,      // the box of EntityBox, in the entity's unscaled frame
 };
@@ -468,16 +468,30 @@ int SetAnimKey(const EntityPtr& ent, int frame, int pos = 1, int rot = 1, int sc
 // Types 1..99 (0 none; others are refused). Each world update sweeps every shown
 // entity of a source type from where it stood at the last update to where it
 // stands, against the entities of the rule's destination type, and puts it where
-// the response leaves it. A mover that starts inside a destination is pushed out
-// first; one standing on a destination rides with it; movers are met where they
-// stood until their own turn; a copy starts where it is at its first update.
-// Impacts are those of the last update and count from 1; out of range they read
-// 0 or none; their normals are the surfaces' own.
+// the response leaves it. A mover that starts overlapping destinations (they
+// moved into it, it was placed or copied there) is first pushed out of all of
+// them at once, by the shortest way that drives it into none of them (within its
+// radius per update); where only other movers are in the way, it gives way to
+// the level. With no way out at all, as under a lift come down onto it with no
+// room beside, it is held where it stands, overlapping the lift, until there is
+// room again: never pushed through the floor. A sweep that starts closer than
+// its radius to a surface it moves against meets it at once and is pushed out
+// along its normal. Movers meet one another as the ellipsoids they are; one
+// standing on a destination rides with it; movers are met where they stood until
+// their own turn; a copy starts where it is at its first update. A destination
+// at a place that is not finite is met by nothing (said once on standard error);
+// a mover there waits until it is placed again. Freed entities (FreeEntity,
+// ClearWorld) take no type and lose their impacts. Impacts are those of the last
+// update and count from 1; out of range they read 0 or none; their normals are
+// the surfaces' own.
+// An unknown method or response is named on standard error (the rule then meets
+// nothing, or slides with no limit).
 int Collisions(int src_type, int des_type, int method, int response); // COLLIDE_, RESPONSE_
 int ClearCollisions();                                                // removes every rule
 int EntityType(const EntityPtr& ent, int type, int recursive = 0);    // moves it to type's list
 int GetEntityType(const EntityPtr& ent);
-int EntityRadius(const EntityPtr& ent, float rx, float ry = 0); // ellipsoid; ry 0 takes rx
+// Ellipsoid; ry 0 takes rx. Radii that are not finite are refused, with a message.
+int EntityRadius(const EntityPtr& ent, float rx, float ry = 0);
 // Corner and size in the entity's own space; a negative size counts from the other side.
 int EntityBox(const EntityPtr& ent, float x, float y, float z, float w, float h, float d);
 int ResetEntity(const EntityPtr& ent); // forgets impacts; the next sweep starts here
@@ -499,7 +513,7 @@ int CollisionTriangle(const EntityPtr& ent, int index);       // from 0 within t
 // and keeps the contact for the Picked commands; finding none sets PickedTime 1
 // and leaves the other results as they were.
 // PICK_...; an obscurer 0 is still picked but EntityVisible sees through it.
-int EntityPickMode(const EntityPtr& ent, int mode, int obscurer = 1);
+int EntityPickMode(const EntityPtr& ent, int mode, int obscurer = 1); // a freed one: ignored
 // Through a window pixel (y down) of the camera's last view; none before a render.
 EntityPtr CameraPick(const CameraPtr& cam, float x, float y);
 EntityPtr EntityPick(const EntityPtr& ent, float range); // along the entity's +z

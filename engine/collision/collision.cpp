@@ -72,6 +72,16 @@ bool Collision::Update(const Line& line, float t, const Vector& n) {
     if (n.Dot(line.o - line.At(t)) < -COLLISION_EPSILON) return false;
     time = t;
     normal = n;
+    depth = 0.0f;
+    return true;
+}
+
+bool Collision::UpdateOverlap(const Line& line, const Vector& n, float overlap) {
+    if (!(0.0f < time || (time == 0.0f && overlap >= depth))) return false;
+    if (!(n.Dot(line.d) < 0.0f) || !(overlap > 0.0f)) return false;
+    time = 0.0f;
+    normal = n;
+    depth = overlap;
     return true;
 }
 
@@ -79,6 +89,15 @@ bool Collision::SphereCollide(const Line& line, float radius, const Vector& cent
                               float centre_radius) {
     const float r = radius + centre_radius;
     const Vector o = line.o - centre;
+    const float distance = o.Length();
+    if (distance < r) {
+        // Deeper than the line's own radius: left to the push out before the
+        // sweep, which separates such overlaps a step at a time.
+        if (r - distance > radius) return false;
+        // Dead centre: out back the way the line comes.
+        const Vector out = distance > 0.0f ? o / distance : -line.d.Normalized();
+        return UpdateOverlap(line, out, r - distance);
+    }
     float t;
     if (!SmallerRoot(line.d.Dot(line.d), 2.0f * o.Dot(line.d), o.Dot(o) - r * r, t)) return false;
     if (t > time) return false;
@@ -86,12 +105,21 @@ bool Collision::SphereCollide(const Line& line, float radius, const Vector& cent
 }
 
 bool Collision::EdgeTest(const Vector& e, const Vector& f, const Vector& pn, const Vector& en,
-                         const Line& line, float radius) {
+                         const Line& line, float radius, bool may_overlap) {
     // Edge frame: x across the edge, y along it, z out of the face.
     const Matrix to_world{en, (f - e).Normalized(), pn};
     const Matrix frame = to_world.Transposed();
     const Vector sv = frame * (line.o - e);
     const Vector dv = frame * (line.At(1.0f) - e) - sv;
+
+    const float length = (f - e).Length();
+    if (may_overlap && sv.y >= 0.0f && sv.y <= length) {
+        const Vector out{sv.x, 0.0f, sv.z}; // from the edge
+        if (out.Dot(out) < radius * radius)
+            return UpdateOverlap(line, (to_world * out).Normalized(), radius - out.Length());
+    }
+    if (may_overlap && sv.y < 0.0f && sv.Dot(sv) < radius * radius) // the corner's sphere
+        return UpdateOverlap(line, (to_world * sv).Normalized(), radius - sv.Length());
 
     float t;
     const float a = dv.x * dv.x + dv.z * dv.z;
@@ -101,7 +129,7 @@ bool Collision::EdgeTest(const Vector& e, const Vector& f, const Vector& pn, con
     Vector i = sv + dv * t;
 
     Vector k;
-    if (i.y > (f - e).Length()) return false; // the next edge's corner sphere covers it
+    if (i.y > length) return false; // the next edge's corner sphere covers it
     if (i.y >= 0.0f) {
         k = {0.0f, i.y, 0.0f};
     } else {
@@ -113,54 +141,63 @@ bool Collision::EdgeTest(const Vector& e, const Vector& f, const Vector& pn, con
     return Update(line, t, (to_world * (i - k)).Normalized());
 }
 
-Collision::Face Collision::FaceCollide(const Line& line, float radius, const Vector* corners,
-                                       int count, bool& hit) {
-    hit = false;
+bool Collision::FaceCollide(const Line& line, float radius, const Vector* corners, int count,
+                            Face& face) {
+    face = Face::tested;
     Plane plane = Plane::Through(corners[0], corners[1], corners[2]);
     const float approach = plane.n.Dot(line.d);
     // Moving away from the face, or a face of no area (NaN). Motion exactly along
     // the plane never meets the face but may still meet its edges and corners.
-    if (!(approach <= 0.0f)) return Face::away;
-    float t = 0.0f;
-    if (approach < 0.0f) {
-        plane.d -= radius;
-        t = plane.T(line);
-        if (t > time) return Face::beyond;
+    if (!(approach <= 0.0f)) {
+        face = Face::away;
+        return false;
     }
     Plane edges[4];
     for (int e = 0; e < count; ++e) {
         const Vector& from = corners[e];
         edges[e] = Plane::Through(from + plane.n, corners[(e + 1) % count], from);
     }
+    // A centre closer to the face than radius (and not behind it) overlaps it:
+    // met at once where its foot lies on the face, else perhaps by an edge.
+    const float above = plane.Distance(line.o);
+    const bool may_overlap = above >= -COLLISION_EPSILON;
+    if (may_overlap && above < radius && Inside(plane.Nearest(line.o), corners, edges, count))
+        return UpdateOverlap(line, plane.n, radius - above);
     if (approach < 0.0f) {
-        // A point on an edge shared by two faces must count as inside one of
-        // them, or a ray through the edge would slip between both. Rounding in
-        // the edge planes is a few units in the last place of the coordinates
-        // involved, so that much outside counts as inside.
-        const Vector point = line.At(t);
-        const float slack = -4.0f * std::numeric_limits<float>::epsilon() *
-                            std::max(Magnitude(point), Magnitude(corners, count));
-        bool inside = true;
-        for (int e = 0; e < count; ++e)
-            inside = inside && edges[e].n.Dot(point - corners[e]) >= slack;
-        if (inside) {
-            hit = Update(line, t, plane.n);
-            return Face::tested;
+        plane.d -= radius;
+        const float t = plane.T(line);
+        if (t > time) {
+            face = Face::beyond;
+            return false;
         }
+        if (Inside(line.At(t), corners, edges, count)) return Update(line, t, plane.n);
     }
-    if (radius <= 0.0f) return Face::tested;
+    if (radius <= 0.0f) return false;
+    bool hit = false;
     for (int e = 0; e < count; ++e)
-        hit = EdgeTest(corners[e], corners[(e + 1) % count], plane.n, edges[e].n, line, radius) ||
+        hit = EdgeTest(corners[e], corners[(e + 1) % count], plane.n, edges[e].n, line, radius,
+                       may_overlap) ||
               hit;
-    return Face::tested;
+    return hit;
+}
+
+bool Collision::Inside(const Vector& point, const Vector* corners, const Plane* edges, int count) {
+    // A point on an edge shared by two faces must count as inside one of them,
+    // or a ray through the edge would slip between both. Rounding in the edge
+    // planes is a few units in the last place of the coordinates involved, so
+    // that much outside counts as inside.
+    const float slack = -4.0f * std::numeric_limits<float>::epsilon() *
+                        std::max(Magnitude(point), Magnitude(corners, count));
+    for (int e = 0; e < count; ++e)
+        if (!(edges[e].n.Dot(point - corners[e]) >= slack)) return false;
+    return true;
 }
 
 bool Collision::TriangleCollide(const Line& line, float radius, const Vector& p0, const Vector& p1,
                                 const Vector& p2) {
     const Vector corners[3] = {p0, p1, p2};
-    bool hit;
-    FaceCollide(line, radius, corners, 3, hit);
-    return hit;
+    Face face;
+    return FaceCollide(line, radius, corners, 3, face);
 }
 
 bool Collision::BoxCollide(const Line& line, float radius, const Box& box) {
@@ -168,11 +205,12 @@ bool Collision::BoxCollide(const Line& line, float radius, const Box& box) {
     for (const auto& face : box_faces) {
         const Vector corners[4] = {box.Corner(face[0]), box.Corner(face[1]), box.Corner(face[2]),
                                    box.Corner(face[3])};
-        bool face_hit;
+        Face met;
+        const bool face_hit = FaceCollide(line, radius, corners, 4, met);
         // A face plane met later than the best contact: no later face can be met
         // earlier. What earlier faces found stays found: rounding can put an
         // edge contact of one face a hair before the next face's plane.
-        if (FaceCollide(line, radius, corners, 4, face_hit) == Face::beyond) return hit;
+        if (met == Face::beyond) return hit;
         hit = face_hit || hit;
     }
     return hit;

@@ -30,14 +30,15 @@ Vector ScaleNormalY(const Vector& n, float a) {
 float Radius(float r) { return r > 0.0f ? r : 0.0f; }
 
 // Where the mover, an ellipsoid of radius across and radius / squash along y
-// (a sphere of radius in its own squashed space), meets a sphere of dest_radius:
-// around the sphere's centre, an ellipsoid of radii radius + r and
-// radius / squash + r, itself a sphere of radius + r in a space of its own.
-// a carries the mover's squashed space there, k the world.
+// (a sphere of radius in its own squashed space), meets an ellipsoid of r across
+// and ry along y: around the destination's centre, an ellipsoid of radii
+// radius + r and radius / squash + ry, itself a sphere of radius + r in a space
+// of its own. a carries the mover's squashed space there, k the world. Both
+// movers of a pair see the same ellipsoid, whichever is swept.
 struct MeetingSphere {
     float a = 1.0f, k = 1.0f;
-    MeetingSphere(float radius, float squash, float r) {
-        const float height = radius / squash + r;
+    MeetingSphere(float radius, float squash, float r, float ry) {
+        const float height = radius / squash + ry;
         if (height <= 0.0f) return; // two points: no shape to keep
         k = (radius + r) / height;
         a = k / squash;
@@ -68,9 +69,16 @@ CollisionInfo::CollisionInfo(const Vector& target, const Vector& position, const
     path_length_xz = LengthXZ(path.d);
 }
 
-void CollisionInfo::SetDestination(float radius, const Box& box) {
+void CollisionInfo::SetDestination(float radius, float radius_y, const Box& box) {
     dest_radius = radius;
+    dest_radius_y = radius_y;
     dest_box = box;
+}
+
+void CollisionInfo::CarryBack(Collision& record, const Vector& n) {
+    const float length = n.Length();
+    record.normal = n / length;
+    record.depth /= length;
 }
 
 bool CollisionInfo::HitTest(const Line& line, float radius, float squash_by, const Transform& t,
@@ -78,10 +86,10 @@ bool CollisionInfo::HitTest(const Line& line, float radius, float squash_by, con
     switch (method) {
     case METHOD_SPHERE: {
         const float r = Radius(dest_radius);
-        const MeetingSphere meet(radius, squash_by, r);
+        const MeetingSphere meet(radius, squash_by, r, Radius(dest_radius_y));
         if (!record.SphereCollide(ScaleY(line, meet.a), radius, ScaleY(t.v, meet.k), r))
             return false;
-        record.normal = ScaleNormalY(record.normal, 1.0f / meet.a);
+        CarryBack(record, ScaleY(record.normal, meet.a));
         break;
     }
     case METHOD_POLYGONS: {
@@ -96,8 +104,7 @@ bool CollisionInfo::HitTest(const Line& line, float radius, float squash_by, con
         const Line local = ScaleY(frame.RigidInverse() * ScaleY(line, 1.0f / squash_by), squash_by);
         const Box box{ScaleY(dest_box.a, squash_by), ScaleY(dest_box.b, squash_by)};
         if (!record.BoxCollide(local, radius, box)) return false;
-        const Vector world = frame.m * ScaleNormalY(record.normal, 1.0f / squash_by);
-        record.normal = ScaleNormalY(world, squash_by);
+        CarryBack(record, ScaleY(frame.m * ScaleY(record.normal, squash_by), 1.0f / squash_by));
         break;
     }
     default:
@@ -124,67 +131,76 @@ bool CollisionInfo::Detect(Collision& record, const Transform& t, const MeshColl
     return true;
 }
 
-bool CollisionInfo::PushOut(const Transform& t, const MeshCollider* tree, int method) {
-    Vector n; // the way out, in the squashed space
+void CollisionInfo::Overlaps(const Transform& t, const MeshCollider* tree, int method, bool soft,
+                             std::vector<Overlap>& out) const {
+    const float reach = 2.0f * radius; // what a push of up to radius could run into
+    // A plane found in a space carried from the squashed one by a linear map
+    // whose transpose takes its normal to n.
+    const auto add = [&](const Vector& n, float depth) {
+        const float length = n.Length();
+        if (!(length > 0.0f)) return;
+        const Vector unit = n / length;
+        out.push_back({unit, depth / length, Clearance(unit, squash_factor), soft});
+    };
     switch (method) {
     case METHOD_SPHERE: {
         const float r = Radius(dest_radius);
-        const MeetingSphere meet(radius, squash_factor, r);
-        const Vector centre = ScaleY(t.v, meet.k);
-        const Vector out = ScaleY(position, meet.a) - centre;
-        const float distance = out.Length();
-        if (!(distance < radius + r)) return false;
-        // Dead centre: back the way it came, or up when it came no way.
+        const MeetingSphere meet(radius, squash_factor, r, Radius(dest_radius_y));
+        const Vector out_way = ScaleY(position, meet.a) - ScaleY(t.v, meet.k);
+        const float distance = out_way.Length();
+        if (!(distance < reach + r)) return;
+        // Dead centre: out back the way it came, or up when it came no way.
         const Vector back = ScaleY(-direction, meet.a);
-        const Vector way = distance > 0.0f        ? out / distance
+        const Vector way = distance > 0.0f        ? out_way / distance
                            : back.Length() > 0.0f ? back.Normalized()
                                                   : Vector{0, 1, 0};
-        position = ScaleY(centre + way * (radius + r), 1.0f / meet.a);
-        n = ScaleNormalY(way, 1.0f / meet.a);
+        add(ScaleY(way, meet.a), radius + r - distance);
         break;
     }
     case METHOD_POLYGONS: {
-        if (!tree) return false;
+        if (!tree) return;
         Transform squashed;
         squashed.m.j.y = squash_factor;
-        return tree->PushOut(position, radius, squash_factor,
-                             squash_factor != 1.0f ? squashed * t : t);
+        tree->Overlaps(position, radius, reach, squash_factor != 1.0f ? squashed * t : t, soft,
+                       squash_factor, out);
+        break;
     }
     case METHOD_BOX: {
         const Transform frame = t.Unscaled(); // the box is met unscaled
-        Vector c = ScaleY(frame.RigidInverse() * Unsquashed(position), squash_factor);
+        const Vector c = ScaleY(frame.RigidInverse() * Unsquashed(position), squash_factor);
         const Box box{ScaleY(dest_box.a, squash_factor), ScaleY(dest_box.b, squash_factor)};
         const Vector nearest{std::clamp(c.x, box.a.x, box.b.x), std::clamp(c.y, box.a.y, box.b.y),
                              std::clamp(c.z, box.a.z, box.b.z)};
-        const Vector out = c - nearest;
-        const float distance = out.Length();
+        const Vector out_way = c - nearest;
+        const float distance = out_way.Length();
+        Vector n;
+        float depth;
         if (distance > 0.0f) {
-            if (!(distance < radius)) return false;
-            n = out / distance;
-            c = nearest + n * radius;
+            if (!(distance < reach)) return;
+            n = out_way / distance;
+            depth = radius - distance;
         } else {
             // Inside: out through the nearest face.
             const float depths[6] = {c.x - box.a.x, box.b.x - c.x, c.y - box.a.y,
                                      box.b.y - c.y, c.z - box.a.z, box.b.z - c.z};
             const int face = static_cast<int>(std::min_element(depths, depths + 6) - depths);
-            const float sign = face % 2 == 0 ? -1.0f : 1.0f;
-            const float to = face % 2 == 0 ? -depths[face] - radius : depths[face] + radius;
+            if (!std::isfinite(depths[face])) return;
             const Vector axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-            n = axes[face / 2] * sign;
-            c = c + axes[face / 2] * to;
+            n = axes[face / 2] * (face % 2 == 0 ? -1.0f : 1.0f);
+            depth = depths[face] + radius;
         }
-        position = Squashed(frame * ScaleY(c, 1.0f / squash_factor));
-        n = ScaleNormalY(frame.m * ScaleNormalY(n, 1.0f / squash_factor), squash_factor);
+        add(ScaleY(frame.m * ScaleY(n, squash_factor), unsquash), depth);
         break;
     }
     default:
-        return false;
+        break;
     }
-    position = position + n * Clearance(n, squash_factor);
-    return true;
 }
 
-void CollisionInfo::Restart() {
+void CollisionInfo::Restart(const Vector& push) {
+    if (path.d == Vector{}) target = target + push;
+    pushed = true;
+    position = position + push;
     start = Unsquashed(position);
     path = {position, target - position};
     direction = path.d;
@@ -201,8 +217,12 @@ bool CollisionInfo::Pick(const Line& line, float radius, Collision& record, cons
 }
 
 bool CollisionInfo::Respond(Collision& record, int response) {
+    // A start that overlaps what it meets (by depth) is not pushed out here:
+    // that was done for every overlap at once before the sweep, and what is
+    // left has no room (see TCollisionPair::PushOut). The contact plane then
+    // runs through the start, so the mover goes no deeper.
     const Vector contact = path.At(record.time);
-    col_coords = contact - record.normal * radius;
+    col_coords = contact + record.normal * (record.depth - radius);
     col_coords.y *= unsquash;
 
     // Out of contacts: the mover keeps the way it made so far.
@@ -214,11 +234,17 @@ bool CollisionInfo::Respond(Collision& record, int response) {
     // The contact plane, pushed out a little so that the mover stays clear of it.
     Plane c = Plane::At(contact, record.normal);
     c.d -= Clearance(record.normal, squash_factor);
+    // Only a contact ahead moves the mover along its path: one met at the start
+    // may lie a rounding's width off its plane, which puts the plane anywhere
+    // along a path that runs nearly within it.
+    const bool ahead = record.depth == 0.0f;
     record.time = c.T(path);
-    if (record.time > 0.0f) {
+    if (ahead && record.time > 0.0f && record.time <= 1.0f) {
         position = path.At(record.time);
         path_length *= 1.0f - record.time;
         path_length_xz *= 1.0f - record.time;
+    } else if (c.Distance(position) < 0.0f) {
+        position = c.Nearest(position); // started within the clearance: out to it
     }
 
     if (response == RESPONSE_STOP) {
@@ -285,7 +311,7 @@ bool CollisionInfo::LimitSlide(Vector& dd, int response) const {
 }
 
 bool CollisionInfo::Final() {
-    if (hits == 0) return false;
+    if (hits == 0 && !pushed) return false;
     col_pos = squeezed ? start : Unsquashed(target);
     return true;
 }

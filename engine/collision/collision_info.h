@@ -2,8 +2,11 @@
 // sphere. It finds the nearest contact against each destination, answers it with
 // a stop or a slide, and gives the final position; picks reuse one state.
 #pragma once
+#include <vector>
+
 #include "collision/collision.h"
 #include "collision/kernel_math.h"
+#include "collision/push_out.h"
 
 namespace collision {
 
@@ -33,7 +36,9 @@ class CollisionInfo {
     float path_length_xz;
     int hits = 0;
     bool squeezed = false; // between two facing planes: the mover goes back to start
+    bool pushed = false;   // moved out of overlaps before the sweep
     float dest_radius = 1.0f;
+    float dest_radius_y = 1.0f; // the sphere method meets an ellipsoid of both radii
     Box dest_box{{1, 1, 1}, {1, 1, 1}};
 
     // Results of the last detect, response, final or pick, shared by all states.
@@ -45,17 +50,19 @@ class CollisionInfo {
     // of 100 of each other, so that its squash stays finite.
     CollisionInfo(const Vector& target, const Vector& position, const Vector& radii);
 
-    // The sphere radius and box of the next destination tested.
-    void SetDestination(float radius, const Box& box);
+    // The ellipsoid (radius across, radius_y up) and box of the next destination.
+    void SetDestination(float radius, float radius_y, const Box& box);
     // Sweeps the current path against one destination placed by t; tree serves
     // METHOD_POLYGONS. Returns whether the record improved.
     bool Detect(Collision& record, const Transform& t, const MeshCollider* tree, int method);
-    // Moves position out of the destination placed by t when the mover there
-    // reaches into it, along the contact normal, to the usual clearance; the
-    // target stays. Returns whether it moved; then Restart before sweeping.
-    bool PushOut(const Transform& t, const MeshCollider* tree, int method);
-    // Sweeps from position again: it becomes the start and the whole path.
-    void Restart();
+    // How far the destination placed by t is from position, as planes the mover
+    // must stay in front of (see LeastPushOut), for every part of it within a
+    // radius of the mover's own surface. Appended to out; soft as given.
+    void Overlaps(const Transform& t, const MeshCollider* tree, int method, bool soft,
+                  std::vector<Overlap>& out) const;
+    // Moves position by push (squashed space) and sweeps from there again: it
+    // becomes the start and the whole path. A mover going nowhere stays there.
+    void Restart(const Vector& push);
     // Answers the record's contact; returns whether the sweep goes on.
     bool Respond(Collision& record, int response);
     // Whether the mover must be moved; the place is left in col_pos.
@@ -69,6 +76,10 @@ class CollisionInfo {
     bool HitTest(const Line& line, float radius, float squash_by, const Transform& t,
                  const MeshCollider* tree, int method, Collision& record) const;
     static void KeepContact(const Collision& record);
+    // A contact found in a space carried from the squashed one by a linear map
+    // whose transpose takes the contact's normal to n: record's normal becomes n
+    // made unit, and its depth is measured in the squashed space.
+    static void CarryBack(Collision& record, const Vector& n);
     Vector Squashed(const Vector& p) const { return {p.x, p.y * squash_factor, p.z}; }
     Vector Unsquashed(const Vector& p) const { return {p.x, p.y * unsquash, p.z}; }
     // Where the slide goes within the contact plane c and the remembered planes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "collision/col_tree.h"
 #include "collision/collision_impact.h"
@@ -17,6 +18,7 @@ std::array<TEntity::EntityList, TCollisionPair::type_count> TCollisionPair::ent_
 std::unordered_map<const TEntity*, TCollisionPair::Support> TCollisionPair::supports;
 std::unordered_set<const TEntity*> TCollisionPair::fresh;
 std::unordered_set<const TEntity*> TCollisionPair::swept;
+std::unordered_set<const TEntity*> TCollisionPair::unplaced;
 std::array<bool, TCollisionPair::type_count> TCollisionPair::is_source;
 std::vector<TCollisionPair::RuleGrid> TCollisionPair::grids;
 
@@ -26,6 +28,14 @@ using collision::CollisionInfo;
 using collision::Destination;
 using collision::Transform;
 using collision::Vector;
+
+bool Finite(const Vector& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const Transform& t) {
+    return Finite(t.m.i) && Finite(t.m.j) && Finite(t.m.k) && Finite(t.v);
+}
 
 bool SamePlace(const Transform& a, const Transform& b) {
     return a.m.i == b.m.i && a.m.j == b.m.j && a.m.k == b.m.k && a.v == b.v;
@@ -63,6 +73,16 @@ std::shared_ptr<TCollisionImpact> Impact(const std::shared_ptr<TEntity>& hit) {
 
 int TCollisionPair::Collisions(int src_type, int des_type, int method, int response) {
     if (!ValidType(src_type) || !ValidType(des_type)) return 0;
+    if (method < collision::METHOD_SPHERE || method > collision::METHOD_BOX)
+        std::fprintf(stderr,
+                     "Collisions: unknown method %d for types %d and %d (1 sphere, 2 polygons, 3 "
+                     "box): the rule meets nothing\n",
+                     method, src_type, des_type);
+    if (response < collision::RESPONSE_STOP || response > collision::RESPONSE_SLIDE_XZ)
+        std::fprintf(stderr,
+                     "Collisions: unknown response %d for types %d and %d (1 stop, 2 slide, 3 "
+                     "slide in x and z): movers slide with no limit\n",
+                     response, src_type, des_type);
     auto rule = std::find_if(list.begin(), list.end(), [&](const TCollisionPair& p) {
         return p.src_type == src_type && p.des_type == des_type;
     });
@@ -92,6 +112,10 @@ void TCollisionPair::Join(const std::shared_ptr<TEntity>& ent) {
 
 void TCollisionPair::Leave(TEntity& ent) {
     Forget(ent);
+    unplaced.erase(&ent);
+    // Its impacts go with its type: nothing sweeps it to replace them any more.
+    ent.no_collisions = 0;
+    ent.collision.clear();
     std::erase_if(ent_lists[ent.collision_type],
                   [&ent](const std::shared_ptr<TEntity>& e) { return e.get() == &ent; });
 }
@@ -163,7 +187,7 @@ collision::Box TCollisionPair::Reach(TEntity& dest, int method) {
     switch (method) {
     case collision::METHOD_SPHERE:
         reach.Update(t.v);
-        reach.Expand(std::max(dest.radius_x, 0.0f));
+        reach.Expand(std::max({dest.radius_x, dest.radius_y, 0.0f}));
         break;
     case collision::METHOD_BOX: {
         collision::Box box;
@@ -185,8 +209,17 @@ collision::Box TCollisionPair::Reach(TEntity& dest, int method) {
     return reach;
 }
 
-Destination TCollisionPair::Prepare(TEntity& dest, int method, CollisionInfo& state) {
-    return Destination::Prepare(dest, method, state, Placed(dest));
+bool TCollisionPair::Placeable(const TEntity& dest, const Transform& placed) {
+    if (Finite(placed)) {
+        unplaced.erase(&dest);
+        return true;
+    }
+    if (unplaced.insert(&dest).second)
+        std::fprintf(stderr,
+                     "UpdateCollisions: a destination of type %d (%s \"%s\") stands at a place "
+                     "that is not finite; nothing meets it until it is placed again\n",
+                     dest.collision_type, dest.class_name.c_str(), dest.name.c_str());
+    return false;
 }
 
 template <class Visit>
@@ -199,7 +232,9 @@ void TCollisionPair::ForEachDestination(const TEntity& mover, int type, Collisio
         const auto& dests = ent_lists[rule.des_type];
         const auto test = [&](const std::shared_ptr<TEntity>& dest) {
             if (dest.get() == &mover || dest->Hidden()) return;
-            visit(*dest, rule, Prepare(*dest, rule.col_method, state));
+            const Transform placed = Placed(*dest);
+            if (!Placeable(*dest, placed)) return;
+            visit(*dest, rule, Destination::PrepareForMover(*dest, rule.col_method, state, placed));
         };
         if (!grids[r].built) {
             for (const auto& dest : dests)
@@ -212,17 +247,19 @@ void TCollisionPair::ForEachDestination(const TEntity& mover, int type, Collisio
     }
 }
 
-collision::Box TCollisionPair::SweepReach(const CollisionInfo& state) {
+collision::Box TCollisionPair::SweepReach(const CollisionInfo& state, bool along_path) {
     // Where the mover may touch anything in this pass: its path in world units,
     // widened by its largest radius (a box turns an upright ellipsoid with it)
-    // and a margin well beyond rounding and the kernel's tolerance.
+    // and a margin well beyond rounding and the kernel's tolerance. Standing, as
+    // far as a push out of overlaps may reach: twice its largest radius.
     const auto world = [&](const Vector& p) { return Vector{p.x, p.y * state.unsquash, p.z}; };
     collision::Box reach;
     reach.Update(world(state.path.o));
-    reach.Update(world(state.path.At(1.0f)));
+    if (along_path) reach.Update(world(state.path.At(1.0f)));
     const float size = std::max({std::abs(reach.a.x), std::abs(reach.a.y), std::abs(reach.a.z),
                                  std::abs(reach.b.x), std::abs(reach.b.y), std::abs(reach.b.z)});
-    reach.Expand(std::max(state.radii.x, state.radii.y) + 0.01f + 1e-5f * size);
+    const float radius = std::max(state.radii.x, state.radii.y) * (along_path ? 1.0f : 2.0f);
+    reach.Expand(radius + 0.01f + 1e-5f * size);
     return reach;
 }
 
@@ -236,33 +273,39 @@ void TCollisionPair::Carry(TEntity& mover) {
         return;
     }
     const Transform placed = Destination::WorldTransform(*ground);
+    if (!Finite(placed)) { // the ground went nowhere: the mover stays
+        supports.erase(found);
+        return;
+    }
     if (SamePlace(placed, support.placed)) return;
     support.placed = placed;
 
-    // Where the mover stood on the ground, where the ground is now.
+    // Where the mover stood on the ground, where the ground is now. The ride is
+    // swept with the mover's own move, from where it stood: a platform or a
+    // spinning bar carries it no further than the level lets it go.
+    if (Descends(mover, *ground)) return; // its parents carried it already
     const Vector carried = placed * support.local;
     const Vector old{mover.old_x, mover.old_y, mover.old_z};
-    mover.old_x = carried.x, mover.old_y = carried.y, mover.old_z = carried.z;
-    if (Descends(mover, *ground)) return; // its parents carried it already
-    const Vector now = WorldPosition(mover);
-    const Vector to = now == old ? carried : now + (carried - old);
+    const Vector to = WorldPosition(mover) + (carried - old);
     mover.PositionEntity(to.x, to.y, to.z, 1);
 }
 
 void TCollisionPair::PushOut(const TEntity& mover, int type, CollisionInfo& state) {
-    // A few rounds, for a mover wedged between several destinations.
-    bool pushed = false;
-    for (int round = 0; round < 4; ++round) {
-        bool moved = false;
-        ForEachDestination(
-            mover, type, state, SweepReach(state),
-            [&](TEntity&, const TCollisionPair& rule, const Destination& where) {
-                moved = state.PushOut(where.transform, where.tree, rule.col_method) || moved;
-            });
-        if (!moved) break;
-        pushed = true;
-    }
-    if (pushed) state.Restart();
+    static std::vector<collision::Overlap> overlaps;
+    overlaps.clear();
+    ForEachDestination(mover, type, state, SweepReach(state, false),
+                       [&](TEntity& dest, const TCollisionPair& rule, const Destination& where) {
+                           state.Overlaps(where.transform, where.tree, rule.col_method,
+                                          is_source[dest.collision_type], overlaps);
+                       });
+    // All overlaps at once; when other movers ask for a push the level leaves no
+    // room for, the level alone; when the level itself leaves none (a lift come
+    // down on the mover), the mover is held where it stands.
+    Vector push;
+    if (!collision::LeastPushOut(overlaps, state.radius, false, push) &&
+        !collision::LeastPushOut(overlaps, state.radius, true, push))
+        return;
+    if (push.Dot(push) > 0.0f) state.Restart(push);
 }
 
 void TCollisionPair::Sweep(TEntity& mover, int type) {
@@ -270,27 +313,34 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
     mover.no_collisions = 0;
     mover.collision.clear();
     if (mover.Hidden()) return;
-    if (fresh.erase(&mover) != 0)
+    // A copy starts where it is at its first update, and is moved out of what
+    // it overlaps there (its source, to begin with) even standing still.
+    const bool placed_anew = fresh.erase(&mover) != 0;
+    if (placed_anew)
         mover.old_x = mover.EntityX(1), mover.old_y = mover.EntityY(1),
         mover.old_z = mover.EntityZ(1);
 
     Carry(mover);
     const Vector now = WorldPosition(mover);
+    // Nowhere to sweep to: it waits where it is until it is placed again. A sweep
+    // from nowhere starts where it stands.
+    if (!Finite(now)) return;
+    if (!Finite(Vector{mover.old_x, mover.old_y, mover.old_z}))
+        mover.old_x = now.x, mover.old_y = now.y, mover.old_z = now.z;
     const Vector old{mover.old_x, mover.old_y, mover.old_z};
     // An entity that has not moved tests nothing.
-    if (now == old) return;
+    if (now == old && !placed_anew) return;
 
     CollisionInfo state(now, old, {mover.radius_x, mover.radius_y, mover.radius_x});
-    // A start inside a destination (it moved into the mover since the last
-    // update, or the mover rode on it) is moved out first, so that the sweep
-    // meets the destination instead of starting behind its surface.
+    // A start inside destinations (they moved into the mover since the last
+    // update, or it was placed there) is moved out of them first.
     PushOut(mover, type, state);
     for (;;) {
         collision::Collision record;
         std::shared_ptr<TEntity> hit;
         int response = 0;
         ForEachDestination(
-            mover, type, state, SweepReach(state),
+            mover, type, state, SweepReach(state, true),
             [&](TEntity& dest, const TCollisionPair& rule, const Destination& where) {
                 if (!state.Detect(record, where.transform, where.tree, rule.col_method)) return;
                 hit = dest.shared_from_this();
@@ -302,7 +352,7 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
         ++mover.no_collisions;
         if (!goes_on) break;
     }
-    if (state.Final()) {
+    if (state.Final() && Finite(CollisionInfo::col_pos)) {
         const Vector& p = CollisionInfo::col_pos;
         mover.PositionEntity(p.x, p.y, p.z, 1);
     }
@@ -313,11 +363,13 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
 
 void TCollisionPair::KeepSupport(const TEntity& mover, const Vector& placed) {
     // The ground is what the mover last stood on: the contact whose normal
-    // points most nearly up, if it is walkable.
+    // points most nearly up, if it is walkable. Another mover is no ground: it
+    // may be placed anywhere at once, and would carry this one through walls.
     std::shared_ptr<TEntity> ground;
     float best = walkable_normal_y;
     for (const auto& impact : mover.collision) {
         if (impact->ny < best) continue;
+        if (const auto ent = impact->ent.lock(); ent && is_source[ent->collision_type]) continue;
         if (auto ent = impact->ent.lock()) ground = ent, best = impact->ny;
     }
     if (!ground) {

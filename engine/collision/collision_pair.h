@@ -69,6 +69,8 @@ class TCollisionPair {
     static std::unordered_set<const TEntity*> fresh;
     // During an update: the movers swept so far, and the types that are sources.
     static std::unordered_set<const TEntity*> swept;
+    // Destinations found at a place that is not finite, each said once.
+    static std::unordered_set<const TEntity*> unplaced;
     static std::array<bool, type_count> is_source;
     // Per rule, in list's order: a grid over its destinations, built at each
     // update when they are many, with each destination's entry number.
@@ -87,17 +89,19 @@ class TCollisionPair {
     template <class Visit>
     static void ForEachDestination(const TEntity& mover, int type, collision::CollisionInfo& state,
                                    const collision::Box& reach, Visit visit);
-    static collision::Box SweepReach(const collision::CollisionInfo& state);
+    // along_path: the pass's whole path; else where a push out may reach.
+    static collision::Box SweepReach(const collision::CollisionInfo& state, bool along_path);
     // Where dest is met this update, and the box it can be met in by a method.
     static collision::Transform Placed(const TEntity& dest);
     static collision::Box Reach(TEntity& dest, int method);
     static void BuildGrids();
     static void MoveInGrids(TEntity& ent);
-    static collision::Destination Prepare(TEntity& dest, int method,
-                                          collision::CollisionInfo& state);
-    // Moves mover (and where its sweep starts) with the ground it stood on, by
-    // as much as the ground moved since.
+    // Whether dest is placed where it can be met; says so once when it is not.
+    static bool Placeable(const TEntity& dest, const collision::Transform& placed);
+    // Moves mover with the ground it stood on, by as much as the ground moved
+    // since; the sweep still starts where it stood.
     static void Carry(TEntity& mover);
+    // Moves the start of state out of what overlaps it, all at once.
     static void PushOut(const TEntity& mover, int type, collision::CollisionInfo& state);
     static void KeepSupport(const TEntity& mover, const collision::Vector& placed);
 };

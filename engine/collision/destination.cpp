@@ -18,18 +18,23 @@ Transform Destination::WorldTransform(const TEntity& ent) {
 }
 
 Destination Destination::Prepare(TEntity& ent, int method, CollisionInfo& state) {
-    return Prepare(ent, method, state, WorldTransform(ent));
+    return Prepare(ent, method, state, WorldTransform(ent), ent.radius_x);
+}
+
+Destination Destination::PrepareForMover(TEntity& ent, int method, CollisionInfo& state,
+                                         const Transform& placed) {
+    return Prepare(ent, method, state, placed, ent.radius_y);
 }
 
 Destination Destination::Prepare(TEntity& ent, int method, CollisionInfo& state,
-                                 const Transform& placed) {
+                                 const Transform& placed, float radius_y) {
     Destination dest{placed};
     if (method != METHOD_POLYGONS) {
         // A negative size measures the same box from its other side.
         Box box;
         box.Update({ent.box_x, ent.box_y, ent.box_z});
         box.Update({ent.box_x + ent.box_w, ent.box_y + ent.box_h, ent.box_z + ent.box_d});
-        state.SetDestination(ent.radius_x, box);
+        state.SetDestination(ent.radius_x, radius_y, box);
         return dest;
     }
     if (auto* mesh = dynamic_cast<TMesh*>(&ent)) {

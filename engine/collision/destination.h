@@ -15,14 +15,19 @@ struct Destination {
     Transform transform;
     const MeshCollider* tree = nullptr; // none but for meshes tested by polygons
 
-    // Readies ent for a test by method: unless the method is polygons, state takes
-    // ent's sphere radius and box; a mesh's tree is brought up to date.
+    // Readies ent for a pick by method: unless the method is polygons, state takes
+    // ent's sphere (radius_x) and box; a mesh's tree is brought up to date.
     static Destination Prepare(TEntity& ent, int method, CollisionInfo& state);
-    // The same with ent placed by placed instead of its world matrix.
-    static Destination Prepare(TEntity& ent, int method, CollisionInfo& state,
-                               const Transform& placed);
+    // The same for a mover's sweep, with ent placed by placed instead of its world
+    // matrix, and met by the sphere method as the ellipsoid of both its radii.
+    static Destination PrepareForMover(TEntity& ent, int method, CollisionInfo& state,
+                                       const Transform& placed);
     // ent's world matrix (internal space, z negated) as a user-space transform.
     static Transform WorldTransform(const TEntity& ent);
+
+  private:
+    static Destination Prepare(TEntity& ent, int method, CollisionInfo& state,
+                               const Transform& placed, float radius_y);
 };
 
 } // namespace collision

@@ -1,6 +1,8 @@
 // TEntity's collision and picking methods: its collision type, ellipsoid and box,
 // its impacts of the last update and its pick mode. The lists these join belong
 // to TCollisionPair and TPick.
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "collision/collision_impact.h"
@@ -22,10 +24,14 @@ template <class T> T ImpactField(const TEntity& ent, int index, T TCollisionImpa
     return impact ? impact->*field : T{};
 }
 
+// Whether ent is still in the world: a freed entity (by FreeEntity or
+// ClearWorld) has left the entity list for good, and joins no other list.
+bool InWorld(const TEntity& ent) { return ent.link.has_value(); }
+
 } // namespace
 
 int TEntity::EntityType(int type, int recursive) {
-    if (!TCollisionPair::ValidType(type)) return 0;
+    if (!TCollisionPair::ValidType(type) || !InWorld(*this)) return 0;
     if (type != collision_type) {
         if (collision_type != 0) TCollisionPair::Leave(*this);
         collision_type = type;
@@ -43,6 +49,11 @@ int TEntity::EntityType(int type, int recursive) {
 int TEntity::GetEntityType() const { return collision_type; }
 
 int TEntity::EntityRadius(float rx, float ry) {
+    if (!std::isfinite(rx) || !std::isfinite(ry)) {
+        std::fprintf(stderr, "EntityRadius: radii %g, %g are not finite; the radii stay %g, %g\n",
+                     rx, ry, radius_x, radius_y);
+        return 0;
+    }
     radius_x = rx;
     radius_y = ry != 0.0f ? ry : rx;
     return 0;
@@ -118,6 +129,7 @@ int TEntity::CollisionTriangle(int index) const {
 }
 
 int TEntity::EntityPickMode(int mode, int obscurer) {
+    if (!InWorld(*this)) return 0;
     if (pick_mode == 0 && mode != 0) TPick::Join(shared_from_this());
     if (pick_mode != 0 && mode == 0) TPick::Leave(*this);
     pick_mode = mode;

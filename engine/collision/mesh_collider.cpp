@@ -152,34 +152,33 @@ bool MeshCollider::Reaches(const Box& box, const Sweep& sweep, const Collision& 
     return EntersAt(box, sweep.local_line, sweep.local_radius, entry) && entry <= record.time;
 }
 
-bool MeshCollider::PushOut(Vector& centre, float radius, float squash, const Transform& t) const {
-    if (!root) return false;
-    // Every triangle a sphere of this radius anywhere near centre can reach.
-    Sweep sweep = SweepOf({centre, {}}, radius, t);
-    return PushOut(*root, sweep, centre, radius, squash, t);
+void MeshCollider::Overlaps(const Vector& centre, float radius, float reach, const Transform& t,
+                            bool soft, float squash, std::vector<Overlap>& out) const {
+    if (!root) return;
+    const Sweep sweep = SweepOf({centre, {}}, reach, t);
+    Overlaps(*root, sweep, {centre, radius, reach, squash, soft}, t, out);
 }
 
-bool MeshCollider::PushOut(const Node& node, const Sweep& sweep, Vector& centre, float radius,
-                           float squash, const Transform& t) const {
-    if (sweep.cull && !node.box.Overlaps(sweep.query)) return false;
-    bool moved = false;
+void MeshCollider::Overlaps(const Node& node, const Sweep& sweep, const Near& near,
+                            const Transform& t, std::vector<Overlap>& out) const {
+    if (sweep.cull && !node.box.Overlaps(sweep.query)) return;
     for (int n : node.triangles) {
         if (sweep.cull && !triangle_boxes[n].Overlaps(sweep.query)) continue;
         const Triangle& tri = triangles[n];
         const Vector p0 = t * vertices[tri.verts[0]], p1 = t * vertices[tri.verts[1]],
                      p2 = t * vertices[tri.verts[2]];
         const Vector face = (p1 - p0).Cross(p2 - p0);
-        if (!(face.Dot(centre - p0) > 0.0f)) continue; // behind the face, or no area
-        const Vector out = centre - NearestOnTriangle(centre, p0, p1, p2);
-        const float distance = out.Length();
-        if (!(distance < radius) || distance == 0.0f) continue;
-        const Vector way = out / distance;
-        centre = centre + way * (radius + Clearance(way, squash) - distance);
-        moved = true;
+        const float area = face.Length();
+        // Behind the face (it is met from the front only), or no area.
+        if (!(area > 0.0f) || face.Dot(near.centre - p0) / area < -COLLISION_EPSILON) continue;
+        const Vector way = near.centre - NearestOnTriangle(near.centre, p0, p1, p2);
+        const float distance = way.Length();
+        if (!(distance < near.reach)) continue;
+        const Vector unit = distance > 0.0f ? way / distance : face / area;
+        out.push_back({unit, near.radius - distance, Clearance(unit, near.squash), near.soft});
     }
     for (const auto& child : node.children)
-        if (child) moved = PushOut(*child, sweep, centre, radius, squash, t) || moved;
-    return moved;
+        if (child) Overlaps(*child, sweep, near, t, out);
 }
 
 bool MeshCollider::Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,

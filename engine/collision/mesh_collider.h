@@ -8,6 +8,7 @@
 
 #include "collision/collision.h"
 #include "collision/kernel_math.h"
+#include "collision/push_out.h"
 
 namespace collision {
 
@@ -33,10 +34,11 @@ class MeshCollider {
     bool Collide(const Line& line, float radius, const Transform& t, Collision& record) const;
     // The box around every triangle, in the mesh's frame; none when it has none.
     const Box* Bounds() const { return root && !triangles.empty() ? &root->box : nullptr; }
-    // Moves a sphere at centre (the line's space) that reaches into the front of
-    // a triangle placed by t out along the contact normal, to radius plus the
-    // clearance (squash: see Clearance). Returns whether it moved it.
-    bool PushOut(Vector& centre, float radius, float squash, const Transform& t) const;
+    // The triangles placed by t whose front lies within reach of a sphere's centre
+    // (the line's space), each as the plane through its point nearest the centre:
+    // the sphere of radius must end in front of it (squash: see Clearance).
+    void Overlaps(const Vector& centre, float radius, float reach, const Transform& t, bool soft,
+                  float squash, std::vector<Overlap>& out) const;
     // Whether a triangle of this tree placed by mine crosses one of other's placed
     // by theirs (an edge of one passes through the other). Triangles that only
     // touch within one plane do not count.
@@ -67,8 +69,13 @@ class MeshCollider {
     static bool Reaches(const Box& box, const Sweep& sweep, const Collision& record);
     bool Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
                  const Transform& t, Collision& record) const;
-    bool PushOut(const Node& node, const Sweep& sweep, Vector& centre, float radius, float squash,
-                 const Transform& t) const;
+    struct Near {
+        Vector centre;
+        float radius, reach, squash;
+        bool soft;
+    };
+    void Overlaps(const Node& node, const Sweep& sweep, const Near& near, const Transform& t,
+                  std::vector<Overlap>& out) const;
     // Whether the triangle (corners in this tree's frame) crosses one below node.
     bool Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const;
 };

@@ -170,7 +170,7 @@ TEST(CollisionKernel, BoxIsMetInItsUnscaledTurnedFrame) {
     // the normal comes back in world axes.
     const Transform placed{{{0, 0, -3}, {0, 3, 0}, {3, 0, 0}}, {0, 0, 5}};
     CollisionInfo state({}, {}, {});
-    state.SetDestination(1.0f, {{-1, -1, -2}, {1, 1, 2}}); // 4 long on its own z
+    state.SetDestination(1.0f, 1.0f, {{-1, -1, -2}, {1, 1, 2}}); // 4 long on its own z
     Collision record;
     ASSERT_TRUE(state.Pick({{-10, 0, 5}, {20, 0, 0}}, 0.0f, record, placed, nullptr, METHOD_BOX));
     ExpectNear(CollisionInfo::col_coords, {-2, 0, 5});
@@ -286,7 +286,7 @@ TEST(CollisionKernel, TenContactsKeepTheWayMadeSoFar) {
     // turns it a little, until the tenth contact ends the sweep where the ninth
     // left it (not back at the start).
     CollisionInfo state({0, 0, 30}, {0, 0, 0}, {1, 1, 1});
-    state.SetDestination(0.1f, {});
+    state.SetDestination(0.1f, 0.1f, {});
     int contacts = 0;
     Vector before_last;
     for (bool goes_on = true; goes_on; ++contacts) {
@@ -306,7 +306,7 @@ TEST(CollisionKernel, TenContactsKeepTheWayMadeSoFar) {
 TEST(CollisionKernel, ASphereHitAfterATreeHitHasNoSurface) {
     const MeshCollider floor = TreeOf(Floor());
     CollisionInfo state({}, {}, {});
-    state.SetDestination(1.0f, {});
+    state.SetDestination(1.0f, 1.0f, {});
     Collision record;
     const Line down{{0, 10, 0}, {0, -20, 0}};
     ASSERT_TRUE(state.Pick(down, 0.0f, record, Transform{}, &floor, METHOD_POLYGONS));
