@@ -476,7 +476,9 @@ FontPtr LoadFont(const std::string& path, int pixel_height) {
     const std::string family_file = FileExists(path) ? "" : FontFileOfFamily(path);
     const std::string& file = family_file.empty() ? path : family_file;
     if (const std::string problem = FileProblem(file); !problem.empty()) {
-        ReportFileProblem(path, problem);
+        const bool unknown = problem == "file not found";
+        ReportFileProblem(path,
+                          unknown ? "neither a font file nor an installed font family" : problem);
         return nullptr;
     }
     FontPtr font = TFont::Load(file, pixel_height);

@@ -63,7 +63,8 @@ TEST_F(WindowAndTextTest, FontsOfAProgramsOwnChangeTheTextSize) {
     EXPECT_EQ(LoadFont("/no/such/font.ttf", 12), nullptr);
     EXPECT_EQ(LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("/no/such/font.ttf: file not found\n"), std::string::npos);
+    EXPECT_NE(said.find("/no/such/font.ttf: neither a font file nor an installed font family\n"),
+              std::string::npos);
     EXPECT_NE(said.find("DejaVuSans.ttf: LoadFont size 0 is not 1..256 pixels"), std::string::npos);
 }
 
@@ -121,7 +122,7 @@ TEST(DefaultFontTest, IsTheBuiltInDejaVuSansMonoWhateverFontconfigPrefers) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadFont("No Such Family", 14), nullptr) << "never fontconfig's fallback";
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "LoadFont: cannot load the font No Such Family\n");
+              "No Such Family: neither a font file nor an installed font family\n");
     FreeEntity(cam);
 }
 
