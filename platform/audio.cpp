@@ -324,7 +324,7 @@ AudioSamplePtr LoadWav(const std::string& path) {
         return nullptr;
     }
     std::vector<Uint8> buffer(static_cast<size_t>(bytes) * std::max(convert.len_mult, 1));
-    std::memcpy(buffer.data(), data, bytes);
+    if (bytes > 0) std::memcpy(buffer.data(), data, bytes); // a WAV with no sound has no data
     SDL_FreeWAV(data);
     convert.buf = buffer.data();
     convert.len = static_cast<int>(bytes);
@@ -334,7 +334,7 @@ AudioSamplePtr LoadWav(const std::string& path) {
     }
     const size_t values = static_cast<size_t>(built == 1 ? convert.len_cvt : convert.len) / 2;
     auto pcm = std::make_shared<std::vector<int16_t>>(values);
-    std::memcpy(pcm->data(), buffer.data(), values * 2);
+    if (values > 0) std::memcpy(pcm->data(), buffer.data(), values * 2);
     auto sample = std::make_shared<TAudioSample>();
     sample->format = channels == 1 ? SF_MONO16LE : SF_STEREO16LE;
     sample->hertz = wav.freq;
