@@ -15,7 +15,7 @@
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
 #include "render/device.h"
-#include "vantor.h" // VantorError
+#include "core/flags.h"
 
 int TGlobal::width = 0;
 int TGlobal::height = 0;

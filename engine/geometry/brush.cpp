@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "geometry/texture.h"
-#include "vantor.h" // the named flags
+#include "core/flags.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 #include "render/device.h"
-#include "vantor.h" // the named flags
+#include "core/flags.h"
 
 // The device takes the command set's numbers as they are.
 constexpr bool Same(int device_value, int command_value) { return device_value == command_value; }

@@ -2,7 +2,7 @@
 
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "vantor.h" // the named flags
+#include "core/flags.h"
 
 std::shared_ptr<TSprite> TSprite::CreateSprite(const std::shared_ptr<TEntity>& parent) {
     auto sprite = std::make_shared<TSprite>();

@@ -10,7 +10,7 @@
 #include "platform/filesystem.h"
 #include "platform/image2d.h"
 #include "platform/log.h"
-#include "vantor.h" // the named flags
+#include "core/flags.h"
 
 std::list<std::shared_ptr<TTexture>> TTexture::tex_list;
 

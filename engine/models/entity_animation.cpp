@@ -16,7 +16,7 @@
 #include "models/chunks_b3d.h"
 #include "models/loader_b3d.h"
 #include "models/model_reader.h"
-#include "vantor.h"
+#include "core/flags.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "models/model_folder.h"
 #include "models/model_reader.h"
 #include "platform/filesystem.h"
-#include "vantor.h"
+#include "core/flags.h"
 
 namespace {
 

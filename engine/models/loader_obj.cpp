@@ -16,7 +16,7 @@
 #include "models/model_folder.h"
 #include "models/model_reader.h"
 #include "models/polygon_triangulation.h"
-#include "vantor.h"
+#include "core/flags.h"
 
 namespace {
 
