@@ -6,7 +6,6 @@
 
 #include "collision/col_tree.h"
 #include "geometry/surface.h"
-#include "models/model_reader.h"
 
 namespace {
 
@@ -217,18 +216,6 @@ void TMesh::TakeSurfaces(TMesh& source) {
     source.surf_list->clear();
     source.no_surfs = 0;
     MarkShapeChanged();
-}
-
-std::shared_ptr<TEntity> TMesh::LoadAnimMesh(const std::string& file,
-                                             const std::shared_ptr<TEntity>& parent) {
-    return TModelReader::LoadAnimMesh(file, parent);
-}
-
-std::shared_ptr<TMesh> TMesh::LoadMesh(const std::string& file,
-                                       const std::shared_ptr<TEntity>& parent) {
-    auto mesh = TModelReader::LoadMesh(file);
-    if (mesh) mesh->Register("Mesh", parent);
-    return mesh;
 }
 
 std::shared_ptr<TMesh> TMesh::CollapseAnimMesh(std::shared_ptr<TMesh> target) {

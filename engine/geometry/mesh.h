@@ -48,7 +48,8 @@ class TMesh : public TEntity {
     virtual int Alpha();
 
     static std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent = nullptr);
-    // LoadAnimMesh collapsed into one new mesh with no children.
+    // LoadAnimMesh collapsed into one new mesh with no children. Both loads are
+    // defined beside the readers (models/model_reader.cpp).
     static std::shared_ptr<TMesh> LoadMesh(const std::string& file,
                                            const std::shared_ptr<TEntity>& parent = nullptr);
     // The model readers choose the reader (TModelReader); a missing file gives a

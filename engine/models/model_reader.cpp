@@ -142,3 +142,17 @@ std::shared_ptr<TEntity> TModelReader::StandIn(const std::string& file) {
 void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
     ReportFileProblem(file, problem);
 }
+
+// ---- TMesh's loading: defined beside the readers, so geometry never reaches up into them
+
+std::shared_ptr<TEntity> TMesh::LoadAnimMesh(const std::string& file,
+                                             const std::shared_ptr<TEntity>& parent) {
+    return TModelReader::LoadAnimMesh(file, parent);
+}
+
+std::shared_ptr<TMesh> TMesh::LoadMesh(const std::string& file,
+                                       const std::shared_ptr<TEntity>& parent) {
+    auto mesh = TModelReader::LoadMesh(file);
+    if (mesh) mesh->Register("Mesh", parent);
+    return mesh;
+}
