@@ -39,7 +39,7 @@
 #include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/bone.h"
+#include "animation/bone.h"
 
 // ---- Object handles ---------------------------------------------------------------
 using EntityPtr = std::shared_ptr<TEntity>;

@@ -1,4 +1,4 @@
-#include "models/animation.h"
+#include "animation/animation.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include "core/quaternion.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
-#include "models/animation_keys.h"
-#include "models/bone.h"
-#include "models/chunks_b3d.h"
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "readers/chunks_b3d.h"
 
 namespace {
 

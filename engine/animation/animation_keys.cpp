@@ -1,8 +1,8 @@
-#include "models/animation_keys.h"
+#include "animation/animation_keys.h"
 
 #include <algorithm>
 
-#include "models/chunks_b3d.h"
+#include "readers/chunks_b3d.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "models/bone.h"
+#include "animation/bone.h"
 
 #include "core/quaternion.h"
-#include "models/animation_keys.h"
+#include "animation/animation_keys.h"
 
 TBone::TBone() { mat.LoadIdentity(); }
 

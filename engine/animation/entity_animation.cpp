@@ -10,12 +10,12 @@
 #include "core/entity.h"
 #include "core/matrix.h"
 #include "geometry/mesh.h"
-#include "models/animation.h"
-#include "models/animation_keys.h"
-#include "models/bone.h"
-#include "models/chunks_b3d.h"
-#include "models/loader_b3d.h"
-#include "models/model_reader.h"
+#include "animation/animation.h"
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "readers/chunks_b3d.h"
+#include "readers/loader_b3d.h"
+#include "readers/model_reader.h"
 #include "core/flags.h"
 
 namespace {

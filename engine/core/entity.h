@@ -92,7 +92,7 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
     virtual int RotateEntity(float pitch, float yaw, float roll, int glob);
     virtual int TurnEntity(float pitch, float yaw, float roll, int glob); // glob is ignored
     virtual int PointEntity(const std::shared_ptr<TEntity>& target, float roll);
-    // ---- Animation (models/entity_animation.cpp) ----
+    // ---- Animation (animation/entity_animation.cpp) ----
     // Frames are absolute frame numbers; sequence 0 is the whole animation. A
     // sequence number that does not exist leaves everything as it was.
     // A new sequence from first_frame to last_frame, counted from the start of seq.

@@ -6,7 +6,7 @@
 #include "core/global.h"
 #include "core/listener.h"
 #include "geometry/texture.h"
-#include "models/animation.h"
+#include "animation/animation.h"
 
 int TGlobal::UpdateWorld(float anim_speed) {
     TCollisionPair::UpdateCollisions();

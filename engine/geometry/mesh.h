@@ -49,7 +49,7 @@ class TMesh : public TEntity {
 
     static std::shared_ptr<TMesh> CreateMesh(const std::shared_ptr<TEntity>& parent = nullptr);
     // LoadAnimMesh collapsed into one new mesh with no children. Both loads are
-    // defined beside the readers (models/model_reader.cpp).
+    // defined beside the readers (readers/model_reader.cpp).
     static std::shared_ptr<TMesh> LoadMesh(const std::string& file,
                                            const std::shared_ptr<TEntity>& parent = nullptr);
     // The model readers choose the reader (TModelReader); a missing file gives a

@@ -1,4 +1,4 @@
-#include "models/gltf_document.h"
+#include "readers/gltf_document.h"
 
 // RapidJSON parses without recursion (deep nesting costs heap, not stack), into a
 // memory pool that serves one document at a time: loads run on the program's one

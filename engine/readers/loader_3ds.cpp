@@ -1,5 +1,5 @@
-#include "models/loader_3ds.h"
-#include "models/chunks_3ds.h"
+#include "readers/loader_3ds.h"
+#include "readers/chunks_3ds.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/model_folder.h"
-#include "models/model_reader.h"
+#include "readers/model_folder.h"
+#include "readers/model_reader.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "models/byte_reader.h"
+#include "readers/byte_reader.h"
 
 class TSurface;
 class TMesh;

@@ -1,4 +1,4 @@
-#include "models/loader_b3d.h"
+#include "readers/loader_b3d.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,12 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/animation_keys.h"
-#include "models/bone.h"
-#include "models/byte_reader.h"
-#include "models/chunks_b3d.h"
-#include "models/model_folder.h"
-#include "models/model_reader.h"
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "readers/byte_reader.h"
+#include "readers/chunks_b3d.h"
+#include "readers/model_folder.h"
+#include "readers/model_reader.h"
 #include "core/flags.h"
 
 namespace {

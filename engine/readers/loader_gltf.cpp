@@ -1,4 +1,4 @@
-#include "models/loader_gltf.h"
+#include "readers/loader_gltf.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +14,13 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/animation_keys.h"
-#include "models/bone.h"
-#include "models/chunks_b3d.h"
-#include "models/gltf_document.h"
-#include "models/mesh_part.h"
-#include "models/model_folder.h"
-#include "models/model_reader.h"
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "readers/chunks_b3d.h"
+#include "readers/gltf_document.h"
+#include "readers/mesh_part.h"
+#include "readers/model_folder.h"
+#include "readers/model_reader.h"
 #include "platform/filesystem.h"
 #include "core/flags.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "models/byte_reader.h"
+#include "readers/byte_reader.h"
 
 class TEntity;
 class TMesh;

@@ -1,4 +1,4 @@
-#include "models/loader_obj.h"
+#include "readers/loader_obj.h"
 
 #include <tiny_obj_loader.h>
 
@@ -12,10 +12,10 @@
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/texture.h"
-#include "models/mesh_part.h"
-#include "models/model_folder.h"
-#include "models/model_reader.h"
-#include "models/polygon_triangulation.h"
+#include "readers/mesh_part.h"
+#include "readers/model_folder.h"
+#include "readers/model_reader.h"
+#include "readers/polygon_triangulation.h"
 #include "core/flags.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "models/byte_reader.h"
+#include "readers/byte_reader.h"
 
 class TEntity;
 class TMesh;

@@ -1,4 +1,4 @@
-#include "models/mesh_part.h"
+#include "readers/mesh_part.h"
 
 #include <algorithm>
 #include <cmath>

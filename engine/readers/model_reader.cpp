@@ -1,16 +1,16 @@
-#include "models/model_reader.h"
+#include "readers/model_reader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "geometry/mesh.h"
-#include "models/byte_reader.h"
-#include "models/chunks_3ds.h"
-#include "models/loader_3ds.h"
-#include "models/loader_b3d.h"
-#include "models/loader_gltf.h"
-#include "models/loader_obj.h"
+#include "readers/byte_reader.h"
+#include "readers/chunks_3ds.h"
+#include "readers/loader_3ds.h"
+#include "readers/loader_b3d.h"
+#include "readers/loader_gltf.h"
+#include "readers/loader_obj.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
 #include "platform/stream.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "models/byte_reader.h"
+#include "readers/byte_reader.h"
 
 class TEntity;
 class TMesh;

@@ -1,4 +1,4 @@
-#include "models/polygon_triangulation.h"
+#include "readers/polygon_triangulation.h"
 
 #include <cmath>
 #include <cstddef>

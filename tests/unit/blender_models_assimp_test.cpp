@@ -13,7 +13,7 @@
 
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
-#include "models/loader_gltf.h"
+#include "readers/loader_gltf.h"
 #include "vantor.h"
 #include "world_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/loader_3ds.h"
+#include "readers/loader_3ds.h"
 #include "platform/pixmap.h"
 #include "vantor.h"
 

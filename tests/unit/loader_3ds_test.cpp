@@ -13,8 +13,8 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/byte_reader.h"
-#include "models/loader_3ds.h"
+#include "readers/byte_reader.h"
+#include "readers/loader_3ds.h"
 #include "platform/filesystem.h"
 #include "platform/pixmap.h"
 #include "vantor.h"
@@ -105,7 +105,7 @@ TEST_F(Loader3DSTest, CubeWithMaskedMapBesideTheModel) {
     const std::string before = CurrentDir();
     ASSERT_TRUE(ChangeDir(dir_.string()));
     std::string printed;
-    auto mesh = Load("models/model.3ds", &printed);
+    auto mesh = Load("readers/model.3ds", &printed);
     EXPECT_EQ(CurrentDir(), dir_.string());
     ChangeDir(before);
 

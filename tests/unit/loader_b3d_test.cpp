@@ -12,9 +12,9 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "models/animation_keys.h"
-#include "models/bone.h"
-#include "models/loader_b3d.h"
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "readers/loader_b3d.h"
 #include "vantor.h"
 #include "world_fixture.h"
 

@@ -13,10 +13,10 @@
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 #include "model_folder_test.h"
-#include "models/animation_keys.h"
-#include "models/bone.h"
-#include "models/loader_gltf.h"
-#include "models/model_reader.h"
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "readers/loader_gltf.h"
+#include "readers/model_reader.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;

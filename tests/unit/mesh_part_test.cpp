@@ -6,7 +6,7 @@
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
-#include "models/mesh_part.h"
+#include "readers/mesh_part.h"
 #include "world_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "fixtures_3ds.h"
 #include "geometry/mesh.h"
 #include "model_folder_test.h"
-#include "models/model_reader.h"
+#include "readers/model_reader.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;

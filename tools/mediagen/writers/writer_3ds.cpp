@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/models/chunks_3ds.h"
+#include "engine/readers/chunks_3ds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/models/chunks_b3d.h"
+#include "engine/readers/chunks_b3d.h"
 
 namespace {
 
