@@ -11,12 +11,9 @@
 #include "geometry/surface.h"
 #include "animation/animation_keys.h"
 #include "animation/bone.h"
-#include "readers/chunks_b3d.h"
 
 namespace {
 
-using chunks_b3d::KEY_POSITION;
-using chunks_b3d::KEY_ROTATION;
 
 struct Pose {
     float x, y, z;
@@ -81,7 +78,7 @@ std::optional<Span> KeySpan(const TAnimationKeys* keys, int bit, float frame, in
 Pose InterpolatedPose(const TBone& bone, float frame, int64_t f, int first, int last) {
     const TAnimationKeys* keys = bone.keys.get();
     Pose pose = RestPose(bone);
-    if (const auto s = KeySpan(keys, KEY_POSITION, frame, f, first, last)) {
+    if (const auto s = KeySpan(keys, Key::POSITION, frame, f, first, last)) {
         Pose a = pose, b = pose;
         SetPosition(a, *s->prev);
         SetPosition(b, *s->next);
@@ -92,7 +89,7 @@ Pose InterpolatedPose(const TBone& bone, float frame, int64_t f, int first, int 
             pose.z = a.z + (b.z - a.z) / (s->tp + s->tn) * s->tp;
         }
     }
-    if (const auto s = KeySpan(keys, KEY_ROTATION, frame, f, first, last)) {
+    if (const auto s = KeySpan(keys, Key::ROTATION, frame, f, first, last)) {
         Pose a = pose, b = pose;
         SetRotation(a, *s->prev);
         SetRotation(b, *s->next);
@@ -109,7 +106,7 @@ Pose BlendedPose(const TBone& bone, float t, int first, int last) {
     const TAnimationKeys* keys = bone.keys.get();
     const float u = 1.0f - t;
     Pose pose = RestPose(bone);
-    if (const Key* p = FirstKey(keys, KEY_POSITION, first, last)) {
+    if (const Key* p = FirstKey(keys, Key::POSITION, first, last)) {
         Pose target = pose;
         SetPosition(target, *p);
         pose.x = bone.kx, pose.y = bone.ky, pose.z = bone.kz;
@@ -119,7 +116,7 @@ Pose BlendedPose(const TBone& bone, float t, int first, int last) {
             pose.z = bone.kz + (target.z - bone.kz) / (t + u) * t;
         }
     }
-    if (const Key* r = FirstKey(keys, KEY_ROTATION, first, last)) {
+    if (const Key* r = FirstKey(keys, Key::ROTATION, first, last)) {
         Pose target = pose;
         SetRotation(target, *r);
         pose.qw = bone.kqw, pose.qx = bone.kqx, pose.qy = bone.kqy, pose.qz = bone.kqz;

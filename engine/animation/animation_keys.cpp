@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "readers/chunks_b3d.h"
-
 namespace {
 
 bool Before(const TAnimationKeys::Key& key, int64_t frame) { return key.frame < frame; }
 
 // Copies the values other's flags name into key.
 void CopyValues(TAnimationKeys::Key& key, const TAnimationKeys::Key& other) {
-    using namespace chunks_b3d;
-    if (other.flags & KEY_POSITION) key.px = other.px, key.py = other.py, key.pz = other.pz;
-    if (other.flags & KEY_SCALE) key.sx = other.sx, key.sy = other.sy, key.sz = other.sz;
-    if (other.flags & KEY_ROTATION)
+    using Key = TAnimationKeys::Key;
+    if (other.flags & Key::POSITION) key.px = other.px, key.py = other.py, key.pz = other.pz;
+    if (other.flags & Key::SCALE) key.sx = other.sx, key.sy = other.sy, key.sz = other.sz;
+    if (other.flags & Key::ROTATION)
         key.qw = other.qw, key.qx = other.qx, key.qy = other.qy, key.qz = other.qz;
 }
 
@@ -71,11 +69,6 @@ void TAnimationKeys::Put(const Key& key) {
 const TAnimationKeys::Key* TAnimationKeys::At(int frame) const {
     const auto it = std::lower_bound(keys.begin(), keys.end(), int64_t{frame}, Before);
     return it != keys.end() && it->frame == frame ? &*it : nullptr;
-}
-
-bool TAnimationKeys::HasKey(int frame, int bit) const {
-    const Key* key = At(frame);
-    return key && (key->flags & bit) != 0;
 }
 
 const TAnimationKeys::Key* TAnimationKeys::LastUpTo(int bit, int64_t upto, int64_t first) const {

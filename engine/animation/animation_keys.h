@@ -1,6 +1,6 @@
 // TAnimationKeys: the keyframes of one bone, kept only where the file gives one,
-// sorted by frame. A key's flags say which of its values are set: bit 0 position,
-// bit 1 scale, bit 2 rotation. Scale keys are kept but never used for posing.
+// sorted by frame. A key's flags say which of its values are set (Key::POSITION,
+// SCALE, ROTATION). Scale keys are kept but never used for posing.
 // Memory and search time follow the number of keys, not the frame numbers.
 #pragma once
 #include <cstdint>
@@ -10,6 +10,8 @@
 class TAnimationKeys {
   public:
     struct Key {
+        // Which values a key sets, combinable bits.
+        enum Flag : int { POSITION = 1, SCALE = 2, ROTATION = 4 };
         int frame = 0;
         int flags = 0;
         float px = 0, py = 0, pz = 0; // internal space: z negated
@@ -35,8 +37,6 @@ class TAnimationKeys {
 
     // The key at frame, or none.
     const Key* At(int frame) const;
-    // Whether a key at frame has the flag bit set.
-    bool HasKey(int frame, int bit) const;
     // The key with bit of highest frame in first..upto, or none.
     const Key* LastUpTo(int bit, int64_t upto, int64_t first) const;
     // The key with bit of lowest frame in from..last, or none.

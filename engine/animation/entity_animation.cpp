@@ -13,7 +13,6 @@
 #include "animation/animation.h"
 #include "animation/animation_keys.h"
 #include "animation/bone.h"
-#include "readers/chunks_b3d.h"
 #include "readers/loader_b3d.h"
 #include "readers/model_reader.h"
 #include "core/flags.h"
@@ -86,13 +85,12 @@ void RotationOf(const TMatrix& m, TAnimationKeys::Key& key) {
 
 // The bone's local position, rotation and scale as they stand, for the flags given.
 void KeyBone(TBone& bone, int frame, int flags) {
-    using namespace chunks_b3d;
     TAnimationKeys::Key key;
     key.frame = frame;
     key.flags = flags;
     key.px = bone.px, key.py = bone.py, key.pz = bone.pz;
     key.sx = bone.sx, key.sy = bone.sy, key.sz = bone.sz;
-    if (flags & KEY_ROTATION) {
+    if (flags & TAnimationKeys::Key::ROTATION) {
         TMatrix turn;
         turn.LoadIdentity();
         turn.Rotate(bone.rx, bone.ry, bone.rz);
@@ -160,8 +158,9 @@ int TEntity::AddAnimSeq(int length) {
 }
 
 int TEntity::SetAnimKey(int frame, int pos, int rot, int scale) {
-    using namespace chunks_b3d;
-    const int flags = (pos ? KEY_POSITION : 0) | (rot ? KEY_ROTATION : 0) | (scale ? KEY_SCALE : 0);
+    using Key = TAnimationKeys::Key;
+    const int flags =
+        (pos ? Key::POSITION : 0) | (rot ? Key::ROTATION : 0) | (scale ? Key::SCALE : 0);
     if (frame < 0 || flags == 0) return 0;
     std::vector<TBone*> bones;
     TMesh* mesh = AnimatedMesh(*this);

@@ -16,7 +16,6 @@
 #include "geometry/texture.h"
 #include "animation/animation_keys.h"
 #include "animation/bone.h"
-#include "readers/chunks_b3d.h"
 #include "readers/gltf_document.h"
 #include "readers/mesh_part.h"
 #include "readers/model_folder.h"
@@ -27,9 +26,7 @@
 namespace {
 
 using Doc = TGltfDocument;
-using chunks_b3d::KEY_POSITION;
-using chunks_b3d::KEY_ROTATION;
-using chunks_b3d::KEY_SCALE;
+using Key = TAnimationKeys::Key;
 using Vec3 = std::array<float, 3>;
 using Quat = std::array<float, 4>; // x, y, z, w as glTF stores them
 
@@ -958,11 +955,11 @@ class GltfLoad {
                 }
                 if (prefix != prefixes_.end())
                     (prefix->second * pose.Matrix()).Decompose(pose.t, pose.q, pose.s);
-                TAnimationKeys::Key key;
+                Key key;
                 key.frame = first + f;
                 // Position and rotation; scale where the animation scales the joint,
                 // kept in the keys as a B3D file's scale keys are (posing is rigid).
-                key.flags = KEY_POSITION | KEY_ROTATION | (scaled ? KEY_SCALE : 0);
+                key.flags = Key::POSITION | Key::ROTATION | (scaled ? Key::SCALE : 0);
                 key.px = pose.t[0], key.py = pose.t[1], key.pz = pose.t[2];
                 key.sx = pose.s[0], key.sy = pose.s[1], key.sz = pose.s[2];
                 // The form the rest rotation is posed in: (-n_qw, n_qx, n_qy, -n_qz).
