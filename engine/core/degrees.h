@@ -8,7 +8,6 @@ inline constexpr double rad_to_deg = 57.29577951308232;
 
 inline double SinDeg(double a) { return std::sin(a * deg_to_rad); }
 inline double CosDeg(double a) { return std::cos(a * deg_to_rad); }
-inline double TanDeg(double a) { return std::tan(a * deg_to_rad); }
 inline double ACosDeg(double v) { return std::acos(v) * rad_to_deg; }
 inline double ATanDeg(double v) { return std::atan(v) * rad_to_deg; }
 inline double ATan2Deg(double y, double x) { return std::atan2(y, x) * rad_to_deg; }
