@@ -375,8 +375,8 @@ template <class Change> void WithChannel(const ChannelPtr& channel, Change chang
 } // namespace
 
 AudioSamplePtr LoadAudioSample(const std::string& path) {
-    if (const std::string problem = FileProblem(path); !problem.empty()) {
-        ReportFileProblem(path, problem);
+    if (const FileProblem problem = CheckFile(path); problem != FileProblem::None) {
+        ReportFileProblem(path, Wording(problem));
         return nullptr;
     }
     OggVorbis_File file;
@@ -468,8 +468,8 @@ bool ChannelPlaying(const ChannelPtr& channel) {
 
 SoundPtr LoadSound(const std::string& path) {
     AudioSamplePtr sample;
-    if (const std::string problem = FileProblem(path); !problem.empty())
-        ReportFileProblem(path, problem);
+    if (const FileProblem problem = CheckFile(path); problem != FileProblem::None)
+        ReportFileProblem(path, Wording(problem));
     else if (StartsWith(path, "RIFF"))
         sample = LoadWav(path);
     else if (StartsWith(path, "OggS"))

@@ -13,13 +13,29 @@ bool FileExists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
-std::string FileProblem(const std::string& path) {
+FileProblem CheckFile(const std::string& path) {
     std::error_code error;
     const fs::file_status status = path.empty() ? fs::file_status() : fs::status(path, error);
-    if (!fs::exists(status)) return "file not found";
-    if (fs::is_directory(status)) return "a folder, not a file";
-    if (!fs::is_regular_file(status)) return "not a regular file";
-    if (fs::file_size(path, error) == 0 && !error) return "empty file";
+    if (!fs::exists(status)) return FileProblem::NotFound;
+    if (fs::is_directory(status)) return FileProblem::Folder;
+    if (!fs::is_regular_file(status)) return FileProblem::NotRegular;
+    if (fs::file_size(path, error) == 0 && !error) return FileProblem::Empty;
+    return FileProblem::None;
+}
+
+std::string Wording(FileProblem problem) {
+    switch (problem) {
+    case FileProblem::None:
+        break;
+    case FileProblem::NotFound:
+        return "file not found";
+    case FileProblem::Folder:
+        return "a folder, not a file";
+    case FileProblem::NotRegular:
+        return "not a regular file";
+    case FileProblem::Empty:
+        return "empty file";
+    }
     return "";
 }
 

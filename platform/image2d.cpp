@@ -475,10 +475,10 @@ FontPtr LoadFont(const std::string& path, int pixel_height) {
     }
     const std::string family_file = FileExists(path) ? "" : FontFileOfFamily(path);
     const std::string& file = family_file.empty() ? path : family_file;
-    if (const std::string problem = FileProblem(file); !problem.empty()) {
-        const bool unknown = problem == "file not found";
-        ReportFileProblem(path,
-                          unknown ? "neither a font file nor an installed font family" : problem);
+    if (const FileProblem problem = CheckFile(file); problem != FileProblem::None) {
+        const bool unknown = problem == FileProblem::NotFound;
+        ReportFileProblem(path, unknown ? "neither a font file nor an installed font family"
+                                        : Wording(problem));
         return nullptr;
     }
     FontPtr font = TFont::Load(file, pixel_height);

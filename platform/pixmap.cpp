@@ -238,8 +238,8 @@ PixmapPtr DecodePixmap(std::span<const uint8_t> file) {
 }
 
 PixmapPtr LoadPixmap(const std::string& path) {
-    if (const std::string problem = FileProblem(path); !problem.empty()) {
-        ReportFileProblem(path, problem);
+    if (const FileProblem problem = CheckFile(path); problem != FileProblem::None) {
+        ReportFileProblem(path, Wording(problem));
         return nullptr;
     }
     const std::vector<uint8_t> file = ReadWholeFile(path);

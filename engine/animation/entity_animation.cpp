@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <map>
 
-#include "core/entity.h"
-#include "core/matrix.h"
-#include "geometry/mesh.h"
 #include "animation/animation.h"
 #include "animation/animation_keys.h"
 #include "animation/bone.h"
-#include "readers/loader_b3d.h"
-#include "readers/model_reader.h"
+#include "core/entity.h"
 #include "core/flags.h"
+#include "core/matrix.h"
+#include "geometry/mesh.h"
+#include "platform/filesystem.h"
+#include "readers/loader_b3d.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void KeyBone(TBone& bone, int frame, int flags) {
 }
 
 void ReportUnread(const std::string& file, const std::string& why) {
-    TModelReader::ReportProblem(file, "no animation sequence loaded: " + why);
+    ReportFileProblem(file, "no animation sequence loaded: " + why);
 }
 
 // Every bone with keys in the hierarchy below ent, ent included.

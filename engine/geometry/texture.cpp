@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/flags.h"
 #include "core/global.h"
 #include "core/render_target.h"
 #include "geometry/brush.h"
@@ -10,7 +11,6 @@
 #include "platform/filesystem.h"
 #include "platform/image2d.h"
 #include "platform/log.h"
-#include "core/flags.h"
 
 std::list<std::shared_ptr<TTexture>> TTexture::tex_list;
 
@@ -370,10 +370,10 @@ int TTexture::MipmapHeight(int level) const {
 int TTexture::FileFind(std::string& file) {
     const std::string given = file;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::string problem = FileProblem(file);
-        if (problem.empty() || problem == "empty file") return 1;
-        if (problem != "file not found") {
-            ReportFileProblem(file, problem);
+        const FileProblem problem = CheckFile(file);
+        if (problem == FileProblem::None || problem == FileProblem::Empty) return 1;
+        if (problem != FileProblem::NotFound) {
+            ReportFileProblem(file, Wording(problem));
             return 0;
         }
         file = file.substr(file.rfind('\\') + 1);

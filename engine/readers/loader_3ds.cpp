@@ -9,10 +9,9 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "readers/model_folder.h"
-#include "readers/model_reader.h"
 #include "platform/filesystem.h"
 #include "platform/log.h"
+#include "readers/model_folder.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string DirectoryPart(const std::string& path) {
 std::shared_ptr<TMesh> T3DSLoader::Load(const std::string& url) {
     auto file = TByteReader::Load(url);
     if (!file) {
-        TModelReader::ReportProblem(url, "cannot be opened");
+        ReportFileProblem(url, "cannot be opened");
         return nullptr;
     }
     return Load(url, std::move(*file));
@@ -59,7 +58,7 @@ std::shared_ptr<TMesh> T3DSLoader::Read(const std::string& url, TByteReader file
     }
     Mesh->UpdateNormals();
     PrintCounts();
-    if (damaged) TModelReader::ReportProblem(url, "damaged 3DS file, loaded what could be read");
+    if (damaged) ReportFileProblem(url, "damaged 3DS file, loaded what could be read");
     return Mesh;
 }
 
@@ -68,10 +67,10 @@ bool T3DSLoader::ReadHeader(const std::string& url) {
     if (ChunkID == MAIN3DS && ChunkSize == Stream.Size()) return true;
     DebugLog("No 3DS File");
     if (ChunkID == MAIN3DS && ChunkSize > Stream.Size())
-        TModelReader::ReportProblem(url, "3DS file cut short: " + std::to_string(Stream.Size()) +
-                                             " of its " + std::to_string(ChunkSize) + " bytes");
+        ReportFileProblem(url, "3DS file cut short: " + std::to_string(Stream.Size()) + " of its " +
+                                   std::to_string(ChunkSize) + " bytes");
     else
-        TModelReader::ReportProblem(url, "not a 3DS file");
+        ReportFileProblem(url, "not a 3DS file");
     return false;
 }
 
@@ -324,7 +323,7 @@ void T3DSLoader::LoadMap() {
     const bool exists = FileExists(file);
     DebugLog(file);
     if (!exists) {
-        TModelReader::ReportProblem(url_, "texture not found: " + file);
+        ReportFileProblem(url_, "texture not found: " + file);
         return;
     }
     if (!Brush) {

@@ -7,18 +7,18 @@
 #include <new>
 #include <optional>
 
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
+#include "core/flags.h"
 #include "core/quaternion.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "animation/animation_keys.h"
-#include "animation/bone.h"
+#include "platform/filesystem.h"
 #include "readers/byte_reader.h"
 #include "readers/chunks_b3d.h"
 #include "readers/model_folder.h"
-#include "readers/model_reader.h"
-#include "core/flags.h"
 
 namespace {
 
@@ -167,12 +167,12 @@ class B3DLoad {
             Damage("the model needs more memory than there is");
         }
         if (!problem_.empty())
-            TModelReader::ReportProblem(
-                file_, std::string("damaged b3d file, ") +
-                           (root_ ? "loaded what could be read: " : "nothing was loaded: ") +
-                           problem_);
+            ReportFileProblem(file_,
+                              std::string("damaged b3d file, ") +
+                                  (root_ ? "loaded what could be read: " : "nothing was loaded: ") +
+                                  problem_);
         else if (!root_)
-            TModelReader::ReportProblem(file_, "b3d file with no node: nothing to load");
+            ReportFileProblem(file_, "b3d file with no node: nothing to load");
         return root_;
     }
 
@@ -185,8 +185,8 @@ class B3DLoad {
         if (tag != FILE_TAG) throw VantorError("Invalid b3d file", file_);
         // Without its length and version the file is no b3d file either.
         if (in_.Size() < 12) {
-            TModelReader::ReportProblem(
-                file_, "damaged b3d file, cut short inside its header: nothing was loaded");
+            ReportFileProblem(file_,
+                              "damaged b3d file, cut short inside its header: nothing was loaded");
             throw VantorError("Invalid b3d file", file_);
         }
         if (version / 100 > 0) throw VantorError("Invalid b3d file version", file_);
@@ -755,9 +755,9 @@ class B3DLoad {
             if (auto* bone = dynamic_cast<TBone*>(ent.get()); bone && !bone->keys->keys.empty())
                 last_key = std::max(last_key, bone->keys->keys.back().frame);
         if (mesh.anim == 0 || last_key <= mesh.anim_seqs_last[0]) return;
-        TModelReader::ReportProblem(
-            file_, "keys run past the animation's " + std::to_string(mesh.anim_seqs_last[0]) +
-                       " frames; it now runs to frame " + std::to_string(last_key));
+        ReportFileProblem(file_, "keys run past the animation's " +
+                                     std::to_string(mesh.anim_seqs_last[0]) +
+                                     " frames; it now runs to frame " + std::to_string(last_key));
         mesh.anim_seqs_last[0] = last_key;
     }
 

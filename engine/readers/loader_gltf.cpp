@@ -8,20 +8,19 @@
 #include <filesystem>
 #include <map>
 
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
 #include "core/degrees.h"
+#include "core/flags.h"
 #include "core/quaternion.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "animation/animation_keys.h"
-#include "animation/bone.h"
+#include "platform/filesystem.h"
 #include "readers/gltf_document.h"
 #include "readers/mesh_part.h"
 #include "readers/model_folder.h"
-#include "readers/model_reader.h"
-#include "platform/filesystem.h"
-#include "core/flags.h"
 
 namespace {
 
@@ -1010,11 +1009,11 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
     Doc model;
     std::string error;
     if (!model.Read(bytes.Peek(bytes.Size()), error)) {
-        TModelReader::ReportProblem(file, "not a glTF file, or damaged: " + error);
+        ReportFileProblem(file, "not a glTF file, or damaged: " + error);
         return nullptr;
     }
     if (model.nodes.empty()) {
-        TModelReader::ReportProblem(file, "glTF file with no node: nothing to load");
+        ReportFileProblem(file, "glTF file with no node: nothing to load");
         return nullptr;
     }
     long long model_bytes = bytes.Size();
@@ -1025,7 +1024,6 @@ std::shared_ptr<TMesh> TGltfLoader::Load(const std::string& file, TByteReader by
         load.Note("buffer file " + model.lost_files + " is missing or too short");
     auto root = load.Build(parent);
     if (!load.problem.empty())
-        TModelReader::ReportProblem(file, "damaged gltf file, loaded what could be read: " +
-                                              load.problem);
+        ReportFileProblem(file, "damaged gltf file, loaded what could be read: " + load.problem);
     return root;
 }

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "core/flags.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/texture.h"
+#include "platform/filesystem.h"
 #include "readers/mesh_part.h"
 #include "readers/model_folder.h"
-#include "readers/model_reader.h"
 #include "readers/polygon_triangulation.h"
-#include "core/flags.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader byt
                                         const std::shared_ptr<TEntity>& parent) {
     const std::string_view content = bytes.Peek(bytes.Size());
     if (!LooksLikeObj(content)) {
-        TModelReader::ReportProblem(file, "not an OBJ file");
+        ReportFileProblem(file, "not an OBJ file");
         return nullptr;
     }
     const TModelFolder folder(FolderPart(file));
@@ -235,13 +235,11 @@ std::shared_ptr<TMesh> TObjLoader::Load(const std::string& file, TByteReader byt
     }
     if (triangles == 0) {
         root->FreeEntity();
-        TModelReader::ReportProblem(file, "OBJ file with no faces" + (load.problem.empty()
-                                                                          ? std::string()
-                                                                          : ": " + load.problem));
+        ReportFileProblem(file, "OBJ file with no faces" +
+                                    (load.problem.empty() ? std::string() : ": " + load.problem));
         return nullptr;
     }
     if (!load.problem.empty())
-        TModelReader::ReportProblem(file,
-                                    "damaged obj file, loaded what could be read: " + load.problem);
+        ReportFileProblem(file, "damaged obj file, loaded what could be read: " + load.problem);
     return root;
 }

@@ -5,15 +5,15 @@
 #include <optional>
 
 #include "geometry/mesh.h"
+#include "platform/filesystem.h"
+#include "platform/log.h"
+#include "platform/stream.h"
 #include "readers/byte_reader.h"
 #include "readers/chunks_3ds.h"
 #include "readers/loader_3ds.h"
 #include "readers/loader_b3d.h"
 #include "readers/loader_gltf.h"
 #include "readers/loader_obj.h"
-#include "platform/filesystem.h"
-#include "platform/log.h"
-#include "platform/stream.h"
 
 namespace {
 
@@ -97,8 +97,10 @@ TModelReader::Format TModelReader::ChooseFormat(const std::string& file) {
 
 std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
                                                     const std::shared_ptr<TEntity>& parent) {
-    auto bytes = ReadWhole(file);
-    if (!bytes) return StandIn(file);
+    const FileProblem problem = CheckFile(file);
+    if (problem == FileProblem::NotFound) return StandIn(file);
+    auto bytes = ReadWhole(file, problem);
+    if (!bytes) return nullptr;
     // Read once, for choosing the reader and for reading. The 3DS reader places its
     // mesh at the root: the parent is not used.
     const Format format = FormatOf(file, bytes->Peek(head_size));
@@ -110,8 +112,10 @@ std::shared_ptr<TEntity> TModelReader::LoadAnimMesh(const std::string& file,
 // unchanged (the copy passes colours through 0..255): its surfaces move into the
 // new mesh instead.
 std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
-    auto bytes = ReadWhole(file);
-    if (!bytes) return Collapse(StandIn(file));
+    const FileProblem problem = CheckFile(file);
+    if (problem == FileProblem::NotFound) return Collapse(StandIn(file));
+    auto bytes = ReadWhole(file, problem);
+    if (!bytes) return nullptr;
     const Format format = FormatOf(file, bytes->Peek(head_size));
     if (format != Format::ThreeDS) return Collapse(Read(file, std::move(*bytes), format, nullptr));
     auto loaded = T3DSLoader::Load(file, std::move(*bytes));
@@ -122,25 +126,19 @@ std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
     return mesh;
 }
 
-std::optional<TByteReader> TModelReader::ReadWhole(const std::string& file) {
-    const std::string problem = FileProblem(file);
-    if (!problem.empty()) {
-        if (problem != "file not found") ReportProblem(file, problem);
+std::optional<TByteReader> TModelReader::ReadWhole(const std::string& file, FileProblem problem) {
+    if (problem != FileProblem::None) {
+        ReportFileProblem(file, Wording(problem));
         return std::nullopt;
     }
     auto bytes = TByteReader::Load(file);
-    if (!bytes) ReportProblem(file, "cannot be opened");
+    if (!bytes) ReportFileProblem(file, "cannot be opened");
     return bytes;
 }
 
 std::shared_ptr<TEntity> TModelReader::StandIn(const std::string& file) {
-    if (FileProblem(file) != "file not found") return nullptr;
-    ReportProblem(file, "file not found, a cube stands in for it");
+    ReportFileProblem(file, "file not found, a cube stands in for it");
     return TMesh::CreateCube();
-}
-
-void TModelReader::ReportProblem(const std::string& file, const std::string& problem) {
-    ReportFileProblem(file, problem);
 }
 
 // ---- TMesh's loading: defined beside the readers, so geometry never reaches up into them

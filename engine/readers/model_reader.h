@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/filesystem.h"
 #include "readers/byte_reader.h"
 
 class TEntity;
@@ -28,13 +29,11 @@ class TModelReader {
     // LoadMesh's reading: the file's hierarchy collapsed into one new mesh with no
     // children, not yet registered as an entity; none when the file cannot be read.
     static std::shared_ptr<TMesh> LoadMesh(const std::string& file);
-    // One line on standard error: the file, then what was wrong with it.
-    static void ReportProblem(const std::string& file, const std::string& problem);
 
   private:
-    // The whole file when it is a readable, non-empty regular file; otherwise none,
-    // said in one line (a missing file is left to StandIn).
-    static std::optional<TByteReader> ReadWhole(const std::string& file);
-    // The cube that stands in for a missing file, with its line; none otherwise.
+    // The whole file when its check found no problem (the file was checked once,
+    // before); otherwise none, said in one line. A missing file goes to StandIn.
+    static std::optional<TByteReader> ReadWhole(const std::string& file, FileProblem problem);
+    // The cube that stands in for a missing file, with its line.
     static std::shared_ptr<TEntity> StandIn(const std::string& file);
 };
