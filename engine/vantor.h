@@ -30,6 +30,7 @@
 
 // The engine's object classes. Commands take the most general class they accept,
 // so programs need the whole family to pass a camera where an entity is expected.
+#include "animation/bone.h"
 #include "core/camera.h"
 #include "core/entity.h"
 #include "core/light.h"
@@ -39,7 +40,6 @@
 #include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "animation/bone.h"
 
 // ---- Object handles ---------------------------------------------------------------
 using EntityPtr = std::shared_ptr<TEntity>;

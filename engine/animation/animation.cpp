@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
 #include "core/quaternion.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
-#include "animation/animation_keys.h"
-#include "animation/bone.h"
 
 namespace {
-
 
 struct Pose {
     float x, y, z;

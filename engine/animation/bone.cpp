@@ -1,7 +1,7 @@
 #include "animation/bone.h"
 
-#include "core/quaternion.h"
 #include "animation/animation_keys.h"
+#include "core/quaternion.h"
 
 TBone::TBone() { mat.LoadIdentity(); }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/camera.h"
+#include "core/flags.h"
 #include "core/hardware_info.h"
 #include "core/korva2d.h"
 #include "core/light.h"
@@ -15,7 +16,6 @@
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
 #include "render/device.h"
-#include "core/flags.h"
 
 int TGlobal::width = 0;
 int TGlobal::height = 0;

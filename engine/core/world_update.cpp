@@ -1,12 +1,12 @@
 // The per-frame world update (collisions, then animation time and posing, then
 // the placed sounds) and clearing the world of its entities and textures.
+#include "animation/animation.h"
 #include "collision/collision_pair.h"
 #include "collision/pick.h"
 #include "core/entity.h"
 #include "core/global.h"
 #include "core/listener.h"
 #include "geometry/texture.h"
-#include "animation/animation.h"
 
 int TGlobal::UpdateWorld(float anim_speed) {
     TCollisionPair::UpdateCollisions();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "geometry/texture.h"
 #include "core/flags.h"
+#include "geometry/texture.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/flags.h"
 #include "core/global.h"
 #include "geometry/mesh.h"
 #include "geometry/sprite.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 #include "render/device.h"
-#include "core/flags.h"
 
 // The device takes the command set's numbers as they are.
 constexpr bool Same(int device_value, int command_value) { return device_value == command_value; }

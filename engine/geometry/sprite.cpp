@@ -1,8 +1,8 @@
 #include "geometry/sprite.h"
 
+#include "core/flags.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "core/flags.h"
 
 std::shared_ptr<TSprite> TSprite::CreateSprite(const std::shared_ptr<TEntity>& parent) {
     auto sprite = std::make_shared<TSprite>();

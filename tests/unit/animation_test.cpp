@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fixtures_b3d.h"
-#include "geometry/mesh.h"
-#include "geometry/surface.h"
 #include "animation/animation.h"
 #include "animation/animation_keys.h"
 #include "animation/bone.h"
+#include "fixtures_b3d.h"
+#include "geometry/mesh.h"
+#include "geometry/surface.h"
 #include "temp_path.h"
 #include "vantor.h"
 #include "world_fixture.h"

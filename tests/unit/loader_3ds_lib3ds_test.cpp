@@ -18,8 +18,8 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "readers/loader_3ds.h"
 #include "platform/pixmap.h"
+#include "readers/loader_3ds.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;

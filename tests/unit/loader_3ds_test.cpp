@@ -13,10 +13,10 @@
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "readers/byte_reader.h"
-#include "readers/loader_3ds.h"
 #include "platform/filesystem.h"
 #include "platform/pixmap.h"
+#include "readers/byte_reader.h"
+#include "readers/loader_3ds.h"
 #include "vantor.h"
 
 namespace fs = std::filesystem;

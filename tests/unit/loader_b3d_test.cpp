@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
 #include "core/global.h"
 #include "fixtures_b3d.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
-#include "animation/animation_keys.h"
-#include "animation/bone.h"
 #include "readers/loader_b3d.h"
 #include "vantor.h"
 #include "world_fixture.h"

@@ -8,13 +8,13 @@
 #include <functional>
 #include <iterator>
 
+#include "animation/animation_keys.h"
+#include "animation/bone.h"
 #include "fixtures_gltf.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"
 #include "geometry/texture.h"
 #include "model_folder_test.h"
-#include "animation/animation_keys.h"
-#include "animation/bone.h"
 #include "readers/loader_gltf.h"
 #include "readers/model_reader.h"
 #include "vantor.h"
