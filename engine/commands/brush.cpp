@@ -1,7 +1,7 @@
 // Brush commands: forward to TBrush; a missing brush is left alone.
 #include "vantor.h"
 
-#include "display_required.h"
+#include "commands/display_required.h"
 #include "geometry/brush.h"
 
 BrushPtr CreateBrush(float red, float green, float blue) {

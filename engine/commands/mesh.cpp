@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display_required.h"
+#include "commands/display_required.h"
 #include "geometry/brush.h"
 #include "geometry/mesh.h"
 #include "geometry/surface.h"

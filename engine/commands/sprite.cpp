@@ -2,7 +2,7 @@
 // return 0.
 #include "vantor.h"
 
-#include "display_required.h"
+#include "commands/display_required.h"
 #include "geometry/sprite.h"
 
 SpritePtr CreateSprite(const EntityPtr& parent) { return TSprite::CreateSprite(parent); }

@@ -2,8 +2,8 @@
 // into textures to TRenderTarget; a missing texture reads as zero or empty.
 #include "vantor.h"
 
+#include "commands/display_required.h"
 #include "core/render_target.h"
-#include "display_required.h"
 #include "geometry/texture.h"
 #include "geometry/texture_filter.h"
 
