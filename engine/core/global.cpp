@@ -15,6 +15,7 @@
 #include "geometry/texture.h"
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
+#include "platform/log.h"
 #include "render/device.h"
 
 int TGlobal::width = 0;
