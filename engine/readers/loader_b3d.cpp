@@ -25,9 +25,9 @@ namespace {
 using namespace chunks_b3d;
 
 // Keys keep the file's key flags as read: the format's bits are the runtime's.
-static_assert(KEY_POSITION == TAnimationKeys::Key::POSITION &&
-              KEY_SCALE == TAnimationKeys::Key::SCALE &&
-              KEY_ROTATION == TAnimationKeys::Key::ROTATION);
+static_assert(int{KEY_POSITION} == TAnimationKeys::Key::POSITION &&
+              int{KEY_SCALE} == TAnimationKeys::Key::SCALE &&
+              int{KEY_ROTATION} == TAnimationKeys::Key::ROTATION);
 
 constexpr int max_levels = 100;
 // Real animations stay far below this; a larger count is taken for damage.
