@@ -181,6 +181,21 @@ void PrintTo(Result result, std::ostream* out) {
 const std::vector<Bad> all_bad = {Bad::Missing,   Bad::Folder,     Bad::Device,     Bad::Empty,
                                   Bad::CutAtHalf, Bad::HeaderOnly, Bad::WrongFormat};
 
+// What is no file to read is refused before any reader looks, in the same words
+// for every kind of file.
+std::string RefusalWords(Bad bad) {
+    switch (bad) {
+    case Bad::Folder:
+        return "a folder, not a file";
+    case Bad::Device:
+        return "not a regular file";
+    case Bad::Empty:
+        return "empty file";
+    default:
+        return "";
+    }
+}
+
 class LoadContractTest : public testing::TestWithParam<std::tuple<Reader, Bad>> {
   protected:
     void TearDown() override { fs::remove_all(dir_); }
@@ -239,6 +254,8 @@ TEST_P(LoadContractTest, OneLineNamingThePathAndNothingBroken) {
     EXPECT_EQ(got, expected) << said;
     if (got == Result::Throws) {
         EXPECT_EQ(said, "");
+    } else if (const std::string refusal = RefusalWords(bad); !refusal.empty()) {
+        EXPECT_EQ(said, path + ": " + refusal + "\n");
     } else {
         EXPECT_EQ(said.rfind(path + ": ", 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
