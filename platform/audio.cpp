@@ -375,7 +375,7 @@ template <class Change> void WithChannel(const ChannelPtr& channel, Change chang
 } // namespace
 
 AudioSamplePtr LoadAudioSample(const std::string& path) {
-    if (const FileProblem problem = CheckFile(path); problem != FileProblem::None) {
+    if (const FileProblem problem = CheckFile(path); problem != FileProblem::Readable) {
         ReportFileProblem(path, Wording(problem));
         return nullptr;
     }
@@ -468,7 +468,7 @@ bool ChannelPlaying(const ChannelPtr& channel) {
 
 SoundPtr LoadSound(const std::string& path) {
     AudioSamplePtr sample;
-    if (const FileProblem problem = CheckFile(path); problem != FileProblem::None)
+    if (const FileProblem problem = CheckFile(path); problem != FileProblem::Readable)
         ReportFileProblem(path, Wording(problem));
     else if (StartsWith(path, "RIFF"))
         sample = LoadWav(path);

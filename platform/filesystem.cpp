@@ -20,12 +20,12 @@ FileProblem CheckFile(const std::string& path) {
     if (fs::is_directory(status)) return FileProblem::Folder;
     if (!fs::is_regular_file(status)) return FileProblem::NotRegular;
     if (fs::file_size(path, error) == 0 && !error) return FileProblem::Empty;
-    return FileProblem::None;
+    return FileProblem::Readable;
 }
 
 std::string Wording(FileProblem problem) {
     switch (problem) {
-    case FileProblem::None:
+    case FileProblem::Readable:
         break;
     case FileProblem::NotFound:
         return "file not found";

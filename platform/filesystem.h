@@ -8,14 +8,14 @@ bool ChangeDir(const std::string& path);
 
 // Why a path cannot be read as a file. Every loader asks CheckFile first.
 enum class FileProblem {
-    None,       // it can
+    Readable,   // none: it can be read
     NotFound,   // "file not found"
     Folder,     // "a folder, not a file"
     NotRegular, // "not a regular file": a device or pipe, which could be read forever
     Empty,      // "empty file"
 };
 FileProblem CheckFile(const std::string& path);
-// The problem as messages word it (above); "" for none.
+// The problem as messages word it (above); "" when the file is readable.
 std::string Wording(FileProblem problem);
 // A loader's failure, said the one way every loader says it: one line on standard
 // error, the path as given, ": ", the reason.

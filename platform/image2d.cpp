@@ -475,7 +475,7 @@ FontPtr LoadFont(const std::string& path, int pixel_height) {
     }
     const std::string family_file = FileExists(path) ? "" : FontFileOfFamily(path);
     const std::string& file = family_file.empty() ? path : family_file;
-    if (const FileProblem problem = CheckFile(file); problem != FileProblem::None) {
+    if (const FileProblem problem = CheckFile(file); problem != FileProblem::Readable) {
         const bool unknown = problem == FileProblem::NotFound;
         ReportFileProblem(path, unknown ? "neither a font file nor an installed font family"
                                         : Wording(problem));

@@ -238,7 +238,7 @@ PixmapPtr DecodePixmap(std::span<const uint8_t> file) {
 }
 
 PixmapPtr LoadPixmap(const std::string& path) {
-    if (const FileProblem problem = CheckFile(path); problem != FileProblem::None) {
+    if (const FileProblem problem = CheckFile(path); problem != FileProblem::Readable) {
         ReportFileProblem(path, Wording(problem));
         return nullptr;
     }

@@ -371,7 +371,7 @@ int TTexture::FileFind(std::string& file) {
     const std::string given = file;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const FileProblem problem = CheckFile(file);
-        if (problem == FileProblem::None || problem == FileProblem::Empty) return 1;
+        if (problem == FileProblem::Readable || problem == FileProblem::Empty) return 1;
         if (problem != FileProblem::NotFound) {
             ReportFileProblem(file, Wording(problem));
             return 0;

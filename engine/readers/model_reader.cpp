@@ -127,7 +127,7 @@ std::shared_ptr<TMesh> TModelReader::LoadMesh(const std::string& file) {
 }
 
 std::optional<TByteReader> TModelReader::ReadWhole(const std::string& file, FileProblem problem) {
-    if (problem != FileProblem::None) {
+    if (problem != FileProblem::Readable) {
         ReportFileProblem(file, Wording(problem));
         return std::nullopt;
     }
