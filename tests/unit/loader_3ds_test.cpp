@@ -105,7 +105,7 @@ TEST_F(Loader3DSTest, CubeWithMaskedMapBesideTheModel) {
     const std::string before = CurrentDir();
     ASSERT_TRUE(ChangeDir(dir_.string()));
     std::string printed;
-    auto mesh = Load("readers/model.3ds", &printed);
+    auto mesh = Load("models/model.3ds", &printed);
     EXPECT_EQ(CurrentDir(), dir_.string());
     ChangeDir(before);
 
