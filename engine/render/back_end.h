@@ -1,22 +1,33 @@
-// What differs between the render device's back ends: one table of functions per
-// back end, chosen once when the context opens. device.cpp forwards each of its
-// drawing calls through the table (one indirect call per pass, draw item or batch
-// of 2D quads); GPU objects (textures, buffers, framebuffers, queries) are shared
-// code in gl_objects.cpp, since every back end makes them the same way.
+// What differs between the render device's back ends: one table of named
+// functions per back end, chosen once when the context opens from the kind of
+// context the display opened. device.cpp forwards each drawing call through the
+// table (one indirect call per pass, draw item or batch of 2D quads); GPU objects
+// (textures, buffers, framebuffers, queries) are shared code in gl_objects.cpp,
+// since every back end here makes them the same way.
+//
+// The back ends, and what each supports:
+//   fixed_function/  OpenGL compatibility contexts (desktop only): texture layers
+//                    on the driver's fixed-function units (up to 8), anti-aliasing
+//                    through the display's accumulation buffer where it has one,
+//                    wireframe as a polygon mode, surfaces from client arrays.
+//   shaders/         OpenGL 3.3 core and OpenGL ES 3.0 contexts (WebGL 2 in a
+//                    browser): one program per state key, 8 texture layers,
+//                    anti-aliasing through a half-float texture, wireframe as a
+//                    polygon mode (core) or drawn edges (ES), client arrays
+//                    streamed into buffers.
+// Another back end is a folder with its Table() and one line in OpenContext.
 #pragma once
 #include "render/device.h"
 
 namespace render {
 
 struct BackEnd {
-    const char* name;        // as DeviceInfo::back_end reports it
     void (*open_context)();  // after the shared objects are ready
     void (*close_context)(); // the context is gone: forget, delete nothing
 
     void (*save_state)();
     void (*restore_state)();
     void (*set_3d_state)();
-    void (*disable_texturing)();
     void (*set_wireframe)(bool on);
 
     void (*begin_pass)(const Pass& pass, PassMatrices& matrices);
@@ -41,11 +52,7 @@ struct BackEnd {
                           const std::string* label);
     void (*draw_2d_glyphs)(TextureId font, const float colour[4], bool alpha_test,
                            const Vertex2D* vertices, int quads);
-    void (*draw_overlay_text)(TextureId font, const Vertex2D* vertices, int quads, int view_width,
-                              int view_height);
-    void (*begin_engine_text)();
-    void (*end_engine_text)();
-    void (*forget_bound_texture)();
+    void (*draw_overlay_text)(const OverlayText& text);
 };
 
 namespace fixed_function {

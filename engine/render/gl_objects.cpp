@@ -29,8 +29,12 @@ std::vector<BufferNamesEntry>& buffers = *new std::vector<BufferNamesEntry>(1);
 const BufferNamesEntry no_buffers{};
 
 GLenum FaceTarget(CubeFace face) {
-    if (face == FACE_NONE) return GL_TEXTURE_2D;
-    return static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+    static constexpr GLenum cube_targets[6] = {
+        GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Z,
+        GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
+        GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
+    };
+    return face == FACE_NONE ? GL_TEXTURE_2D : cube_targets[face];
 }
 
 // Render targets: one framebuffer, and one depth buffer that follows the size of
@@ -104,7 +108,7 @@ void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, in
                           int height) {
     glBindTexture(IsCubeMap(texture) ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, TextureName(texture));
     // OpenGL ES copies no alpha channel out of a display that has none.
-    const bool rgb_only = Info().profile == "es" && !Info().display_alpha;
+    const bool rgb_only = Info().profile == Profile::ES && !Info().display_alpha;
     glCopyTexImage2D(FaceTarget(face), level, rgb_only ? GL_RGB8 : GL_RGBA8, x, y, width, height,
                      0);
 }
@@ -132,7 +136,7 @@ TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Core and ES contexts have no automatic mipmaps: they are built after the upload.
-    const bool compatibility = Info().profile == "compatibility";
+    const bool compatibility = Info().profile == Profile::Compatibility;
 #if VANTOR_GL_DESKTOP
     if (compatibility)
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmapped ? GL_TRUE : GL_FALSE);
@@ -253,7 +257,7 @@ void DrawIntoDisplay(TextureId texture, CubeFace face) {
     if (!Info().display_alpha) {
 #if VANTOR_GL_DESKTOP
         const bool swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle ||
-                             GLEW_EXT_texture_swizzle || Info().profile == "es";
+                             GLEW_EXT_texture_swizzle || Info().profile == Profile::ES;
 #else
         const bool swizzle = false; // WebGL 2 leaves texture swizzles out of ES 3.0
 #endif
@@ -306,7 +310,7 @@ void ReadBackBufferRgba(int width, int height, TPixmap& rgb) {
 } // namespace
 
 void ReadBackBuffer(int width, int height, TPixmap& rgb) {
-    if (Info().profile != "compatibility" || !VANTOR_GL_DESKTOP) {
+    if (Info().profile != Profile::Compatibility || !VANTOR_GL_DESKTOP) {
         ReadBackBufferRgba(width, height, rgb);
         return;
     }
@@ -383,6 +387,30 @@ void EndDrawCount(const std::string* label) {
 }
 
 std::vector<DrawCount> TakeDrawCounts() { return std::exchange(draw_counts, {}); }
+
+bool SurfaceBlendFactors(int blend, GLenum& source, GLenum& destination) {
+    switch (blend) {
+    case BLEND_UNSET:
+    case BLEND_ALPHA:
+        source = GL_SRC_ALPHA, destination = GL_ONE_MINUS_SRC_ALPHA;
+        return true;
+    case BLEND_MULTIPLY:
+        source = GL_DST_COLOR, destination = GL_ZERO;
+        return true;
+    case BLEND_ADD:
+        source = GL_SRC_ALPHA, destination = GL_ONE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LightClaim ClaimOf(int light_type) {
+    LightClaim claim;
+    if (light_type > LIGHT_DIRECTIONAL) claim.constant_attenuation = 0.0f;
+    if (light_type == LIGHT_SPOT) claim.spot_exponent = 10.0f;
+    return claim;
+}
 
 bool Apply2DBlend(int blend) {
     switch (blend) {

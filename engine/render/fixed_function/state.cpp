@@ -3,6 +3,7 @@
 
 #include "render/fixed_function/fixed_function.h"
 #include "render/gl_api.h"
+#include "render/gl_objects.h"
 
 namespace render::fixed_function {
 
@@ -34,7 +35,7 @@ GLenum LightName(int slot) { return static_cast<GLenum>(GL_LIGHT0 + slot); }
 } // namespace
 
 void OpenContext() {}
-void CloseContext() { ForgetLayerObjects(); }
+void CloseContext() { ForgetBoundTexture(); }
 
 // ---- Engine state ----
 
@@ -74,9 +75,8 @@ void Set3DState() {
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glAlphaFunc(GL_GEQUAL, 0.5f);
+    glDisable(GL_TEXTURE_2D);
 }
-
-void DisableTexturing() { glDisable(GL_TEXTURE_2D); }
 
 void SetWireframe(bool on) { glPolygonMode(GL_FRONT, on ? GL_LINE : GL_FILL); }
 
@@ -142,10 +142,12 @@ void BeginPass(const Pass& pass, PassMatrices& matrices) {
 void ClaimLightSlot(int slot, int light_type) {
     const GLenum n = LightName(slot);
     glEnable(n);
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glLightfv(n, GL_SPECULAR, white);
-    if (light_type > 1) glLightf(n, GL_CONSTANT_ATTENUATION, 0.0f);
-    if (light_type == 3) glLightf(n, GL_SPOT_EXPONENT, 10.0f);
+    const LightClaim claim = ClaimOf(light_type);
+    const GLfloat specular[4] = {claim.specular, claim.specular, claim.specular, 1.0f};
+    glLightfv(n, GL_SPECULAR, specular);
+    if (claim.constant_attenuation)
+        glLightf(n, GL_CONSTANT_ATTENUATION, *claim.constant_attenuation);
+    if (claim.spot_exponent) glLightf(n, GL_SPOT_EXPONENT, *claim.spot_exponent);
 }
 
 void ReleaseLightSlot(int slot) { glDisable(LightName(slot)); }

@@ -6,13 +6,11 @@ namespace render::fixed_function {
 
 const BackEnd& Table() {
     static const BackEnd table = {
-        .name = "fixed-function",
         .open_context = OpenContext,
         .close_context = CloseContext,
         .save_state = SaveState,
         .restore_state = RestoreState,
         .set_3d_state = Set3DState,
-        .disable_texturing = DisableTexturing,
         .set_wireframe = SetWireframe,
         .begin_pass = BeginPass,
         .claim_light_slot = ClaimLightSlot,
@@ -32,9 +30,6 @@ const BackEnd& Table() {
         .draw_2d_quads = Draw2DQuads,
         .draw_2d_glyphs = Draw2DGlyphs,
         .draw_overlay_text = DrawOverlayText,
-        .begin_engine_text = BeginEngineText,
-        .end_engine_text = EndEngineText,
-        .forget_bound_texture = ForgetBoundTexture,
     };
     return table;
 }
