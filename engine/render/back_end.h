@@ -1,9 +1,9 @@
-// What differs between the render device's back ends: one table of named
-// functions per back end, chosen once when the context opens from the kind of
-// context the display opened. device.cpp forwards each drawing call through the
-// table (one indirect call per pass, draw item or batch of 2D quads); GPU objects
-// (textures, buffers, framebuffers, queries) are shared code in gl_objects.cpp,
-// since every back end here makes them the same way.
+// The render device's one back-end interface: a table of named functions per back
+// end, chosen once when the context opens from the kind of context the display
+// opened. device.cpp forwards every call that touches the GPU through the table
+// (one indirect call per object, pass, draw item or batch of 2D quads): GPU
+// objects, read-back and queries as well as drawing. Where both back ends do the
+// same GL work, their tables name the shared helpers of gl_objects.h.
 //
 // The back ends, and what each supports:
 //   fixed_function/  OpenGL compatibility contexts (desktop only): texture layers
@@ -24,6 +24,26 @@ namespace render {
 struct BackEnd {
     void (*open_context)();  // after the shared objects are ready
     void (*close_context)(); // the context is gone: forget, delete nothing
+
+    // GPU objects, the picture and queries (the shared ones in gl_objects.h).
+    TextureId (*create_texture)(TextureShape shape);
+    void (*upload_texture_level)(TextureId texture, CubeFace face, int level, const TPixmap& rgba);
+    void (*rebuild_mipmaps)(TextureId texture);
+    void (*copy_picture_to_texture)(TextureId texture, CubeFace face, int level, int x, int y,
+                                    int width, int height);
+    void (*delete_texture)(TextureId texture);
+    TextureId (*create_image_texture)(const TPixmap& rgba, bool filtered, bool mipmapped);
+    BuffersId (*create_buffers)();
+    void (*fill_buffer)(BuffersId buffers, BufferSlot slot, const void* data, std::size_t bytes);
+    void (*delete_buffers)(BuffersId buffers);
+    bool (*draw_into_texture)(TextureId texture, CubeFace face, int width, int height);
+    void (*draw_into_display)(TextureId texture, CubeFace face);
+    void (*copy_2d_cell)(TextureId texture, int x, int y, int width, int height, int left, int top,
+                         int right, int bottom, int view_height);
+    void (*read_back_buffer)(int width, int height, TPixmap& rgb);
+    void (*finish)();
+    bool (*begin_fragment_count)();
+    std::uint64_t (*end_fragment_count)();
 
     void (*save_state)();
     void (*restore_state)();

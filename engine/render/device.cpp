@@ -137,7 +137,56 @@ int PowerOfTwoAtLeast(int n) {
     return size;
 }
 
-// ---- Forwarded to the back end; nothing to draw on without a context ----
+// ---- Forwarded to the back end; nothing to make or draw without a context ----
+
+TextureId CreateTexture(TextureShape shape) {
+    return back_end ? back_end->create_texture(shape) : DeadTexture();
+}
+void UploadTextureLevel(TextureId texture, CubeFace face, int level, const TPixmap& rgba) {
+    if (back_end) back_end->upload_texture_level(texture, face, level, rgba);
+}
+void RebuildMipmaps(TextureId texture) {
+    if (back_end) back_end->rebuild_mipmaps(texture);
+}
+void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
+                          int height) {
+    if (back_end) back_end->copy_picture_to_texture(texture, face, level, x, y, width, height);
+}
+void DeleteTexture(TextureId texture) {
+    if (back_end) back_end->delete_texture(texture);
+}
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
+    return back_end ? back_end->create_image_texture(rgba, filtered, mipmapped) : 0;
+}
+
+BuffersId CreateBuffers() { return back_end ? back_end->create_buffers() : 0; }
+void FillBuffer(BuffersId buffers, BufferSlot slot, const void* data, std::size_t bytes) {
+    if (back_end) back_end->fill_buffer(buffers, slot, data, bytes);
+}
+void DeleteBuffers(BuffersId buffers) {
+    if (back_end) back_end->delete_buffers(buffers);
+}
+
+bool DrawIntoTexture(TextureId texture, CubeFace face, int width, int height) {
+    return back_end && back_end->draw_into_texture(texture, face, width, height);
+}
+void DrawIntoDisplay(TextureId texture, CubeFace face) {
+    if (back_end) back_end->draw_into_display(texture, face);
+}
+void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left, int top,
+                int right, int bottom, int view_height) {
+    if (back_end)
+        back_end->copy_2d_cell(texture, x, y, width, height, left, top, right, bottom, view_height);
+}
+
+void ReadBackBuffer(int width, int height, TPixmap& rgb) {
+    if (back_end) back_end->read_back_buffer(width, height, rgb);
+}
+void Finish() {
+    if (back_end) back_end->finish();
+}
+bool BeginFragmentCount() { return back_end && back_end->begin_fragment_count(); }
+std::uint64_t EndFragmentCount() { return back_end ? back_end->end_fragment_count() : 0; }
 
 void SaveState() {
     if (back_end) back_end->save_state();

@@ -8,6 +8,8 @@ namespace render::fixed_function {
 
 void OpenContext();
 void CloseContext();
+void ReadBackBuffer(int width, int height, TPixmap& rgb);
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped);
 
 void SaveState();
 void RestoreState();

@@ -165,6 +165,7 @@ void EndTextOver3D() {
 } // namespace
 
 void DrawOverlayText(const OverlayText& text) {
+    if (text.font == 0) return;
     if (text.over_3d) BeginTextOver3D();
     DrawGlyphsOverLiveState(text.font, text.vertices, text.quads, text.view_width,
                             text.view_height);

@@ -1,6 +1,8 @@
 // Fixed-function engine state, camera passes, lights and the accumulation buffer.
 #include <string>
 
+#include "platform/pixmap.h"
+
 #include "render/fixed_function/fixed_function.h"
 #include "render/gl_api.h"
 #include "render/gl_objects.h"
@@ -177,6 +179,27 @@ void SetLight(const Light& light) {
         glLightf(n, GL_SPOT_CUTOFF, light.cutoff);
     }
     glPopMatrix();
+}
+
+// ---- The picture ----
+
+// Rows read as RGB straight into the pixmap, the pack state kept on the client
+// attribute stack. OpenGL's rows run bottom-up; they are read top-down.
+void ReadBackBuffer(int width, int height, TPixmap& rgb) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint read_buffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &read_buffer);
+    glReadBuffer(GL_BACK);
+    for (int y = 0; y < height; ++y)
+        glReadPixels(0, height - 1 - y, width, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.PixelPtr(0, y));
+    glReadBuffer(read_buffer);
+    glPopClientAttrib();
+}
+
+// The driver builds an image texture's mipmaps as its level 0 is uploaded.
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
+    return gl::CreateImageTexture(rgba, filtered, mipmapped, gl::MipmapBuild::OnUpload);
 }
 
 // ---- Accumulation ----

@@ -72,6 +72,7 @@ void SetEnabled(GLenum capability, bool on);
 
 void OpenContext();
 void CloseContext();
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped);
 void SaveState();
 void RestoreState();
 void Set3DState();

@@ -59,6 +59,11 @@ void CloseContext() {
     ForgetAccumulation();
 }
 
+// Core and ES contexts have no automatic mipmaps: they are built after the upload.
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
+    return gl::CreateImageTexture(rgba, filtered, mipmapped, gl::MipmapBuild::AfterUpload);
+}
+
 // ---- Engine state ----
 
 void SaveState() {
