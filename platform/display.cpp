@@ -157,6 +157,23 @@ void SetContextAttributes(DisplayContext context) {
     }
 }
 
+// The device draws on the context as it was asked for: no second guess from its
+// version string.
+render::Profile ProfileOf(DisplayContext context) {
+#ifdef __EMSCRIPTEN__
+    context = DisplayContext::ES30;
+#endif
+    switch (context) {
+    case DisplayContext::Core33:
+        return render::Profile::Core;
+    case DisplayContext::ES30:
+        return render::Profile::ES;
+    case DisplayContext::FixedFunction:
+        break;
+    }
+    return render::Profile::Compatibility;
+}
+
 void SetBufferAttributes(int flags, bool with_accum) {
     SDL_GL_ResetAttributes();
     SetContextAttributes(ChosenDisplayContext());
@@ -274,10 +291,6 @@ bool GraphicsModeExists(int width, int height, int depth, int rate) {
     return false;
 }
 
-void SetGraphicsDriverGL(int) {
-    // OpenGL is this layer's only driver; the default flags are those Graphics() receives.
-}
-
 int Graphics(int width, int height, int depth, int rate, int flags) {
     if (!InitVideo()) return 0;
     bool fullscreen = depth != 0 && !force_windowed;
@@ -307,7 +320,7 @@ int Graphics(int width, int height, int depth, int rate, int flags) {
     display.height = height;
     display.rate = rate;
     display.kind = ChosenDisplayContext();
-    render::OpenContext();
+    render::OpenContext(ProfileOf(display.kind));
     Init2DState(width, height);
     return 1;
 }

@@ -16,7 +16,6 @@ constexpr int GRAPHICS_ACCUMBUFFER = 32;
 
 void AppTitle(const std::string& title);                             // title of a windowed display
 bool GraphicsModeExists(int width, int height, int depth, int rate); // rate 0 = any
-void SetGraphicsDriverGL(int default_flags);                         // select the OpenGL 2D driver
 // depth 0: window; 1 on success. Called again while open, it keeps the OpenGL
 // context (and the buffers it was opened with) and changes only the window.
 int Graphics(int width, int height, int depth, int rate, int flags);

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <strings.h>
 
-#include "texture_upload.h"
-
 namespace {
 constexpr int kAtlasWidth = 256;
 
@@ -131,7 +129,7 @@ std::unique_ptr<TFont> TFont::FromFace(FT_Face face, int pixel_height) {
         glyph.advance = PixelsOf26Dot6(slot->advance.x);
         shelf.Place(glyph.width, glyph.height, glyph.atlas_x, glyph.atlas_y);
     }
-    font->atlas_ = CreatePixmap(kAtlasWidth, PowerOfTwoAtLeast(shelf.y + shelf.height + 1),
+    font->atlas_ = CreatePixmap(kAtlasWidth, render::PowerOfTwoAtLeast(shelf.y + shelf.height + 1),
                                 PixelFormat::RGBA8888);
     WhiteTransparent(*font->atlas_);
     for (char32_t code = 0; code < kGlyphCount; ++code) {

@@ -20,7 +20,6 @@
 #include "filesystem.h"
 #include "font.h"
 #include "render/device.h"
-#include "texture_upload.h"
 
 namespace {
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
@@ -180,8 +179,8 @@ PagePlan PlanPage(int count, int slot_width, int slot_height, int max_size) {
     for (int columns = 1; columns <= max_columns; ++columns) {
         const int rows = (count + columns - 1) / columns;
         if (static_cast<long long>(rows) * slot_height > max_size) continue;
-        const int width = PowerOfTwoAtLeast(columns * slot_width);
-        const int height = PowerOfTwoAtLeast(rows * slot_height);
+        const int width = render::PowerOfTwoAtLeast(columns * slot_width);
+        const int height = render::PowerOfTwoAtLeast(rows * slot_height);
         const long long area = static_cast<long long>(width) * height;
         if (best.columns == 0 || area < best_area ||
             (area == best_area && std::max(width, height) < std::max(best.width, best.height))) {
@@ -452,18 +451,22 @@ void Init2DState(int width, int height) {
     render::Init2D(width, height, state.blend);
 }
 
-void GLDrawText(const std::string& text, int x, int y) {
+namespace {
+void DrawOverlayText(const std::string& text, int x, int y, bool over_3d) {
     Flush2D();
     TFont* font = DefaultFont();
-    if (!font || !GraphicsOpen()) {
-        render::DrawOverlayText(0, nullptr, 0, 0, 0);
-        return;
-    }
+    if (!font || !GraphicsOpen()) return;
     const auto& vertices = GlyphVertices(
         Placement{static_cast<float>(x), static_cast<float>(y), 1, 0, 0, 1}, font->Layout(text));
-    render::DrawOverlayText(font->Texture(), vertices.data(), static_cast<int>(vertices.size() / 4),
-                            state.view_width, state.view_height);
+    render::DrawOverlayText({font->Texture(), vertices.data(),
+                             static_cast<int>(vertices.size() / 4), state.view_width,
+                             state.view_height, over_3d});
 }
+} // namespace
+
+void GLDrawText(const std::string& text, int x, int y) { DrawOverlayText(text, x, y, false); }
+
+void DrawTextOver3D(const std::string& text, int x, int y) { DrawOverlayText(text, x, y, true); }
 
 // A name that is no file is a family name, which fontconfig finds among the
 // installed fonts.

@@ -1,7 +1,7 @@
 // The 2D image layer: textured quads drawn with a persistent draw state
 // (colour, alpha, blend, rotation, scale) in window pixels, origin top left.
-// Drawing expects the layer's own OpenGL state, which Graphics() sets up and
-// the engine's 2D bracket restores.
+// Drawing expects the layer's own state on the render device, which Graphics()
+// sets up and the engine's 2D bracket brings back.
 #pragma once
 #include <memory>
 #include <string>
@@ -84,15 +84,19 @@ int GetBlend();
 // Maps the layer's pixels onto a picture of width x height (the display, or a
 // texture being drawn into): viewport and orthographic matrices.
 void Set2DView(int width, int height);
-// Puts OpenGL into the layer's state for a viewport of width x height:
+// Puts the render device into the layer's state for a viewport of width x height:
 // orthographic pixels, no depth, lighting, fog or culling. Called by Graphics().
 void Init2DState(int width, int height);
 // While reason is not empty, DrawImage, DrawRect and DrawText draw nothing and say
-// "CALL reason" once on standard error: OpenGL then holds another user's state.
+// "CALL reason" once on standard error: the device then holds another user's state.
 // Graphics() allows drawing again.
 void Refuse2DDrawing(const std::string& reason);
 // The display's context is gone, and with it the layer's own GL objects.
 void Forget2DContextObjects();
-// Draws text with the built-in font at window pixels, setting up and taking down
-// its own projection; leaves GL_TEXTURE_2D enabled.
+// Draws white text with the built-in font at window pixels over whatever state is
+// live, setting up and taking down its own projection; leaves texturing on.
+// Nothing is drawn without a display or a font.
 void GLDrawText(const std::string& text, int x, int y);
+// The same over the engine's 3D state: blended, and afterwards lit with blending
+// and texturing off.
+void DrawTextOver3D(const std::string& text, int x, int y);

@@ -148,7 +148,6 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     rate = rate_;
     if (std::get_terminate() != EndOnUncaughtError)
         default_terminate = std::set_terminate(EndOnUncaughtError);
-    SetGraphicsDriverGL(GRAPHICS_BACKBUFFER);
     // The platform has said why on standard error.
     if (!Graphics(width, height, depth, rate,
                   GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER | GRAPHICS_ACCUMBUFFER))

@@ -65,6 +65,22 @@ std::vector<std::string> ReportLines() {
     return lines;
 }
 
+// The words the report has always printed for the device's back end and profile.
+const char* BackEndName(render::BackEndKind back_end) {
+    return back_end == render::BackEndKind::FixedFunction ? "fixed-function" : "shaders";
+}
+
+const char* ProfileName(render::Profile profile) {
+    switch (profile) {
+    case render::Profile::Compatibility:
+        return "compatibility";
+    case render::Profile::Core:
+        return "core";
+    case render::Profile::ES:
+        return "es";
+    }
+    return "";
+}
 } // namespace
 
 void THardwareInfo::ReadExtensionSupport(const std::string& extensions) {
@@ -93,8 +109,8 @@ int THardwareInfo::GetInfo() {
     Vendor = device.vendor;
     Renderer = device.renderer;
     OGLVersion = device.version;
-    Profile = device.profile;
-    BackEnd = device.back_end;
+    Profile = ProfileName(device.profile);
+    BackEnd = BackEndName(device.back_end);
     Extensions = device.extensions;
     ReadExtensionSupport(Extensions);
     MaxTextures = device.max_texture_units;

@@ -3,12 +3,9 @@
 #include "core/global.h"
 #include "core/render_target.h"
 #include "platform/image2d.h"
-#include "render/device.h"
 
 int TKorva2D::Text(int x, int y, const std::string& text) {
-    render::BeginEngineText();
-    GLDrawText(text, x, y);
-    render::EndEngineText();
+    DrawTextOver3D(text, x, y);
     return 0;
 }
 
@@ -26,8 +23,7 @@ int TKorva2D::EndLumo2D() {
     Flush2D();
     Refuse2DOutside();
     TGlobal::PushAllState();
-    TGlobal::EnableStates();
-    render::DisableTexturing();
+    TGlobal::EnableStates(); // texturing off until a surface turns it on
     return 0;
 }
 

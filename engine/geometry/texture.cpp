@@ -16,20 +16,13 @@ std::list<std::shared_ptr<TTexture>> TTexture::tex_list;
 
 namespace {
 
-using render::CubeFace;
-
-// Where each face of a strip is uploaded, by face number.
-const CubeFace cube_load_faces[6] = {
-    render::FACE_NEGATIVE_X, render::FACE_POSITIVE_Z, render::FACE_POSITIVE_X,
-    render::FACE_NEGATIVE_Z, render::FACE_POSITIVE_Y, render::FACE_NEGATIVE_Y,
-};
-
-// Where BackBufferToTex writes each face. Up and down are swapped against the load
-// faces because the cube-map texture matrix mirrors y and z when drawing.
-const CubeFace cube_copy_faces[6] = {
-    render::FACE_NEGATIVE_X, render::FACE_POSITIVE_Z, render::FACE_POSITIVE_X,
-    render::FACE_NEGATIVE_Z, render::FACE_NEGATIVE_Y, render::FACE_POSITIVE_Y,
-};
+// Where BackBufferToTex writes each face: up and down are swapped against the
+// strip's faces because the cube-map texture matrix mirrors y and z when drawing.
+render::CubeFace CopyFaceOf(int face) {
+    if (face == CUBE_UP) return render::FACE_DOWN;
+    if (face == CUBE_DOWN) return render::FACE_UP;
+    return static_cast<render::CubeFace>(face);
+}
 
 // Uploads level 0 and, when mipmapped, every halved level down to 1 x 1. Returns
 // the number of the last level.
@@ -67,7 +60,7 @@ bool UploadCubeFaces(TTexture& tex, int face_width, int face_height) {
         if (!image) return false;
         tex.width = image->width;
         tex.height = image->height;
-        render::UploadTextureLevel(texture, cube_load_faces[face], 0, *image);
+        render::UploadTextureLevel(texture, static_cast<render::CubeFace>(face), 0, *image);
     }
     tex.frame_textures[0] = texture;
     tex.no_mipmaps = 0;
@@ -337,7 +330,7 @@ bool TTexture::HasFrame(int frame) const {
 }
 
 render::CubeFace TTexture::CopyFace() const {
-    return flags & TEX_CUBE_MAP ? cube_copy_faces[cube_face] : render::FACE_NONE;
+    return flags & TEX_CUBE_MAP ? CopyFaceOf(cube_face) : render::FACE_NONE;
 }
 
 render::TextureId TTexture::FrameTexture(int frame) const {

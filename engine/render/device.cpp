@@ -6,6 +6,7 @@
 
 #include "render/back_end.h"
 #include "render/gl_objects.h"
+#include "render/matrix4.h"
 #include "render/projection.h"
 
 namespace render {
@@ -42,18 +43,6 @@ void LoadEntryPoints() {
     loader_ready = true;
 }
 
-std::string ProfileName() {
-    const std::string version = GLString(GL_VERSION);
-    if (version.rfind("OpenGL ES", 0) == 0) return "es";
-#if VANTOR_GL_DESKTOP
-    if (!GLEW_VERSION_3_2) return "compatibility";
-    const int mask = GLInteger(GL_CONTEXT_PROFILE_MASK);
-    return (mask & GL_CONTEXT_CORE_PROFILE_BIT) ? "core" : "compatibility";
-#else
-    return "es"; // WebGL 2 names itself "OpenGL ES 3.0 (WebGL 2.0)"; nothing else runs here
-#endif
-}
-
 // Core and ES contexts list their extensions one by one, and have neither
 // fixed-function units and lights nor an accumulation buffer to ask about.
 void ReadShaderContextInfo() {
@@ -67,7 +56,7 @@ void ReadShaderContextInfo() {
     info.max_lights = max_lights;
     GLint alpha = 0;
 #if VANTOR_GL_DESKTOP
-    const GLenum back = info.profile == "es" ? GL_BACK : GL_BACK_LEFT;
+    const GLenum back = info.profile == Profile::ES ? GL_BACK : GL_BACK_LEFT;
 #else
     const GLenum back = GL_BACK;
 #endif
@@ -77,14 +66,15 @@ void ReadShaderContextInfo() {
     info.accumulation = false;
 }
 
-void ReadInfo(const BackEnd& chosen) {
+void ReadInfo(Profile profile) {
     info = DeviceInfo{};
-    info.back_end = chosen.name;
+    info.profile = profile;
+    info.back_end =
+        profile == Profile::Compatibility ? BackEndKind::FixedFunction : BackEndKind::Shaders;
     info.vendor = GLString(GL_VENDOR);
     info.renderer = GLString(GL_RENDERER);
     info.version = GLString(GL_VERSION);
     info.shading_language = GLString(GL_SHADING_LANGUAGE_VERSION);
-    info.profile = ProfileName();
     info.max_texture_size = GLInteger(GL_MAX_TEXTURE_SIZE);
     info.buffers = BuffersAvailable();
     info.framebuffers = FramebuffersAvailable();
@@ -94,7 +84,7 @@ void ReadInfo(const BackEnd& chosen) {
 #else
     info.blit = true;
 #endif
-    if (info.profile != "compatibility") {
+    if (info.profile != Profile::Compatibility) {
         ReadShaderContextInfo();
         return;
     }
@@ -111,17 +101,19 @@ void ReadInfo(const BackEnd& chosen) {
 
 // ---- Context ----
 
-void OpenContext() {
+void OpenContext(Profile profile) {
     if (back_end) CloseContext();
     LoadEntryPoints();
-    // The display opened the context its back end needs: a compatibility context
-    // draws with the fixed-function pipeline, a core or ES one with shaders.
-#if VANTOR_GL_DESKTOP
-    back_end = ProfileName() == "compatibility" ? &fixed_function::Table() : &shaders::Table();
-#else
-    back_end = &shaders::Table(); // WebGL 2: OpenGL ES 3.0, drawn with shaders
+#if !VANTOR_GL_DESKTOP
+    profile = Profile::ES; // WebGL 2 is OpenGL ES 3.0, drawn with shaders
 #endif
-    ReadInfo(*back_end);
+    ReadInfo(profile);
+#if VANTOR_GL_DESKTOP
+    back_end =
+        info.back_end == BackEndKind::FixedFunction ? &fixed_function::Table() : &shaders::Table();
+#else
+    back_end = &shaders::Table();
+#endif
     back_end->open_context();
 }
 
@@ -138,7 +130,63 @@ const DeviceInfo& Info() { return info; }
 
 int MaxTextureSize() { return info.max_texture_size; }
 
-// ---- Forwarded to the back end; nothing to draw on without a context ----
+int PowerOfTwoAtLeast(int n) {
+    int size = 1;
+    while (size < n)
+        size *= 2;
+    return size;
+}
+
+// ---- Forwarded to the back end; nothing to make or draw without a context ----
+
+TextureId CreateTexture(TextureShape shape) {
+    return back_end ? back_end->create_texture(shape) : DeadTexture();
+}
+void UploadTextureLevel(TextureId texture, CubeFace face, int level, const TPixmap& rgba) {
+    if (back_end) back_end->upload_texture_level(texture, face, level, rgba);
+}
+void RebuildMipmaps(TextureId texture) {
+    if (back_end) back_end->rebuild_mipmaps(texture);
+}
+void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
+                          int height) {
+    if (back_end) back_end->copy_picture_to_texture(texture, face, level, x, y, width, height);
+}
+void DeleteTexture(TextureId texture) {
+    if (back_end) back_end->delete_texture(texture);
+}
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
+    return back_end ? back_end->create_image_texture(rgba, filtered, mipmapped) : 0;
+}
+
+BuffersId CreateBuffers() { return back_end ? back_end->create_buffers() : 0; }
+void FillBuffer(BuffersId buffers, BufferSlot slot, const void* data, std::size_t bytes) {
+    if (back_end) back_end->fill_buffer(buffers, slot, data, bytes);
+}
+void DeleteBuffers(BuffersId buffers) {
+    if (back_end) back_end->delete_buffers(buffers);
+}
+
+bool DrawIntoTexture(TextureId texture, CubeFace face, int width, int height) {
+    return back_end && back_end->draw_into_texture(texture, face, width, height);
+}
+void DrawIntoDisplay(TextureId texture, CubeFace face) {
+    if (back_end) back_end->draw_into_display(texture, face);
+}
+void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left, int top,
+                int right, int bottom, int view_height) {
+    if (back_end)
+        back_end->copy_2d_cell(texture, x, y, width, height, left, top, right, bottom, view_height);
+}
+
+void ReadBackBuffer(int width, int height, TPixmap& rgb) {
+    if (back_end) back_end->read_back_buffer(width, height, rgb);
+}
+void Finish() {
+    if (back_end) back_end->finish();
+}
+bool BeginFragmentCount() { return back_end && back_end->begin_fragment_count(); }
+std::uint64_t EndFragmentCount() { return back_end ? back_end->end_fragment_count() : 0; }
 
 void SaveState() {
     if (back_end) back_end->save_state();
@@ -148,9 +196,6 @@ void RestoreState() {
 }
 void Set3DState() {
     if (back_end) back_end->set_3d_state();
-}
-void DisableTexturing() {
-    if (back_end) back_end->disable_texturing();
 }
 void SetWireframe(bool on) {
     if (back_end) back_end->set_wireframe(on);
@@ -207,18 +252,8 @@ void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const 
                   int quads) {
     if (back_end) back_end->draw_2d_glyphs(font, colour, alpha_test, vertices, quads);
 }
-void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int view_width,
-                     int view_height) {
-    if (back_end) back_end->draw_overlay_text(font, vertices, quads, view_width, view_height);
-}
-void BeginEngineText() {
-    if (back_end) back_end->begin_engine_text();
-}
-void EndEngineText() {
-    if (back_end) back_end->end_engine_text();
-}
-void ForgetBoundTexture() {
-    if (back_end) back_end->forget_bound_texture();
+void DrawOverlayText(const OverlayText& text) {
+    if (back_end) back_end->draw_overlay_text(text);
 }
 
 bool CopiesAvailable() { return back_end && info.blit; }
@@ -226,8 +261,7 @@ bool CopiesAvailable() { return back_end && info.blit; }
 // ---- Projection ----
 
 void ProjectionMatrix(const Pass& pass, float out[16]) {
-    for (int i = 0; i < 16; ++i)
-        out[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    Identity(out);
     const float l = pass.left, r = pass.right, b = pass.bottom, t = pass.top;
     const float n = pass.near_dist, f = pass.far_dist;
     if (pass.projection == PROJ_PERSPECTIVE) {
@@ -249,23 +283,12 @@ void ProjectionMatrix(const Pass& pass, float out[16]) {
     }
 }
 
-// GLU on the desktop; a browser has none, and the same steps run in projection.cpp.
 bool ProjectPoint(const PassMatrices& m, double x, double y, double z, double out[3]) {
-#if VANTOR_GL_DESKTOP
-    return gluProject(x, y, z, m.modelview, m.projection, m.viewport, &out[0], &out[1], &out[2]) ==
-           GL_TRUE;
-#else
     return ProjectWithMatrices(m.modelview, m.projection, m.viewport, x, y, z, out);
-#endif
 }
 
 bool UnprojectPoint(const PassMatrices& m, double wx, double wy, double wz, double out[3]) {
-#if VANTOR_GL_DESKTOP
-    return gluUnProject(wx, wy, wz, m.modelview, m.projection, m.viewport, &out[0], &out[1],
-                        &out[2]) == GL_TRUE;
-#else
     return UnprojectWithMatrices(m.modelview, m.projection, m.viewport, wx, wy, wz, out);
-#endif
 }
 
 } // namespace render

@@ -10,11 +10,10 @@
 // closes, CloseContext forgets every object and the old handles turn dead
 // (Live() says so); their owners make new ones when they need them.
 //
-// One back end runs at a time, chosen once when the context opens:
-//   - fixed_function/: OpenGL 1.x-2.x compatibility pipeline (the default);
-//   - a shader back end (OpenGL 3.3 core / ES 3.0) can stand beside it.
-// Each call below switches on the chosen back end once per call (per draw item,
-// per pass, per batch of 2D quads), never per vertex.
+// One back end runs at a time, chosen once when the context opens from the kind
+// of context the display opened (see back_end.h for what each supports). Each
+// call below goes to the chosen back end once per call (per draw item, per pass,
+// per batch of 2D quads), never per vertex.
 //
 // The per-frame path, top to bottom:
 //   BeginPass (one per camera: viewport, scissor, clear, projection, view, fog)
@@ -42,10 +41,16 @@ using BuffersId = std::uint32_t; // the six GPU buffers of one surface; 0: none
 
 // ---- Context ----------------------------------------------------------------
 
-// After the window system has made a context current: loads the entry points
-// (once per process), reads what the driver offers and starts counting handles
-// for this context.
-void OpenContext();
+// The kind of context the display opened. It chooses the back end once: a
+// compatibility context draws with the fixed-function pipeline, a core or ES one
+// with shaders.
+enum class Profile { Compatibility, Core, ES };
+enum class BackEndKind { FixedFunction, Shaders };
+
+// After the window system has made a context of that profile current: loads the
+// entry points (once per process), reads what the driver offers and starts
+// counting handles for this context.
+void OpenContext(Profile profile);
 // The context is gone (or about to be): every object it held is forgotten, not
 // deleted, and every handle made so far is dead.
 void CloseContext();
@@ -55,9 +60,9 @@ bool LiveBuffers(BuffersId buffers);
 
 // What the device and its context offer, read when the context opens.
 struct DeviceInfo {
-    std::string back_end; // "fixed-function" or "shaders"
+    BackEndKind back_end = BackEndKind::FixedFunction;
+    Profile profile = Profile::Compatibility;
     std::string vendor, renderer, version, shading_language;
-    std::string profile; // "compatibility", "core" or "es"
     std::string extensions;
     int max_texture_units = 0; // fixed-function units a brush's layers may use (1..8)
     int max_texture_size = 0;
@@ -74,15 +79,16 @@ const DeviceInfo& Info();
 // ---- Textures ---------------------------------------------------------------
 
 enum class TextureShape { Flat, Cube };
-// Faces of a cube map; Flat textures use FACE_NONE.
+// Faces of a cube map, numbered as the public page's CubeFace (by position in a
+// cube-map strip); Flat textures use FACE_NONE.
 enum CubeFace : int {
     FACE_NONE = -1,
-    FACE_POSITIVE_X = 0,
-    FACE_NEGATIVE_X,
-    FACE_POSITIVE_Y,
-    FACE_NEGATIVE_Y,
-    FACE_POSITIVE_Z,
-    FACE_NEGATIVE_Z,
+    FACE_LEFT = 0, // -x
+    FACE_FORWARD,  // +z
+    FACE_RIGHT,    // +x
+    FACE_BACK,     // -z
+    FACE_UP,       // +y
+    FACE_DOWN,     // -y
 };
 
 TextureId CreateTexture(TextureShape shape);
@@ -99,6 +105,9 @@ void DeleteTexture(TextureId texture); // a dead or 0 handle is ignored
 // its mipmaps built on upload when mipmapped.
 TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped);
 int MaxTextureSize();
+// The smallest power of two not below n (1 for n <= 1): the sides of the textures
+// the 2D layer and its fonts make, which every driver takes.
+int PowerOfTwoAtLeast(int n);
 
 // ---- Surface buffers ----------------------------------------------------------
 
@@ -120,11 +129,11 @@ void DeleteBuffers(BuffersId buffers); // a dead or 0 handle is ignored
 // ---- Engine state around the world and the 2D layer -----------------------------
 
 // The 3D state over the 2D layer's: SaveState keeps the layer's whole state aside,
-// Set3DState puts the engine's in place, RestoreState brings the layer's back.
+// Set3DState puts the engine's in place (texturing off until a surface turns it
+// on), RestoreState brings the layer's back.
 void SaveState();
 void RestoreState();
 void Set3DState();
-void DisableTexturing(); // unit 0's 2D texturing off
 void SetWireframe(bool on);
 
 // ---- A camera pass -----------------------------------------------------------
@@ -311,15 +320,19 @@ void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const 
 void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left, int top,
                 int right, int bottom, int view_height);
 bool CopiesAvailable();
-// Glyphs drawn over whatever 3D state is live (the engine's Text), which is put
-// back afterwards; texturing is left on.
-void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int view_width,
-                     int view_height);
-// The engine's Text bracket around DrawOverlayText: unit 0, unlit, white, blended;
-// afterwards lit again with texturing off.
-void BeginEngineText();
-void EndEngineText();
-void ForgetBoundTexture(); // the 2D layer's texture cache is unknown again
+// White glyphs drawn over whatever state is live, with their own pixel matrices
+// and viewport (view_width 0: the viewport's size); the state is put back
+// afterwards, with texturing left on.
+struct OverlayText {
+    TextureId font = 0;
+    const Vertex2D* vertices = nullptr;
+    int quads = 0;
+    int view_width = 0, view_height = 0;
+    // The engine's Text over its 3D state: drawn on unit 0, unlit and blended, and
+    // left lit with blending and texturing off.
+    bool over_3d = false;
+};
+void DrawOverlayText(const OverlayText& text);
 
 // ---- The picture and profiling --------------------------------------------------------
 

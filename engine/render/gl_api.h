@@ -10,7 +10,5 @@
 #define VANTOR_GL_DESKTOP 0
 #else
 #include <GL/glew.h>
-
-#include <GL/glu.h>
 #define VANTOR_GL_DESKTOP 1
 #endif

@@ -29,8 +29,12 @@ std::vector<BufferNamesEntry>& buffers = *new std::vector<BufferNamesEntry>(1);
 const BufferNamesEntry no_buffers{};
 
 GLenum FaceTarget(CubeFace face) {
-    if (face == FACE_NONE) return GL_TEXTURE_2D;
-    return static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face);
+    static constexpr GLenum cube_targets[6] = {
+        GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Z,
+        GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
+        GL_TEXTURE_CUBE_MAP_POSITIVE_Y, GL_TEXTURE_CUBE_MAP_NEGATIVE_Y,
+    };
+    return face == FACE_NONE ? GL_TEXTURE_2D : cube_targets[face];
 }
 
 // Render targets: one framebuffer, and one depth buffer that follows the size of
@@ -72,7 +76,12 @@ bool IsCubeMap(TextureId texture) { return texture < textures.size() && textures
 
 bool Live(TextureId texture) { return TextureName(texture) != 0; }
 
-TextureId CreateTexture(TextureShape shape) {
+TextureId DeadTexture() {
+    textures.push_back(TextureEntry{});
+    return static_cast<TextureId>(textures.size() - 1);
+}
+
+TextureId gl::CreateTexture(TextureShape shape) {
     GLuint name = 0;
     glGenTextures(1, &name);
     textures.push_back({name, shape == TextureShape::Cube});
@@ -80,7 +89,7 @@ TextureId CreateTexture(TextureShape shape) {
 }
 
 // The row length stays set after the upload, as later uploads set their own.
-void UploadTextureLevel(TextureId texture, CubeFace face, int level, const TPixmap& rgba) {
+void gl::UploadTextureLevel(TextureId texture, CubeFace face, int level, const TPixmap& rgba) {
     glBindTexture(face == FACE_NONE ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP, TextureName(texture));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba.pitch / BytesPerPixel(rgba.format));
     glTexImage2D(FaceTarget(face), level, GL_RGBA8, rgba.width, rgba.height, 0, GL_RGBA,
@@ -88,7 +97,7 @@ void UploadTextureLevel(TextureId texture, CubeFace face, int level, const TPixm
 }
 
 // Core since OpenGL 3.0 and in ES 3.0, or through the framebuffer extension.
-void RebuildMipmaps(TextureId texture) {
+void gl::RebuildMipmaps(TextureId texture) {
     glBindTexture(GL_TEXTURE_2D, TextureName(texture));
 #if VANTOR_GL_DESKTOP
     if (glGenerateMipmap)
@@ -100,16 +109,16 @@ void RebuildMipmaps(TextureId texture) {
 #endif
 }
 
-void CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
-                          int height) {
+void gl::CopyPictureToTexture(TextureId texture, CubeFace face, int level, int x, int y, int width,
+                              int height) {
     glBindTexture(IsCubeMap(texture) ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, TextureName(texture));
     // OpenGL ES copies no alpha channel out of a display that has none.
-    const bool rgb_only = Info().profile == "es" && !Info().display_alpha;
+    const bool rgb_only = Info().profile == Profile::ES && !Info().display_alpha;
     glCopyTexImage2D(FaceTarget(face), level, rgb_only ? GL_RGB8 : GL_RGBA8, x, y, width, height,
                      0);
 }
 
-void DeleteTexture(TextureId texture) {
+void gl::DeleteTexture(TextureId texture) {
     const GLuint name = TextureName(texture);
     if (name == 0) return;
     glDeleteTextures(1, &name);
@@ -124,17 +133,16 @@ GLint MinificationFilter(bool filtered, bool mipmapped) {
 } // namespace
 
 // The unpack state is reset first, since other code may leave a row length or skips.
-TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
-    const TextureId texture = CreateTexture(TextureShape::Flat);
+TextureId gl::CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped,
+                                 MipmapBuild build) {
+    const TextureId texture = gl::CreateTexture(TextureShape::Flat);
     glBindTexture(GL_TEXTURE_2D, TextureName(texture));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinificationFilter(filtered, mipmapped));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtered ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Core and ES contexts have no automatic mipmaps: they are built after the upload.
-    const bool compatibility = Info().profile == "compatibility";
 #if VANTOR_GL_DESKTOP
-    if (compatibility)
+    if (build == MipmapBuild::OnUpload)
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmapped ? GL_TRUE : GL_FALSE);
 #endif
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -143,7 +151,7 @@ TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped)
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width, rgba.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.PixelPtr(0, 0));
-    if (mipmapped && !compatibility) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmapped && build == MipmapBuild::AfterUpload) glGenerateMipmap(GL_TEXTURE_2D);
     return texture;
 }
 
@@ -172,20 +180,20 @@ const GLuint* BufferNames(BuffersId id) {
 
 bool LiveBuffers(BuffersId id) { return BufferNames(id)[0] != 0; }
 
-BuffersId CreateBuffers() {
+BuffersId gl::CreateBuffers() {
     BufferNamesEntry names{};
     glGenBuffersARB(SLOT_COUNT, names.data());
     buffers.push_back(names);
     return static_cast<BuffersId>(buffers.size() - 1);
 }
 
-void FillBuffer(BuffersId id, BufferSlot slot, const void* data, std::size_t bytes) {
+void gl::FillBuffer(BuffersId id, BufferSlot slot, const void* data, std::size_t bytes) {
     const GLenum target = slot == SLOT_TRIS ? GL_ELEMENT_ARRAY_BUFFER_ARB : GL_ARRAY_BUFFER_ARB;
     glBindBufferARB(target, BufferNames(id)[slot]);
     glBufferDataARB(target, static_cast<GLsizeiptrARB>(bytes), data, GL_STATIC_DRAW_ARB);
 }
 
-void DeleteBuffers(BuffersId id) {
+void gl::DeleteBuffers(BuffersId id) {
     if (!LiveBuffers(id) || !BuffersAvailable()) return;
     glDeleteBuffersARB(SLOT_COUNT, buffers[id].data());
     buffers[id].fill(0);
@@ -215,7 +223,7 @@ void SizeDepthBuffer(int width, int height) {
 }
 } // namespace
 
-bool DrawIntoTexture(TextureId texture, CubeFace face, int width, int height) {
+bool gl::DrawIntoTexture(TextureId texture, CubeFace face, int width, int height) {
     if (!framebuffer) glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, FaceTarget(face),
@@ -249,11 +257,11 @@ void ClearAlphaToOne() {
 // A 2D texture is told to read its alpha as 1, which costs nothing; a cube map's
 // face has its alpha cleared to 1, since the reading rule would reach its other
 // faces too.
-void DrawIntoDisplay(TextureId texture, CubeFace face) {
+void gl::DrawIntoDisplay(TextureId texture, CubeFace face) {
     if (!Info().display_alpha) {
 #if VANTOR_GL_DESKTOP
         const bool swizzle = GLEW_VERSION_3_3 || GLEW_ARB_texture_swizzle ||
-                             GLEW_EXT_texture_swizzle || Info().profile == "es";
+                             GLEW_EXT_texture_swizzle || Info().profile == Profile::ES;
 #else
         const bool swizzle = false; // WebGL 2 leaves texture swizzles out of ES 3.0
 #endif
@@ -271,8 +279,8 @@ void DrawIntoDisplay(TextureId texture, CubeFace face) {
 
 // Copies the texels to the quad's pixels, through a framebuffer reading the page
 // (view y runs down, GL's up).
-void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left, int top,
-                int right, int bottom, int view_rows) {
+void gl::Copy2DCell(TextureId texture, int x, int y, int width, int height, int left, int top,
+                    int right, int bottom, int view_rows) {
     if (!page_reader) glGenFramebuffers(1, &page_reader);
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
@@ -286,10 +294,9 @@ void Copy2DCell(TextureId texture, int x, int y, int width, int height, int left
 
 // ---- The picture ----
 
-namespace {
 // Core and ES contexts keep no client attribute stack, and ES reads RGBA only:
 // rows are read as RGBA and packed, the pack alignment put back by hand.
-void ReadBackBufferRgba(int width, int height, TPixmap& rgb) {
+void gl::ReadBackBufferRgba(int width, int height, TPixmap& rgb) {
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -303,36 +310,14 @@ void ReadBackBufferRgba(int width, int height, TPixmap& rgb) {
     }
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
 }
-} // namespace
 
-void ReadBackBuffer(int width, int height, TPixmap& rgb) {
-    if (Info().profile != "compatibility" || !VANTOR_GL_DESKTOP) {
-        ReadBackBufferRgba(width, height, rgb);
-        return;
-    }
-#if VANTOR_GL_DESKTOP
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    GLint read_buffer = GL_BACK;
-    glGetIntegerv(GL_READ_BUFFER, &read_buffer);
-    glReadBuffer(GL_BACK);
-    // OpenGL's rows run bottom-up; read them into the pixmap top-down.
-    for (int y = 0; y < height; ++y)
-        glReadPixels(0, height - 1 - y, width, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.PixelPtr(0, y));
-    glReadBuffer(read_buffer);
-    glPopClientAttrib();
-#endif
-}
-
-void Finish() {
-    if (ContextOpen()) glFinish();
-}
+void gl::Finish() { glFinish(); }
 
 // ---- Fragment counting ----
 
 // Through the desktop's pipeline statistics; WebGL has no such query.
-bool BeginFragmentCount() {
-    if (!ContextOpen() || !Info().fragment_counting || counting_fragments) return false;
+bool gl::BeginFragmentCount() {
+    if (!Info().fragment_counting || counting_fragments) return false;
 #if VANTOR_GL_DESKTOP
     if (fragment_query == 0) glGenQueries(1, &fragment_query);
     glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragment_query);
@@ -343,7 +328,7 @@ bool BeginFragmentCount() {
 #endif
 }
 
-std::uint64_t EndFragmentCount() {
+std::uint64_t gl::EndFragmentCount() {
     if (!counting_fragments) return 0;
     counting_fragments = false;
     GLuint64 count = 0;
@@ -383,6 +368,30 @@ void EndDrawCount(const std::string* label) {
 }
 
 std::vector<DrawCount> TakeDrawCounts() { return std::exchange(draw_counts, {}); }
+
+bool SurfaceBlendFactors(int blend, GLenum& source, GLenum& destination) {
+    switch (blend) {
+    case BLEND_UNSET:
+    case BLEND_ALPHA:
+        source = GL_SRC_ALPHA, destination = GL_ONE_MINUS_SRC_ALPHA;
+        return true;
+    case BLEND_MULTIPLY:
+        source = GL_DST_COLOR, destination = GL_ZERO;
+        return true;
+    case BLEND_ADD:
+        source = GL_SRC_ALPHA, destination = GL_ONE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LightClaim ClaimOf(int light_type) {
+    LightClaim claim;
+    if (light_type > LIGHT_DIRECTIONAL) claim.constant_attenuation = 0.0f;
+    if (light_type == LIGHT_SPOT) claim.spot_exponent = 10.0f;
+    return claim;
+}
 
 bool Apply2DBlend(int blend) {
     switch (blend) {

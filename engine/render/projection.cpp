@@ -3,22 +3,10 @@
 // the viewport; the inverse undoes those steps with the inverse of their product.
 #include "render/projection.h"
 
+#include "render/matrix4.h"
+
 namespace render {
-namespace {
 
-// out = m * v (column-major 4x4 by a column vector).
-void Transform(const double m[16], const double v[4], double out[4]) {
-    for (int row = 0; row < 4; ++row)
-        out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
-}
-
-// out = a * b, column-major.
-void Multiply(const double a[16], const double b[16], double out[16]) {
-    for (int column = 0; column < 4; ++column)
-        Transform(a, &b[4 * column], &out[4 * column]);
-}
-
-// The inverse by cofactors; false for a singular matrix.
 bool Invert(const double m[16], double out[16]) {
     double inv[16];
     inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] +
@@ -55,12 +43,11 @@ bool Invert(const double m[16], double out[16]) {
               m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
     const double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     if (det == 0) return false;
+    const double reciprocal = 1.0 / det;
     for (int i = 0; i < 16; ++i)
-        out[i] = inv[i] / det;
+        out[i] = inv[i] * reciprocal;
     return true;
 }
-
-} // namespace
 
 bool ProjectWithMatrices(const double modelview[16], const double projection[16],
                          const int viewport[4], double x, double y, double z, double out[3]) {

@@ -1,6 +1,6 @@
-// Points between object space and window space through a pass's matrices, for
-// builds without GLU (the browser's). Column-major matrices; the viewport is x, y,
-// width, height. Window depth runs 0 (near) to 1 (far).
+// Points between object space and window space through a pass's matrices, with
+// GLU's arithmetic step for step (no build links GLU). Column-major matrices; the
+// viewport is x, y, width, height. Window depth runs 0 (near) to 1 (far).
 #pragma once
 
 namespace render {

@@ -96,12 +96,7 @@ TEST(DisplayReopen, ANewDisplayDrawsMeshesTexturesImagesTextAndTargets) {
     EXPECT_EQ(ReadPixel(400, 300), kWhite);
 
     // The image and the font make their textures again.
-    BeginLumo2D();
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetRotation(0);
-    SetScale(1, 1);
+    BeginPlain2D();
     DrawImage(image, 100, 100, 0);
     SetColor(255, 255, 0);
     DrawText("WWWW", 200, 100);

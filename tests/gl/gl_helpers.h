@@ -7,6 +7,7 @@
 
 #include "platform/display.h"
 #include "platform/image2d.h"
+#include "vantor.h"
 
 using Rgb = std::array<int, 3>;
 
@@ -29,6 +30,17 @@ inline bool Near(const Rgb& a, const Rgb& b, int tolerance = 3) {
 // Whether the fixed-function back end draws (a compatibility context), so that a
 // test may read or set the pipeline's own state.
 inline bool FixedFunctionContext() { return OpenDisplayContext() == DisplayContext::FixedFunction; }
+
+// Opens the 2D bracket with the layer's draw state plain: solid, white, opaque,
+// unturned and unscaled, whatever an earlier test left.
+inline void BeginPlain2D() {
+    BeginLumo2D();
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetRotation(0);
+    SetScale(1, 1);
+}
 
 inline bool IsEnabled(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
 

@@ -73,12 +73,7 @@ TEST_F(WindowAndTextTest, FontsOfAProgramsOwnChangeTheTextSize) {
 std::vector<uint8_t> TextCorner(const std::string& text) {
     constexpr int kWidth = 300, kHeight = 30;
     RenderWorld();
-    BeginLumo2D();
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetRotation(0);
-    SetScale(1, 1);
+    BeginPlain2D();
     DrawText(text, 4, 4);
     SetBlend(SOLIDBLEND);
     EndLumo2D();

@@ -1,5 +1,6 @@
-// The browser build projects points without GLU: its arithmetic must give GLU's
-// answers, for perspective and orthographic passes and back again.
+// The device projects points without GLU: its arithmetic must give GLU's answers
+// to the last bit (picking then rounds as it did with GLU), for perspective and
+// orthographic passes and back again.
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(Projection, MatchesGluBothWays) {
                                  &glu[1], &glu[2]),
                       GL_TRUE);
             for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(ours[i], glu[i], 1e-9);
+                EXPECT_EQ(ours[i], glu[i]);
 
             double back[3], glu_back[3];
             ASSERT_TRUE(render::UnprojectWithMatrices(c.modelview, c.projection, c.viewport,
@@ -48,7 +49,7 @@ TEST(Projection, MatchesGluBothWays) {
                                    &glu_back[0], &glu_back[1], &glu_back[2]),
                       GL_TRUE);
             for (int i = 0; i < 3; ++i) {
-                EXPECT_NEAR(back[i], glu_back[i], 1e-9);
+                EXPECT_EQ(back[i], glu_back[i]);
                 EXPECT_NEAR(back[i], p[i], 1e-9);
             }
         }

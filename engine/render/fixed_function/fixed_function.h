@@ -8,11 +8,12 @@ namespace render::fixed_function {
 
 void OpenContext();
 void CloseContext();
+void ReadBackBuffer(int width, int height, TPixmap& rgb);
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped);
 
 void SaveState();
 void RestoreState();
 void Set3DState();
-void DisableTexturing();
 void SetWireframe(bool on);
 void BeginPass(const Pass& pass, PassMatrices& matrices);
 void ClaimLightSlot(int slot, int light_type);
@@ -37,11 +38,7 @@ void Set2DBlend(int blend);
 void Draw2DQuads(TextureId texture, const Vertex2D* vertices, int quads, const std::string* label);
 void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const Vertex2D* vertices,
                   int quads);
-void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int view_width,
-                     int view_height);
-void BeginEngineText();
-void EndEngineText();
-void ForgetBoundTexture();
-void ForgetLayerObjects(); // the context is gone
+void DrawOverlayText(const OverlayText& text);
+void ForgetBoundTexture(); // the context is gone
 
 } // namespace render::fixed_function

@@ -49,8 +49,6 @@ void GlyphQuads(const Vertex2D* vertices, int quads) {
 
 void ForgetBoundTexture() { bound_texture = kUnknownTexture; }
 
-void ForgetLayerObjects() { bound_texture = kUnknownTexture; }
-
 void Set2DView(int width, int height) {
     glViewport(0, 0, width, height);
     LoadPixelMatrices(width, height);
@@ -110,13 +108,12 @@ void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const 
     if (alpha_test) glDisable(GL_ALPHA_TEST);
 }
 
+namespace {
+
 // The matrices are kept by value: the projection stack may be only two deep, and
 // the engine's 2D bracket can already hold a level of it.
-void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int width, int height) {
-    if (font == 0) {
-        glEnable(GL_TEXTURE_2D);
-        return;
-    }
+void DrawGlyphsOverLiveState(TextureId font, const Vertex2D* vertices, int quads, int width,
+                             int height) {
     GLint viewport[4] = {0, 0, width, height};
     if (width == 0) glGetIntegerv(GL_VIEWPORT, viewport);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT |
@@ -148,8 +145,10 @@ void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int wi
     bound_texture = kUnknownTexture;
 }
 
-// Without the multitexture entry points unit 0 is the only one.
-void BeginEngineText() {
+// The engine's text over its 3D state: on unit 0 (without the multitexture entry
+// points the only one), unlit, white and blended with whatever function the last
+// drawing left.
+void BeginTextOver3D() {
     if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0);
     if (glClientActiveTextureARB) glClientActiveTextureARB(GL_TEXTURE0);
     glDisable(GL_LIGHTING);
@@ -157,10 +156,20 @@ void BeginEngineText() {
     glEnable(GL_BLEND);
 }
 
-void EndEngineText() {
+void EndTextOver3D() {
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+void DrawOverlayText(const OverlayText& text) {
+    if (text.font == 0) return;
+    if (text.over_3d) BeginTextOver3D();
+    DrawGlyphsOverLiveState(text.font, text.vertices, text.quads, text.view_width,
+                            text.view_height);
+    if (text.over_3d) EndTextOver3D();
 }
 
 } // namespace render::fixed_function

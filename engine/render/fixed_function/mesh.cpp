@@ -30,20 +30,8 @@ void SetTransparency(bool transparent) {
 }
 
 void SetBlendFunction(int blend) {
-    switch (blend) {
-    case BLEND_UNSET:
-    case BLEND_ALPHA:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BLEND_MULTIPLY:
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        break;
-    case BLEND_ADD:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    default:
-        break; // unknown modes keep the current function
-    }
+    GLenum source, destination;
+    if (SurfaceBlendFactors(blend, source, destination)) glBlendFunc(source, destination);
 }
 
 // Effect flags other than forced transparency. Fog is switched per surface, so a

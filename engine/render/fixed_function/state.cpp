@@ -1,8 +1,11 @@
 // Fixed-function engine state, camera passes, lights and the accumulation buffer.
 #include <string>
 
+#include "platform/pixmap.h"
+
 #include "render/fixed_function/fixed_function.h"
 #include "render/gl_api.h"
+#include "render/gl_objects.h"
 
 namespace render::fixed_function {
 
@@ -34,7 +37,7 @@ GLenum LightName(int slot) { return static_cast<GLenum>(GL_LIGHT0 + slot); }
 } // namespace
 
 void OpenContext() {}
-void CloseContext() { ForgetLayerObjects(); }
+void CloseContext() { ForgetBoundTexture(); }
 
 // ---- Engine state ----
 
@@ -74,9 +77,8 @@ void Set3DState() {
     glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glAlphaFunc(GL_GEQUAL, 0.5f);
+    glDisable(GL_TEXTURE_2D);
 }
-
-void DisableTexturing() { glDisable(GL_TEXTURE_2D); }
 
 void SetWireframe(bool on) { glPolygonMode(GL_FRONT, on ? GL_LINE : GL_FILL); }
 
@@ -142,10 +144,12 @@ void BeginPass(const Pass& pass, PassMatrices& matrices) {
 void ClaimLightSlot(int slot, int light_type) {
     const GLenum n = LightName(slot);
     glEnable(n);
-    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glLightfv(n, GL_SPECULAR, white);
-    if (light_type > 1) glLightf(n, GL_CONSTANT_ATTENUATION, 0.0f);
-    if (light_type == 3) glLightf(n, GL_SPOT_EXPONENT, 10.0f);
+    const LightClaim claim = ClaimOf(light_type);
+    const GLfloat specular[4] = {claim.specular, claim.specular, claim.specular, 1.0f};
+    glLightfv(n, GL_SPECULAR, specular);
+    if (claim.constant_attenuation)
+        glLightf(n, GL_CONSTANT_ATTENUATION, *claim.constant_attenuation);
+    if (claim.spot_exponent) glLightf(n, GL_SPOT_EXPONENT, *claim.spot_exponent);
 }
 
 void ReleaseLightSlot(int slot) { glDisable(LightName(slot)); }
@@ -175,6 +179,27 @@ void SetLight(const Light& light) {
         glLightf(n, GL_SPOT_CUTOFF, light.cutoff);
     }
     glPopMatrix();
+}
+
+// ---- The picture ----
+
+// Rows read as RGB straight into the pixmap, the pack state kept on the client
+// attribute stack. OpenGL's rows run bottom-up; they are read top-down.
+void ReadBackBuffer(int width, int height, TPixmap& rgb) {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint read_buffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &read_buffer);
+    glReadBuffer(GL_BACK);
+    for (int y = 0; y < height; ++y)
+        glReadPixels(0, height - 1 - y, width, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.PixelPtr(0, y));
+    glReadBuffer(read_buffer);
+    glPopClientAttrib();
+}
+
+// The driver builds an image texture's mipmaps as its level 0 is uploaded.
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
+    return gl::CreateImageTexture(rgba, filtered, mipmapped, gl::MipmapBuild::OnUpload);
 }
 
 // ---- Accumulation ----

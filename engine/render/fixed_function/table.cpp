@@ -1,18 +1,33 @@
 // The fixed-function back end's table of functions.
 #include "render/back_end.h"
 #include "render/fixed_function/fixed_function.h"
+#include "render/gl_objects.h"
 
 namespace render::fixed_function {
 
 const BackEnd& Table() {
     static const BackEnd table = {
-        .name = "fixed-function",
         .open_context = OpenContext,
         .close_context = CloseContext,
+        .create_texture = gl::CreateTexture,
+        .upload_texture_level = gl::UploadTextureLevel,
+        .rebuild_mipmaps = gl::RebuildMipmaps,
+        .copy_picture_to_texture = gl::CopyPictureToTexture,
+        .delete_texture = gl::DeleteTexture,
+        .create_image_texture = CreateImageTexture,
+        .create_buffers = gl::CreateBuffers,
+        .fill_buffer = gl::FillBuffer,
+        .delete_buffers = gl::DeleteBuffers,
+        .draw_into_texture = gl::DrawIntoTexture,
+        .draw_into_display = gl::DrawIntoDisplay,
+        .copy_2d_cell = gl::Copy2DCell,
+        .read_back_buffer = ReadBackBuffer,
+        .finish = gl::Finish,
+        .begin_fragment_count = gl::BeginFragmentCount,
+        .end_fragment_count = gl::EndFragmentCount,
         .save_state = SaveState,
         .restore_state = RestoreState,
         .set_3d_state = Set3DState,
-        .disable_texturing = DisableTexturing,
         .set_wireframe = SetWireframe,
         .begin_pass = BeginPass,
         .claim_light_slot = ClaimLightSlot,
@@ -32,9 +47,6 @@ const BackEnd& Table() {
         .draw_2d_quads = Draw2DQuads,
         .draw_2d_glyphs = Draw2DGlyphs,
         .draw_overlay_text = DrawOverlayText,
-        .begin_engine_text = BeginEngineText,
-        .end_engine_text = EndEngineText,
-        .forget_bound_texture = ForgetBoundTexture,
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/gl_objects.h"
+#include "render/matrix4.h"
 #include "render/shaders/shaders.h"
 
 namespace render::shaders {
@@ -21,8 +22,7 @@ int window_width = 0, window_height = 0; // as the display last set up the layer
 
 // Window pixels with the origin top left and y down, as glOrtho(0, w, h, 0, -1, 1).
 void PixelMatrix(int width, int height, float m[16]) {
-    for (int i = 0; i < 16; ++i)
-        m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    Identity(m);
     m[0] = 2.0f / static_cast<float>(width);
     m[5] = -2.0f / static_cast<float>(height);
     m[10] = -1.0f;
@@ -104,8 +104,6 @@ GLuint StreamBuffer(GLenum target, int slot, const void* data, std::size_t bytes
 
 void ForgetStreams() { std::fill(std::begin(streams), std::end(streams), 0u); }
 
-void ForgetBoundTexture() {}
-
 void WindowSize(int& width, int& height) {
     width = window_width;
     height = window_height;
@@ -145,12 +143,14 @@ void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const 
     DrawQuads(TextureName(font), glyphs.data(), quads, reference, false, nullptr);
 }
 
-// White glyphs over whatever 3D state is live, dropping transparent texels; the
-// viewport and the switches it changes are put back.
-void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int width, int height) {
-    if (font == 0) return;
-    GLint viewport[4] = {0, 0, width, height};
-    if (width == 0) glGetIntegerv(GL_VIEWPORT, viewport);
+// White glyphs over whatever state is live, dropping transparent texels; the
+// viewport and the switches it changes are put back. Over the 3D state the text is
+// blended, and blending is left off.
+void DrawOverlayText(const OverlayText& text) {
+    if (text.font == 0) return;
+    if (text.over_3d) glEnable(GL_BLEND);
+    GLint viewport[4] = {0, 0, text.view_width, text.view_height};
+    if (text.view_width == 0) glGetIntegerv(GL_VIEWPORT, viewport);
     const bool depth = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     const bool cull = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
     const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
@@ -163,17 +163,15 @@ void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int wi
     glViewport(0, 0, viewport[2], viewport[3]);
     PixelMatrix(viewport[2], viewport[3], projection_2d);
     const float white[4] = {1, 1, 1, 1};
-    const std::vector<Vertex2D> glyphs = Coloured(vertices, quads, white);
-    DrawQuads(TextureName(font), glyphs.data(), quads, 0.0f, true, nullptr);
+    const std::vector<Vertex2D> glyphs = Coloured(text.vertices, text.quads, white);
+    DrawQuads(TextureName(text.font), glyphs.data(), text.quads, 0.0f, true, nullptr);
     std::copy(projection, projection + 16, projection_2d);
     glViewport(previous_viewport[0], previous_viewport[1], previous_viewport[2],
                previous_viewport[3]);
     SetEnabled(GL_DEPTH_TEST, depth);
     SetEnabled(GL_CULL_FACE, cull);
     SetEnabled(GL_SCISSOR_TEST, scissor);
+    if (text.over_3d) glDisable(GL_BLEND);
 }
-
-void BeginEngineText() { glEnable(GL_BLEND); }
-void EndEngineText() { glDisable(GL_BLEND); }
 
 } // namespace render::shaders

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/gl_objects.h"
-#include "render/shaders/matrix4.h"
+#include "render/matrix4.h"
 #include "render/shaders/shaders.h"
 
 namespace render::shaders {
@@ -48,20 +48,7 @@ GLuint SamplerFor(const TextureLayer& layer, bool cube) {
 // The blend function of a surface; unknown modes keep the one set last.
 void SetBlendFunction(int blend) {
     PassState& s = Pass3D();
-    switch (blend) {
-    case BLEND_UNSET:
-    case BLEND_ALPHA:
-        s.blend_source = GL_SRC_ALPHA, s.blend_destination = GL_ONE_MINUS_SRC_ALPHA;
-        break;
-    case BLEND_MULTIPLY:
-        s.blend_source = GL_DST_COLOR, s.blend_destination = GL_ZERO;
-        break;
-    case BLEND_ADD:
-        s.blend_source = GL_SRC_ALPHA, s.blend_destination = GL_ONE;
-        break;
-    default:
-        break;
-    }
+    SurfaceBlendFactors(blend, s.blend_source, s.blend_destination);
     glBlendFunc(s.blend_source, s.blend_destination);
 }
 
@@ -103,12 +90,6 @@ void TextureMatrix(const TextureLayer& layer, float out[16]) {
         for (int c = 0; c < 3; ++c)
             step[c * 4 + r] = view[r * 4 + c];
     apply();
-}
-
-bool IsIdentity(const float m[16]) {
-    for (int i = 0; i < 16; ++i)
-        if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
-    return true;
 }
 
 TexGen GenerationOf(const TextureLayer& layer) {

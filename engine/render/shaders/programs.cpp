@@ -102,7 +102,9 @@ MeshProgram BuildMeshProgram(const ShaderKey& key) {
 
 } // namespace
 
-GlslDialect Dialect() { return Info().profile == "es" ? GlslDialect::Es300 : GlslDialect::Core330; }
+GlslDialect Dialect() {
+    return Info().profile == Profile::ES ? GlslDialect::Es300 : GlslDialect::Core330;
+}
 
 const MeshProgram& ProgramFor(const ShaderKey& key) {
     auto found = mesh_programs.find(key);

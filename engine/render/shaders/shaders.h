@@ -72,10 +72,10 @@ void SetEnabled(GLenum capability, bool on);
 
 void OpenContext();
 void CloseContext();
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped);
 void SaveState();
 void RestoreState();
 void Set3DState();
-void DisableTexturing();
 void SetWireframe(bool on);
 void BeginPass(const Pass& pass, PassMatrices& matrices);
 void ClaimLightSlot(int slot, int light_type);
@@ -99,11 +99,7 @@ void Set2DBlend(int blend);
 void Draw2DQuads(TextureId texture, const Vertex2D* vertices, int quads, const std::string* label);
 void Draw2DGlyphs(TextureId font, const float colour[4], bool alpha_test, const Vertex2D* vertices,
                   int quads);
-void DrawOverlayText(TextureId font, const Vertex2D* vertices, int quads, int view_width,
-                     int view_height);
-void BeginEngineText();
-void EndEngineText();
-void ForgetBoundTexture();
+void DrawOverlayText(const OverlayText& text);
 void ForgetLayerObjects();
 void WindowSize(int& width, int& height); // the picture the 2D layer was set up for
 

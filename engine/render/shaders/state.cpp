@@ -5,7 +5,8 @@
 // program as uniforms.
 #include <cmath>
 
-#include "render/shaders/matrix4.h"
+#include "render/gl_objects.h"
+#include "render/matrix4.h"
 #include "render/shaders/shaders.h"
 
 namespace render::shaders {
@@ -58,6 +59,11 @@ void CloseContext() {
     ForgetAccumulation();
 }
 
+// Core and ES contexts have no automatic mipmaps: they are built after the upload.
+TextureId CreateImageTexture(const TPixmap& rgba, bool filtered, bool mipmapped) {
+    return gl::CreateImageTexture(rgba, filtered, mipmapped, gl::MipmapBuild::AfterUpload);
+}
+
 // ---- Engine state ----
 
 void SaveState() {
@@ -85,7 +91,6 @@ void RestoreState() {
     glBlendFunc(static_cast<GLenum>(s.blend_source), static_cast<GLenum>(s.blend_destination));
     glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
     glScissor(s.scissor_box[0], s.scissor_box[1], s.scissor_box[2], s.scissor_box[3]);
-    ForgetBoundTexture();
 }
 
 void Set3DState() {
@@ -102,10 +107,8 @@ void Set3DState() {
 #else
     glClearDepthf(1.0f);
 #endif
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(GL_LEQUAL); // texturing needs no switch: programs sample only a draw's layers
 }
-
-void DisableTexturing() {} // programs sample only the layers a draw names
 
 // Lines for front faces. A core context can only set both faces' mode (culled
 // back faces stay away); ES has no polygon modes, and DrawSurface draws edges.
@@ -148,9 +151,10 @@ void ClaimLightSlot(int slot, int light_type) {
     if (slot < 0 || slot >= max_lights) return;
     LightSlot& l = pass_state.lights[slot];
     l.enabled = true;
-    l.specular[0] = l.specular[1] = l.specular[2] = 1.0f;
-    if (light_type > 1) l.attenuation[0] = 0.0f;
-    if (light_type == 3) l.spot_exponent = 10.0f;
+    const LightClaim claim = ClaimOf(light_type);
+    l.specular[0] = l.specular[1] = l.specular[2] = claim.specular;
+    if (claim.constant_attenuation) l.attenuation[0] = *claim.constant_attenuation;
+    if (claim.spot_exponent) l.spot_exponent = *claim.spot_exponent;
 }
 
 void ReleaseLightSlot(int slot) {

@@ -1,32 +1,38 @@
-// Column-major 4 x 4 float matrices, as OpenGL takes them, for the transforms the
-// shader back end computes once per pass or draw (in float, as GL's matrix stacks).
+// Column-major 4 x 4 matrices, as OpenGL takes them: the one set of helpers for
+// the device's projections (in double, as GLU works) and the shader back end's
+// per-pass and per-draw transforms (in float, as GL's matrix stacks).
 #pragma once
 
 #include <cmath>
 
-namespace render::shaders {
+namespace render {
 
-inline void Identity(float m[16]) {
+template <class T> void Identity(T m[16]) {
     for (int i = 0; i < 16; ++i)
-        m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+        m[i] = i % 5 == 0 ? T(1) : T(0);
 }
 
-// out = a * b; out may not alias a or b.
-inline void Multiply(const float a[16], const float b[16], float out[16]) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[k * 4 + r] * b[c * 4 + k];
-            out[c * 4 + r] = sum;
-        }
+template <class T> bool IsIdentity(const T m[16]) {
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != (i % 5 == 0 ? T(1) : T(0))) return false;
+    return true;
 }
 
-// m times the column vector v.
-inline void Transform(const float m[16], const float v[4], float out[4]) {
+// out = m * v (a column vector); the four products summed left to right.
+template <class T> void Transform(const T m[16], const T v[4], T out[4]) {
     for (int r = 0; r < 4; ++r)
         out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
 }
+
+// out = a * b, column by column; out may not alias a or b.
+template <class T> void Multiply(const T a[16], const T b[16], T out[16]) {
+    for (int c = 0; c < 4; ++c)
+        Transform(a, &b[4 * c], &out[4 * c]);
+}
+
+// The inverse by cofactors, times the reciprocal of the determinant (GLU's steps,
+// so unprojected points come out rounded alike); false for a singular matrix.
+bool Invert(const double m[16], double out[16]);
 
 // The inverse of m's upper 3 x 3 part, column-major, as the fixed-function
 // pipeline computes it to carry normals into eye space (a normal's eye
@@ -117,4 +123,4 @@ inline void NormalInverse(const float m[16], float out[9]) {
     set(2, 2, (in(0, 0) * in(1, 1) - in(1, 0) * in(0, 1)) * det);
 }
 
-} // namespace render::shaders
+} // namespace render
