@@ -170,7 +170,11 @@ void MeshCollider::Overlaps(const Node& node, const Sweep& sweep, const Near& ne
         const Vector face = (p1 - p0).Cross(p2 - p0);
         const float area = face.Length();
         // Behind the face (it is met from the front only), or no area.
-        if (!(area > 0.0f) || face.Dot(near.centre - p0) / area < -COLLISION_EPSILON) continue;
+        const float above = face.Dot(near.centre - p0) / area;
+        if (!(area > 0.0f) || above < -COLLISION_EPSILON) continue;
+        // No nearer than the plane: a centre farther from the plane than reach
+        // (with room for rounding) is as far from the triangle.
+        if (above > near.reach * (1.0f + 1e-3f)) continue;
         const Vector way = near.centre - NearestOnTriangle(near.centre, p0, p1, p2);
         const float distance = way.Length();
         if (!(distance < near.reach)) continue;
