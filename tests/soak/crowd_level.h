@@ -223,10 +223,13 @@ class Level {
         }
         EntityType(floor, level_type);
         meshes.push_back(floor);
-        // Four walls facing in, from well below the floor to well above the crowd.
+        // Four walls facing in, from well below the floor to well above the crowd:
+        // above anywhere a mover can be thrown. A mover teleported without a reset
+        // is swept across the level, and a slide off another mover on the way
+        // goes on for the rest of that path, up the slope of the contact.
         MeshPtr walls = CreateMesh();
         SurfacePtr w = CreateSurface(walls);
-        const float h = s.half, lo = -10, hi = 30;
+        const float h = s.half, lo = -10, hi = 4 * h + 10;
         const auto wall = [&](float x0, float z0, float x1, float z1) {
             const int v = AddVertex(w, x0, lo, z0);
             AddVertex(w, x0, hi, z0);
