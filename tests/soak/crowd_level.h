@@ -383,10 +383,13 @@ class Level {
             Place(crowd[random() % crowd.size()], Uniform(0, 1) < 0.5f);
         }
         if (!crowd.empty() && Uniform(0, 1) < s.churn) { // placed inside another
+            // Its feet where the other's are: a tall mover put at a flat one's
+            // centre would be placed into the floor, not just into the other.
             const Walker& other = crowd[random() % crowd.size()];
             Walker& w = crowd[random() % crowd.size()];
             PositionEntity(w.ent, EntityX(other.ent, 1) + Uniform(-0.2f, 0.2f),
-                           EntityY(other.ent, 1), EntityZ(other.ent, 1) + Uniform(-0.2f, 0.2f));
+                           EntityY(other.ent, 1) - other.ry + w.ry,
+                           EntityZ(other.ent, 1) + Uniform(-0.2f, 0.2f));
             ResetEntity(w.ent);
         }
     }
