@@ -3,8 +3,8 @@
 // sideways platforms, spinning bars; round, flat and tall movers that walk,
 // fall, jump and meet while some are freed, copied and teleported).
 //
-//   vantor_bench_crowd_level          milliseconds per world update for 1,000,
-//                                     2,000 and 4,000 movers, beside Irrlicht's
+//   vantor_bench_crowd_level [N...]   CPU milliseconds per world update for N movers
+//                                     (1,000, 2,000 and 4,000 by default), beside Irrlicht's
 //                                     collision response (getCollisionResultPosition,
 //                                     what its response animator runs each frame)
 //                                     for the same movers on the same level
@@ -37,7 +37,9 @@ crowd::Settings LevelFor(unsigned seed, int movers) {
     return {.seed = seed, .movers = movers, .cells = 128, .half = half, .churn = 0.02f};
 }
 
-// Milliseconds per world update, the moving of the level and crowd left out.
+// CPU milliseconds per world update, the moving of the level and crowd left out.
+// CPU time of this thread, which other programs sharing the machine lengthen far
+// less than wall time, for both engines alike.
 double VantorUpdate(int movers) {
     ClearWorld(1, 0, 0);
     crowd::Level level(LevelFor(1, movers));
@@ -46,9 +48,7 @@ double VantorUpdate(int movers) {
     double total = 0;
     for (int u = 0; u < kUpdates; ++u) {
         level.Move();
-        const auto start = Clock::now();
-        UpdateWorld(1);
-        total += MillisSince(start);
+        total += bench::ThreadMillisEach(1, [](int) { UpdateWorld(1); });
     }
     return total / kUpdates;
 }
@@ -78,15 +78,13 @@ double IrrlichtUpdate(int movers) {
                                       {0, -crowd::gravity, 0});
     };
     run(kWarmUp);
-    const auto start = Clock::now();
-    run(kUpdates);
-    return MillisSince(start) / kUpdates;
+    return bench::ThreadMillisEach(kUpdates, [&](int) { run(1); });
 }
 
-void Speed() {
-    std::printf("Crowd on a level of %d floor triangles, %d updates each (ms per update)\n",
+void Speed(const std::vector<int>& crowds) {
+    std::printf("Crowd on a level of %d floor triangles, %d updates each (CPU ms per update)\n",
                 2 * 128 * 128, kUpdates);
-    for (int movers : {1000, 2000, 4000}) {
+    for (int movers : crowds) {
         const double ours = VantorUpdate(movers);
         const double theirs = IrrlichtUpdate(movers);
         char what[64];
@@ -135,6 +133,10 @@ int main(int argc, char** argv) {
         if (seeds.empty()) seeds = {1, 2, 3};
         return Soak(std::strtol(argv[2], nullptr, 10), seeds);
     }
-    Speed();
+    std::vector<int> crowds;
+    for (int a = 1; a < argc; ++a)
+        crowds.push_back(std::atoi(argv[a]));
+    if (crowds.empty()) crowds = {1000, 2000, 4000};
+    Speed(crowds);
     return 0;
 }

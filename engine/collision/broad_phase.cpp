@@ -10,6 +10,7 @@ namespace {
 constexpr int cell_limit = (1 << 20) - 1; // cell numbers per axis, either side of 0
 constexpr long max_entry_cells = 64;      // larger entries are always candidates
 constexpr long max_query_cells = 512;     // larger queries look at every entry
+constexpr long max_grid_cells = 1 << 18;  // larger extents take larger cells
 
 bool Finite(const Box& box) {
     return std::isfinite(box.a.x) && std::isfinite(box.a.y) && std::isfinite(box.a.z) &&
@@ -29,11 +30,6 @@ long BroadPhase::Count(const Cells& c) {
     return static_cast<long>(c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) * (c.z1 - c.z0 + 1);
 }
 
-BroadPhase::Key BroadPhase::KeyOf(int x, int y, int z) {
-    const auto part = [](int c) { return static_cast<Key>(c + cell_limit) & 0x1fffff; };
-    return part(x) | part(y) << 21 | part(z) << 42;
-}
-
 int BroadPhase::CellOf(float v) const {
     const float c = std::floor(v / cell);
     return static_cast<int>(
@@ -45,9 +41,34 @@ BroadPhase::Cells BroadPhase::CellsOf(const Box& box) const {
             CellOf(box.b.x), CellOf(box.b.y), CellOf(box.b.z)};
 }
 
+BroadPhase::Cells BroadPhase::Clamped(const Cells& c) const {
+    // Clamping keeps every overlap of cell ranges: boxes that share a cell share
+    // one after it too.
+    const Cells& e = extent;
+    return {std::clamp(c.x0, e.x0, e.x1), std::clamp(c.y0, e.y0, e.y1),
+            std::clamp(c.z0, e.z0, e.z1), std::clamp(c.x1, e.x0, e.x1),
+            std::clamp(c.y1, e.y0, e.y1), std::clamp(c.z1, e.z0, e.z1)};
+}
+
+std::size_t BroadPhase::Index(int x, int y, int z) const {
+    const auto nx = static_cast<std::size_t>(extent.x1 - extent.x0 + 1);
+    const auto ny = static_cast<std::size_t>(extent.y1 - extent.y0 + 1);
+    return (static_cast<std::size_t>(z - extent.z0) * ny +
+            static_cast<std::size_t>(y - extent.y0)) *
+               nx +
+           static_cast<std::size_t>(x - extent.x0);
+}
+
+template <class Visit> void BroadPhase::ForEachCell(const Cells& cells, Visit visit) {
+    const Cells c = Clamped(cells);
+    for (int z = c.z0; z <= c.z1; ++z)
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x)
+                visit(grid[Index(x, y, z)]);
+}
+
 void BroadPhase::Build(const std::vector<Box>& entry_boxes) {
     boxes = entry_boxes;
-    grid.clear();
     always.clear();
     where.assign(boxes.size(), Where::nowhere);
     seen.assign(boxes.size(), 0);
@@ -64,8 +85,26 @@ void BroadPhase::Build(const std::vector<Box>& entry_boxes) {
         std::nth_element(extents.begin(), middle, extents.end());
         if (*middle > 0.0f) cell = 2.0f * *middle;
     }
+    SizeGrid();
     for (int e = 0; e < static_cast<int>(boxes.size()); ++e)
         Insert(e);
+}
+
+void BroadPhase::SizeGrid() {
+    // The array spans the entries that go into cells, with cells made larger
+    // until it holds no more than max_grid_cells.
+    for (;;) {
+        Box span;
+        for (const Box& box : boxes)
+            if (Finite(box) && !Empty(box) && Count(CellsOf(box)) <= max_entry_cells)
+                span.Update(box.a), span.Update(box.b);
+        extent = Empty(span) ? Cells{} : CellsOf(span);
+        if (Count(extent) <= max_grid_cells) break;
+        cell *= 2.0f;
+    }
+    grid.resize(static_cast<std::size_t>(Count(extent)));
+    for (auto& entries : grid)
+        entries.clear();
 }
 
 void BroadPhase::Insert(int entry) {
@@ -81,20 +120,14 @@ void BroadPhase::Insert(int entry) {
         return;
     }
     where[entry] = Where::grid;
-    for (int x = c.x0; x <= c.x1; ++x)
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int z = c.z0; z <= c.z1; ++z)
-                grid[KeyOf(x, y, z)].push_back(entry);
+    ForEachCell(c, [entry](std::vector<int>& entries) { entries.push_back(entry); });
 }
 
 void BroadPhase::Remove(int entry) {
     if (where[entry] == Where::always) std::erase(always, entry);
     if (where[entry] != Where::grid) return;
-    const Cells c = CellsOf(boxes[entry]);
-    for (int x = c.x0; x <= c.x1; ++x)
-        for (int y = c.y0; y <= c.y1; ++y)
-            for (int z = c.z0; z <= c.z1; ++z)
-                std::erase(grid[KeyOf(x, y, z)], entry);
+    ForEachCell(CellsOf(boxes[entry]),
+                [entry](std::vector<int>& entries) { std::erase(entries, entry); });
 }
 
 void BroadPhase::Update(int entry, const Box& box) {
@@ -123,14 +156,10 @@ void BroadPhase::Query(const Box& query, std::vector<int>& found) {
         for (int entry = 0; entry < static_cast<int>(boxes.size()); ++entry)
             if (where[entry] != Where::nowhere) consider(entry);
     } else {
-        for (int x = c.x0; x <= c.x1; ++x)
-            for (int y = c.y0; y <= c.y1; ++y)
-                for (int z = c.z0; z <= c.z1; ++z) {
-                    const auto cell_entries = grid.find(KeyOf(x, y, z));
-                    if (cell_entries == grid.end()) continue;
-                    for (int entry : cell_entries->second)
-                        consider(entry);
-                }
+        ForEachCell(c, [&](const std::vector<int>& entries) {
+            for (int entry : entries)
+                consider(entry);
+        });
     }
     std::sort(found.begin(), found.end());
 }

@@ -152,16 +152,26 @@ bool Collision::FaceCollide(const Line& line, float radius, const Vector* corner
         face = Face::away;
         return false;
     }
+    // The edge planes, made when a test needs them: a face whose plane lies
+    // beyond the record needs none.
     Plane edges[4];
-    for (int e = 0; e < count; ++e) {
-        const Vector& from = corners[e];
-        edges[e] = Plane::Through(from + plane.n, corners[(e + 1) % count], from);
-    }
+    bool have_edges = false;
+    const auto edge_planes = [&]() -> const Plane* {
+        if (!have_edges) {
+            for (int e = 0; e < count; ++e) {
+                const Vector& from = corners[e];
+                edges[e] = Plane::Through(from + plane.n, corners[(e + 1) % count], from);
+            }
+            have_edges = true;
+        }
+        return edges;
+    };
     // A centre closer to the face than radius (and not behind it) overlaps it:
     // met at once where its foot lies on the face, else perhaps by an edge.
     const float above = plane.Distance(line.o);
     const bool may_overlap = above >= -COLLISION_EPSILON;
-    if (may_overlap && above < radius && Inside(plane.Nearest(line.o), corners, edges, count))
+    if (may_overlap && above < radius &&
+        Inside(plane.Nearest(line.o), corners, edge_planes(), count))
         return UpdateOverlap(line, plane.n, radius - above);
     if (approach < 0.0f) {
         plane.d -= radius;
@@ -170,12 +180,13 @@ bool Collision::FaceCollide(const Line& line, float radius, const Vector* corner
             face = Face::beyond;
             return false;
         }
-        if (Inside(line.At(t), corners, edges, count)) return Update(line, t, plane.n);
+        if (Inside(line.At(t), corners, edge_planes(), count)) return Update(line, t, plane.n);
     }
     if (radius <= 0.0f) return false;
+    const Plane* edge = edge_planes();
     bool hit = false;
     for (int e = 0; e < count; ++e)
-        hit = EdgeTest(corners[e], corners[(e + 1) % count], plane.n, edges[e].n, line, radius,
+        hit = EdgeTest(corners[e], corners[(e + 1) % count], plane.n, edge[e].n, line, radius,
                        may_overlap) ||
               hit;
     return hit;

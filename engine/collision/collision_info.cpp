@@ -132,8 +132,7 @@ bool CollisionInfo::Detect(Collision& record, const Transform& t, const MeshColl
 }
 
 void CollisionInfo::Overlaps(const Transform& t, const MeshCollider* tree, int method, bool soft,
-                             std::vector<Overlap>& out) const {
-    const float reach = 2.0f * radius; // what a push of up to radius could run into
+                             float reach, std::vector<Overlap>& out) const {
     // A plane found in a space carried from the squashed one by a linear map
     // whose transpose takes its normal to n.
     const auto add = [&](const Vector& n, float depth) {

@@ -56,9 +56,10 @@ class CollisionInfo {
     // METHOD_POLYGONS. Returns whether the record improved.
     bool Detect(Collision& record, const Transform& t, const MeshCollider* tree, int method);
     // How far the destination placed by t is from position, as planes the mover
-    // must stay in front of (see LeastPushOut), for every part of it within a
-    // radius of the mover's own surface. Appended to out; soft as given.
-    void Overlaps(const Transform& t, const MeshCollider* tree, int method, bool soft,
+    // must stay in front of (see LeastPushOut), for every part of it closer to
+    // the mover's centre than reach (squashed space; reach radius gathers just
+    // the overlaps). Appended to out; soft as given.
+    void Overlaps(const Transform& t, const MeshCollider* tree, int method, bool soft, float reach,
                   std::vector<Overlap>& out) const;
     // Moves position by push (squashed space) and sweeps from there again: it
     // becomes the start and the whole path. A mover going nowhere stays there.

@@ -211,7 +211,7 @@ collision::Box TCollisionPair::Reach(TEntity& dest, int method) {
 
 bool TCollisionPair::Placeable(const TEntity& dest, const Transform& placed) {
     if (Finite(placed)) {
-        unplaced.erase(&dest);
+        if (!unplaced.empty()) unplaced.erase(&dest);
         return true;
     }
     if (unplaced.insert(&dest).second)
@@ -247,18 +247,18 @@ void TCollisionPair::ForEachDestination(const TEntity& mover, int type, Collisio
     }
 }
 
-collision::Box TCollisionPair::SweepReach(const CollisionInfo& state, bool along_path) {
-    // Where the mover may touch anything in this pass: its path in world units,
-    // widened by its largest radius (a box turns an upright ellipsoid with it)
-    // and a margin well beyond rounding and the kernel's tolerance. Standing, as
-    // far as a push out of overlaps may reach: twice its largest radius.
+collision::Box TCollisionPair::SweepReach(const CollisionInfo& state, bool along_path,
+                                          float radii) {
+    // The path in world units, widened by the largest radius times radii (a box
+    // turns an upright ellipsoid with it) and a margin well beyond rounding and
+    // the kernel's tolerance.
     const auto world = [&](const Vector& p) { return Vector{p.x, p.y * state.unsquash, p.z}; };
     collision::Box reach;
     reach.Update(world(state.path.o));
     if (along_path) reach.Update(world(state.path.At(1.0f)));
     const float size = std::max({std::abs(reach.a.x), std::abs(reach.a.y), std::abs(reach.a.z),
                                  std::abs(reach.b.x), std::abs(reach.b.y), std::abs(reach.b.z)});
-    const float radius = std::max(state.radii.x, state.radii.y) * (along_path ? 1.0f : 2.0f);
+    const float radius = std::max(state.radii.x, state.radii.y) * radii;
     reach.Expand(radius + 0.01f + 1e-5f * size);
     return reach;
 }
@@ -290,14 +290,26 @@ void TCollisionPair::Carry(TEntity& mover) {
     mover.PositionEntity(to.x, to.y, to.z, 1);
 }
 
-void TCollisionPair::PushOut(const TEntity& mover, int type, CollisionInfo& state) {
-    static std::vector<collision::Overlap> overlaps;
+bool TCollisionPair::GatherOverlaps(const TEntity& mover, int type, CollisionInfo& state,
+                                    float radii, std::vector<collision::Overlap>& overlaps) {
     overlaps.clear();
-    ForEachDestination(mover, type, state, SweepReach(state, false),
+    const float reach = radii * state.radius;
+    ForEachDestination(mover, type, state, SweepReach(state, false, radii),
                        [&](TEntity& dest, const TCollisionPair& rule, const Destination& where) {
                            state.Overlaps(where.transform, where.tree, rule.col_method,
-                                          is_source[dest.collision_type], overlaps);
+                                          is_source[dest.collision_type], reach, overlaps);
                        });
+    return std::any_of(overlaps.begin(), overlaps.end(),
+                       [](const collision::Overlap& o) { return o.depth > 0.0f; });
+}
+
+void TCollisionPair::PushOut(const TEntity& mover, int type, CollisionInfo& state) {
+    // Most starts overlap nothing, which the parts within the mover's radius
+    // show. Only then is all that a push (up to the radius) could run into
+    // gathered: everything within twice the radius.
+    static std::vector<collision::Overlap> overlaps;
+    if (!GatherOverlaps(mover, type, state, 1.0f, overlaps)) return;
+    GatherOverlaps(mover, type, state, 2.0f, overlaps);
     // All overlaps at once; when other movers ask for a push the level leaves no
     // room for, the level alone; when the level itself leaves none (a lift come
     // down on the mover), the mover is held where it stands.
@@ -340,7 +352,7 @@ void TCollisionPair::Sweep(TEntity& mover, int type) {
         std::shared_ptr<TEntity> hit;
         int response = 0;
         ForEachDestination(
-            mover, type, state, SweepReach(state, true),
+            mover, type, state, SweepReach(state, true, 1.0f),
             [&](TEntity& dest, const TCollisionPair& rule, const Destination& where) {
                 if (!state.Detect(record, where.transform, where.tree, rule.col_method)) return;
                 hit = dest.shared_from_this();

@@ -14,6 +14,7 @@
 
 namespace collision {
 class CollisionInfo;
+struct Overlap;
 struct Destination;
 } // namespace collision
 
@@ -89,8 +90,10 @@ class TCollisionPair {
     template <class Visit>
     static void ForEachDestination(const TEntity& mover, int type, collision::CollisionInfo& state,
                                    const collision::Box& reach, Visit visit);
-    // along_path: the pass's whole path; else where a push out may reach.
-    static collision::Box SweepReach(const collision::CollisionInfo& state, bool along_path);
+    // Where the mover may touch anything within radii times its largest radius:
+    // along the pass's whole path, or around its start.
+    static collision::Box SweepReach(const collision::CollisionInfo& state, bool along_path,
+                                     float radii);
     // Where dest is met this update, and the box it can be met in by a method.
     static collision::Transform Placed(const TEntity& dest);
     static collision::Box Reach(TEntity& dest, int method);
@@ -103,5 +106,9 @@ class TCollisionPair {
     static void Carry(TEntity& mover);
     // Moves the start of state out of what overlaps it, all at once.
     static void PushOut(const TEntity& mover, int type, collision::CollisionInfo& state);
+    // Gathers into overlaps every part of the destinations closer to the start's
+    // centre than radii times the mover's radius; returns whether one overlaps it.
+    static bool GatherOverlaps(const TEntity& mover, int type, collision::CollisionInfo& state,
+                               float radii, std::vector<collision::Overlap>& overlaps);
     static void KeepSupport(const TEntity& mover, const collision::Vector& placed);
 };

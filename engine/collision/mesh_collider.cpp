@@ -77,50 +77,55 @@ bool TrianglesCross(const Vector (&p)[3], const Vector (&q)[3]) {
 
 } // namespace
 
-MeshCollider::MeshCollider(std::vector<Vertex> vertices, std::vector<Triangle> triangles)
-    : vertices(std::move(vertices)), triangles(std::move(triangles)) {
+MeshCollider::MeshCollider(std::vector<Vertex> vertices, std::vector<Triangle> unsorted) {
     std::vector<Vector> centres;
-    centres.reserve(this->triangles.size());
-    triangle_boxes.reserve(this->triangles.size());
-    for (const Triangle& tri : this->triangles) {
-        const Vector& p0 = this->vertices[tri.verts[0]];
-        const Vector& p1 = this->vertices[tri.verts[1]];
-        const Vector& p2 = this->vertices[tri.verts[2]];
-        centres.push_back((p0 + p1 + p2) / 3.0f);
-        Box box;
-        box.Update(p0), box.Update(p1), box.Update(p2);
-        triangle_boxes.push_back(box);
-    }
-    std::vector<int> all(this->triangles.size());
+    centres.reserve(unsorted.size());
+    for (const Triangle& tri : unsorted)
+        centres.push_back(
+            (vertices[tri.verts[0]] + vertices[tri.verts[1]] + vertices[tri.verts[2]]) / 3.0f);
+    triangles.reserve(unsorted.size());
+    corners.reserve(unsorted.size());
+    triangle_boxes.reserve(unsorted.size());
+    std::vector<int> all(unsorted.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = static_cast<int>(i);
-    root = CreateNode(std::move(all), centres);
+    CreateNode(std::move(all), unsorted, vertices, centres);
 }
 
-Box MeshCollider::NodeBox(const std::vector<int>& list) const {
+int MeshCollider::CreateNode(std::vector<int> list, const std::vector<Triangle>& unsorted,
+                             const std::vector<Vertex>& vertices,
+                             const std::vector<Vector>& centres) {
+    const int number = static_cast<int>(nodes.size());
+    nodes.emplace_back();
     Box box;
     for (int tri : list)
-        for (int v : triangles[tri].verts)
+        for (int v : unsorted[tri].verts)
             box.Update(vertices[v]);
-    return box;
-}
-
-std::unique_ptr<MeshCollider::Node> MeshCollider::CreateNode(std::vector<int> list,
-                                                             const std::vector<Vector>& centres) {
-    auto node = std::make_unique<Node>();
-    node->box = NodeBox(list);
+    nodes[number].box = box;
     if (list.size() <= max_leaf_triangles) {
-        node->triangles = std::move(list);
-        return node;
+        nodes[number].first = static_cast<int>(triangles.size());
+        nodes[number].count = static_cast<int>(list.size());
+        for (int tri : list) {
+            const Triangle& t = unsorted[tri];
+            triangles.push_back(t);
+            corners.push_back({vertices[t.verts[0]], vertices[t.verts[1]], vertices[t.verts[2]]});
+            Box own;
+            own.Update(corners.back()[0]), own.Update(corners.back()[1]),
+                own.Update(corners.back()[2]);
+            triangle_boxes.push_back(own);
+        }
+        return number;
     }
-    const int axis = LongestAxis(node->box);
+    const int axis = LongestAxis(box);
     std::stable_sort(list.begin(), list.end(), [&](int l, int r) {
         return Coordinate(centres[l], axis) < Coordinate(centres[r], axis);
     });
     const auto half = list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2);
-    node->children[0] = CreateNode(std::vector<int>(list.begin(), half), centres);
-    node->children[1] = CreateNode(std::vector<int>(half, list.end()), centres);
-    return node;
+    const int low = CreateNode(std::vector<int>(list.begin(), half), unsorted, vertices, centres);
+    const int high = CreateNode(std::vector<int>(half, list.end()), unsorted, vertices, centres);
+    nodes[number].children[0] = low;
+    nodes[number].children[1] = high;
+    return number;
 }
 
 MeshCollider::Sweep MeshCollider::SweepOf(const Line& line, float radius, const Transform& t) {
@@ -141,8 +146,8 @@ MeshCollider::Sweep MeshCollider::SweepOf(const Line& line, float radius, const 
 
 bool MeshCollider::Collide(const Line& line, float radius, const Transform& t,
                            Collision& record) const {
-    if (!root) return false;
-    return Collide(*root, SweepOf(line, radius, t), line, radius, t, record);
+    if (nodes.empty()) return false;
+    return Collide(nodes.front(), SweepOf(line, radius, t), line, radius, t, record);
 }
 
 bool MeshCollider::Reaches(const Box& box, const Sweep& sweep, const Collision& record) {
@@ -154,79 +159,79 @@ bool MeshCollider::Reaches(const Box& box, const Sweep& sweep, const Collision& 
 
 void MeshCollider::Overlaps(const Vector& centre, float radius, float reach, const Transform& t,
                             bool soft, float squash, std::vector<Overlap>& out) const {
-    if (!root) return;
+    if (nodes.empty()) return;
     const Sweep sweep = SweepOf({centre, {}}, reach, t);
-    Overlaps(*root, sweep, {centre, radius, reach, squash, soft}, t, out);
+    Overlaps(nodes.front(), sweep, {centre, radius, reach, squash, soft}, t, out);
 }
 
 void MeshCollider::Overlaps(const Node& node, const Sweep& sweep, const Near& near,
                             const Transform& t, std::vector<Overlap>& out) const {
     if (sweep.cull && !node.box.Overlaps(sweep.query)) return;
-    for (int n : node.triangles) {
+    for (int n = node.first; n < node.first + node.count; ++n) {
         if (sweep.cull && !triangle_boxes[n].Overlaps(sweep.query)) continue;
-        const Triangle& tri = triangles[n];
-        const Vector p0 = t * vertices[tri.verts[0]], p1 = t * vertices[tri.verts[1]],
-                     p2 = t * vertices[tri.verts[2]];
+        const Corners& c = corners[n];
+        const Vector p0 = t * c[0], p1 = t * c[1], p2 = t * c[2];
         const Vector face = (p1 - p0).Cross(p2 - p0);
         const float area = face.Length();
         // Behind the face (it is met from the front only), or no area.
-        if (!(area > 0.0f) || face.Dot(near.centre - p0) / area < -COLLISION_EPSILON) continue;
+        const float above = face.Dot(near.centre - p0) / area;
+        if (!(area > 0.0f) || above < -COLLISION_EPSILON) continue;
+        // No nearer than the plane: a centre farther from the plane than reach
+        // (with room for rounding) is as far from the triangle.
+        if (above > near.reach * (1.0f + 1e-3f)) continue;
         const Vector way = near.centre - NearestOnTriangle(near.centre, p0, p1, p2);
         const float distance = way.Length();
         if (!(distance < near.reach)) continue;
         const Vector unit = distance > 0.0f ? way / distance : face / area;
         out.push_back({unit, near.radius - distance, Clearance(unit, near.squash), near.soft});
     }
-    for (const auto& child : node.children)
-        if (child) Overlaps(*child, sweep, near, t, out);
+    for (int child : node.children)
+        if (child >= 0) Overlaps(nodes[child], sweep, near, t, out);
 }
 
 bool MeshCollider::Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
                            const Transform& t, Collision& record) const {
     if (!Reaches(node.box, sweep, record)) return false;
     bool hit = false;
-    for (int n : node.triangles) {
+    for (int n = node.first; n < node.first + node.count; ++n) {
         if (!Reaches(triangle_boxes[n], sweep, record)) continue;
-        const Triangle& tri = triangles[n];
-        if (!record.TriangleCollide(line, radius, t * vertices[tri.verts[0]],
-                                    t * vertices[tri.verts[1]], t * vertices[tri.verts[2]]))
-            continue;
-        record.surface = tri.surface;
-        record.index = tri.index;
+        const Corners& c = corners[n];
+        if (!record.TriangleCollide(line, radius, t * c[0], t * c[1], t * c[2])) continue;
+        record.surface = triangles[n].surface;
+        record.index = triangles[n].index;
         hit = true;
     }
-    for (const auto& child : node.children)
-        if (child) hit = Collide(*child, sweep, line, radius, t, record) || hit;
+    for (int child : node.children)
+        if (child >= 0) hit = Collide(nodes[child], sweep, line, radius, t, record) || hit;
     return hit;
 }
 
 bool MeshCollider::Intersects(const Transform& mine, const MeshCollider& other,
                               const Transform& theirs) const {
-    if (!other.root) return false;
+    if (other.nodes.empty()) return false;
     const Transform into_other = theirs.Inverse() * mine;
-    for (const Triangle& tri : triangles) {
-        Vector corners[3];
+    for (const Corners& mine_at : corners) {
+        Vector moved[3];
         Box box;
         for (int c = 0; c < 3; ++c) {
-            corners[c] = into_other * vertices[tri.verts[c]];
-            box.Update(corners[c]);
+            moved[c] = into_other * mine_at[c];
+            box.Update(moved[c]);
         }
-        if (other.Crosses(*other.root, box, corners)) return true;
+        if (other.Crosses(other.nodes.front(), box, moved)) return true;
     }
     return false;
 }
 
-bool MeshCollider::Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const {
+bool MeshCollider::Crosses(const Node& node, const Box& box,
+                           const Vector (&other_corners)[3]) const {
     if (!node.box.Overlaps(box)) return false;
-    for (int n : node.triangles) {
+    for (int n = node.first; n < node.first + node.count; ++n) {
         if (!triangle_boxes[n].Overlaps(box)) continue;
-        const Triangle& tri = triangles[n];
-        const Vector mine[3] = {vertices[tri.verts[0]], vertices[tri.verts[1]],
-                                vertices[tri.verts[2]]};
-        if (TrianglesCross(corners, mine)) return true;
+        const Vector mine[3] = {corners[n][0], corners[n][1], corners[n][2]};
+        if (TrianglesCross(other_corners, mine)) return true;
     }
-    for (const auto& child : node.children)
-        if (child && Crosses(*child, box, corners)) return true;
+    for (int child : node.children)
+        if (child >= 0 && Crosses(nodes[child], box, other_corners)) return true;
     return false;
 }
 

@@ -2,7 +2,7 @@
 // triangles (leaves of at most 16, split at the median of the longest axis), and
 // the sweep of a sphere through it. MeshInfo gathers the triangles first.
 #pragma once
-#include <memory>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -20,11 +20,6 @@ class MeshCollider {
         int verts[3];
         int index; // the triangle's number within its surface
     };
-    struct Node {
-        Box box;
-        std::unique_ptr<Node> children[2]; // either may be absent
-        std::vector<int> triangles;        // in a leaf: triangle numbers
-    };
 
     MeshCollider(std::vector<Vertex> vertices, std::vector<Triangle> triangles);
 
@@ -33,7 +28,7 @@ class MeshCollider {
     // writes its surface and index into it.
     bool Collide(const Line& line, float radius, const Transform& t, Collision& record) const;
     // The box around every triangle, in the mesh's frame; none when it has none.
-    const Box* Bounds() const { return root && !triangles.empty() ? &root->box : nullptr; }
+    const Box* Bounds() const { return triangles.empty() ? nullptr : &nodes.front().box; }
     // The triangles placed by t whose front lies within reach of a sphere's centre
     // (the line's space), each as the plane through its point nearest the centre:
     // the sphere of radius must end in front of it (squash: see Clearance).
@@ -46,10 +41,20 @@ class MeshCollider {
                     const Transform& theirs) const;
 
   private:
-    std::vector<Vertex> vertices;
+    struct Node {
+        Box box;
+        int children[2] = {-1, -1}; // node numbers; either may be absent
+        int first = 0, count = 0;   // in a leaf: its triangles' numbers
+    };
+    using Corners = std::array<Vector, 3>;
+
+    // Nodes from the root down, each before its children. The triangles are kept
+    // in the order the leaves hold them, with their corners and boxes beside them,
+    // so that a leaf's data lies together in memory.
+    std::vector<Node> nodes;
     std::vector<Triangle> triangles;
+    std::vector<Corners> corners;    // each triangle's corners, in the mesh's frame
     std::vector<Box> triangle_boxes; // each triangle's own box, in the mesh's frame
-    std::unique_ptr<Node> root;
 
     // One sweep seen from the mesh's frame: the box around it, and the line with a
     // radius that covers the swept sphere however t scales.
@@ -63,8 +68,10 @@ class MeshCollider {
     // The sweep of a sphere of radius along line, seen from the mesh's frame.
     static Sweep SweepOf(const Line& line, float radius, const Transform& t);
 
-    Box NodeBox(const std::vector<int>& list) const;
-    std::unique_ptr<Node> CreateNode(std::vector<int> list, const std::vector<Vector>& centres);
+    // Adds the node over the triangles in list (numbers into unsorted, corners in
+    // vertices) and the nodes below it; returns its number.
+    int CreateNode(std::vector<int> list, const std::vector<Triangle>& unsorted,
+                   const std::vector<Vertex>& vertices, const std::vector<Vector>& centres);
     // Whether the sweep can touch something in box before the record's contact.
     static bool Reaches(const Box& box, const Sweep& sweep, const Collision& record);
     bool Collide(const Node& node, const Sweep& sweep, const Line& line, float radius,
@@ -77,7 +84,7 @@ class MeshCollider {
     void Overlaps(const Node& node, const Sweep& sweep, const Near& near, const Transform& t,
                   std::vector<Overlap>& out) const;
     // Whether the triangle (corners in this tree's frame) crosses one below node.
-    bool Crosses(const Node& node, const Box& box, const Vector (&corners)[3]) const;
+    bool Crosses(const Node& node, const Box& box, const Vector (&other_corners)[3]) const;
 };
 
 // The triangles and vertices of one mesh, gathered surface by surface before its

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vantor.h"
@@ -146,11 +147,34 @@ class Level {
     Settings s;
     std::mt19937 random;
     std::array<float, 4> hill{};
-    // Static solids (stair blocks, ramps and crates): each entity and its box in
-    // its own space.
+    // Static solids (stair blocks, ramps and crates): each entity, its box in its
+    // own space, and the map from the world into that space (they never move, so
+    // the checks after every update need not ask the engine each time).
     struct Solid {
         EntityPtr ent;
         std::array<float, 3> a, b;
+        Point origin{}, axes[3]{}; // local = origin + x * axes[0] + y * axes[1] + z * axes[2]
+
+        Solid(EntityPtr e, std::array<float, 3> lo, std::array<float, 3> hi)
+            : ent(std::move(e)), a(lo), b(hi) {
+            origin = Local(0, 0, 0);
+            for (int k = 0; k < 3; ++k) {
+                const Point unit = Local(k == 0, k == 1, k == 2);
+                for (int c = 0; c < 3; ++c)
+                    axes[k][c] = unit[c] - origin[c];
+            }
+        }
+        Point Local(float x, float y, float z) const {
+            TFormPoint(x, y, z, nullptr, ent);
+            return {TFormedX(), TFormedY(), TFormedZ()};
+        }
+        bool Contains(float x, float y, float z) const {
+            for (int c = 0; c < 3; ++c) {
+                const float local = origin[c] + x * axes[0][c] + y * axes[1][c] + z * axes[2][c];
+                if (!(local > a[c] && local < b[c])) return false;
+            }
+            return true;
+        }
     };
     std::vector<Solid> solids;
     std::vector<MeshPtr> meshes; // what of the level does not move and is a mesh
@@ -199,10 +223,13 @@ class Level {
         }
         EntityType(floor, level_type);
         meshes.push_back(floor);
-        // Four walls facing in, from well below the floor to well above the crowd.
+        // Four walls facing in, from well below the floor to well above the crowd:
+        // above anywhere a mover can be thrown. A mover teleported without a reset
+        // is swept across the level, and a slide off another mover on the way
+        // goes on for the rest of that path, up the slope of the contact.
         MeshPtr walls = CreateMesh();
         SurfacePtr w = CreateSurface(walls);
-        const float h = s.half, lo = -10, hi = 30;
+        const float h = s.half, lo = -10, hi = 4 * h + 10;
         const auto wall = [&](float x0, float z0, float x1, float z1) {
             const int v = AddVertex(w, x0, lo, z0);
             AddVertex(w, x0, hi, z0);
@@ -231,7 +258,7 @@ class Level {
         RotateEntity(block, 0, yaw, roll);
         ScaleEntity(block, w, h, d);
         EntityType(block, level_type);
-        solids.push_back({block, {-1, -1, -1}, {1, 1, 1}});
+        solids.emplace_back(block, std::array<float, 3>{-1, -1, -1}, std::array<float, 3>{1, 1, 1});
         meshes.push_back(block);
     }
 
@@ -262,7 +289,8 @@ class Level {
         RotateEntity(crate, 0, Uniform(0, 360), 0);
         EntityBox(crate, -w, 0, -d, 2 * w, 2 * h, 2 * d);
         EntityType(crate, crate_type);
-        solids.push_back({crate, {-w, 0, -d}, {w, 2 * h, d}});
+        solids.emplace_back(crate, std::array<float, 3>{-w, 0, -d},
+                            std::array<float, 3>{w, 2 * h, d});
     }
 
     void AddMover(Moving kind) {
@@ -310,14 +338,8 @@ class Level {
     bool InSolid(float x, float y, float z) const { return SolidAt(x, y, z) != nullptr; }
     // The static solid (x, y, z) lies inside, or none.
     const Solid* SolidAt(float x, float y, float z) const {
-        for (const Solid& solid : solids) {
-            TFormPoint(x, y, z, nullptr, solid.ent);
-            const float local[3] = {TFormedX(), TFormedY(), TFormedZ()};
-            bool inside = true;
-            for (int k = 0; k < 3; ++k)
-                inside = inside && local[k] > solid.a[k] && local[k] < solid.b[k];
-            if (inside) return &solid;
-        }
+        for (const Solid& solid : solids)
+            if (solid.Contains(x, y, z)) return &solid;
         return nullptr;
     }
 
@@ -361,10 +383,13 @@ class Level {
             Place(crowd[random() % crowd.size()], Uniform(0, 1) < 0.5f);
         }
         if (!crowd.empty() && Uniform(0, 1) < s.churn) { // placed inside another
+            // Its feet where the other's are: a tall mover put at a flat one's
+            // centre would be placed into the floor, not just into the other.
             const Walker& other = crowd[random() % crowd.size()];
             Walker& w = crowd[random() % crowd.size()];
             PositionEntity(w.ent, EntityX(other.ent, 1) + Uniform(-0.2f, 0.2f),
-                           EntityY(other.ent, 1), EntityZ(other.ent, 1) + Uniform(-0.2f, 0.2f));
+                           EntityY(other.ent, 1) - other.ry + w.ry,
+                           EntityZ(other.ent, 1) + Uniform(-0.2f, 0.2f));
             ResetEntity(w.ent);
         }
     }

@@ -11,6 +11,7 @@
 
 #include "collision/collision_pair.h"
 #include "collision/pick.h"
+#include "floor_fixture.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -43,17 +44,10 @@ class CollisionOverlapTest : public WorldTest {
     }
 };
 
-// A square 100 wide with its top face at y 0, turned by roll (-90: facing +x)
-// and moved by (x, 0, 0).
+// The floor at y 0 (a square 100 wide), turned by roll (-90: facing +x) and
+// moved by (x, 0, 0).
 MeshPtr Ground(float roll = 0, float x = 0) {
-    MeshPtr mesh = CreateMesh();
-    SurfacePtr surf = CreateSurface(mesh);
-    AddVertex(surf, -50, 0, -50);
-    AddVertex(surf, -50, 0, 50);
-    AddVertex(surf, 50, 0, 50);
-    AddVertex(surf, 50, 0, -50);
-    AddTriangle(surf, 0, 1, 2);
-    AddTriangle(surf, 0, 2, 3);
+    MeshPtr mesh = Floor();
     RotateMesh(mesh, 0, 0, roll);
     PositionEntity(mesh, x, 0, 0);
     EntityType(mesh, level_type);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "collision/pick.h"
+#include "floor_fixture.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -17,16 +18,9 @@ class PickTest : public WorldTest {
     }
 };
 
-// A square mesh 100 wide at y = 0 facing up, pickable by its polygons.
-MeshPtr Floor() {
-    MeshPtr mesh = CreateMesh();
-    SurfacePtr surf = CreateSurface(mesh);
-    AddVertex(surf, -50, 0, -50);
-    AddVertex(surf, -50, 0, 50);
-    AddVertex(surf, 50, 0, 50);
-    AddVertex(surf, 50, 0, -50);
-    AddTriangle(surf, 0, 1, 2);
-    AddTriangle(surf, 0, 2, 3);
+// The floor at y = 0, pickable by its polygons.
+MeshPtr PickableFloor() {
+    MeshPtr mesh = Floor();
     EntityPickMode(mesh, PICK_POLYGONS);
     return mesh;
 }
@@ -39,7 +33,7 @@ EntityPtr Ball(float x, float y, float z) {
 }
 
 TEST_F(PickTest, LineOntoAFloorFromAboveHitsAndFromBelowPasses) {
-    MeshPtr floor = Floor();
+    MeshPtr floor = PickableFloor();
     ASSERT_EQ(LinePick(-20, 10, 5, 0, -20, 0), floor);
     EXPECT_FLOAT_EQ(PickedX(), -20);
     EXPECT_FLOAT_EQ(PickedY(), 0);
@@ -98,7 +92,7 @@ TEST_F(PickTest, NearestEntityWinsWhateverTheOrderAndHiddenOnesAreSkipped) {
 }
 
 TEST_F(PickTest, ASphereInFrontOfAMeshHasNoSurface) {
-    MeshPtr floor = Floor(); // tested first, hit farther
+    MeshPtr floor = PickableFloor(); // tested first, hit farther
     MeshPtr sphere = CreateSphere();
     PositionEntity(sphere, 0, 5, 0);
     EntityPickMode(sphere, PICK_SPHERE);
@@ -112,7 +106,7 @@ TEST_F(PickTest, EntityVisibleLeavesThePickResultsAlone) {
     EntityPtr b = CreatePivot();
     PositionEntity(a, 0, 0, -10);
     PositionEntity(b, 0, 0, 10);
-    MeshPtr floor = Floor();
+    MeshPtr floor = PickableFloor();
     ASSERT_EQ(LinePick(3, 10, 4, 0, -20, 0), floor);
 
     EXPECT_EQ(EntityVisible(a, b), 1);
@@ -161,7 +155,7 @@ TEST_F(PickTest, TreeFollowsShapeEditsButNotEntityMoves) {
 }
 
 TEST_F(PickTest, TreeFollowsVertexAndTriangleEdits) {
-    MeshPtr floor = Floor();
+    MeshPtr floor = PickableFloor();
     SurfacePtr surf = GetSurface(floor, 1);
     ASSERT_EQ(LinePick(-20, 10, 5, 0, -20, 0), floor); // the tree is built here
     VertexCoords(surf, 1, -50, 4, 50);                 // lifts a corner of triangle 0
@@ -252,7 +246,7 @@ TEST_F(PickTest, EntityVisibleSeesTheTargetsBodyAndThroughNonObscurers) {
 // A mesh flattened by its scale keeps the triangles that still have an area; a
 // negative box size measures the same box from its other corner.
 TEST_F(PickTest, FlattenedMeshesAndInsideOutBoxesArePicked) {
-    MeshPtr floor = Floor();
+    MeshPtr floor = PickableFloor();
     PositionEntity(floor, 0, 2, 0);
     ScaleEntity(floor, 1, 0, 1);
     ASSERT_EQ(LinePick(3, 10, 4, 0, -20, 0), floor);

@@ -9,6 +9,7 @@
 
 #include "collision/collision_pair.h"
 #include "collision/pick.h"
+#include "floor_fixture.h"
 #include "vantor.h"
 #include "world_fixture.h"
 
@@ -23,19 +24,6 @@ class CollisionWorldTest : public WorldTest {
         WorldTest::TearDown();
     }
 };
-
-// A square mesh 100 wide at height y, facing up; one surface of two triangles.
-MeshPtr Floor(float y = 0.0f) {
-    MeshPtr mesh = CreateMesh();
-    SurfacePtr surf = CreateSurface(mesh);
-    AddVertex(surf, -50, y, -50);
-    AddVertex(surf, -50, y, 50);
-    AddVertex(surf, 50, y, 50);
-    AddVertex(surf, 50, y, -50);
-    AddTriangle(surf, 0, 1, 2);
-    AddTriangle(surf, 0, 2, 3);
-    return mesh;
-}
 
 EntityPtr Mover(float x, float y, float z) {
     EntityPtr mover = CreatePivot();
