@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/camera.h"
+#include "core/entity.h"
 #include "core/hardware_info.h"
 #include "core/korva2d.h"
 #include "core/light.h"
@@ -14,6 +15,7 @@
 #include "geometry/texture.h"
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
+#include "platform/recording.h"
 #include "render/device.h"
 #include "vantor.h" // VantorError
 
@@ -157,6 +159,7 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     else
         GraphicsInit();
     if (!reopening) TLight::ClaimSlots();
+    SetStateChecksum(TEntity::PositionChecksum); // kept beside a recording's input
     TKorva2D::Refuse2DOutside();
     return 0;
 }
