@@ -1,8 +1,8 @@
 // Keyboard, mouse and gamepad state gathered from SDL events, and the request to
 // quit. SDL's events are translated into our own (virtual-key codes, Unicode code
 // points, gamepad ports), which are then applied to the state the program reads; a
-// recording keeps the translated events and a replay applies them again. SDL's own SIGINT/SIGTERM handlers are turned off so a
-// signal reaches QuitRequested instead of posing as a closed window.
+// recording keeps the translated events and a replay applies them again. SDL's own SIGINT/SIGTERM
+// handlers are turned off so a signal reaches QuitRequested instead of posing as a closed window.
 #include "platform/input.h"
 
 #include <SDL.h>
@@ -215,7 +215,8 @@ void TranslateMouseButton(const SDL_MouseButtonEvent& event, std::vector<InputEv
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& event, std::vector<InputEvent>& out) {
-    out.push_back({InputKind::Wheel, event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y});
+    out.push_back(
+        {InputKind::Wheel, event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y});
 }
 
 void OnQuitSignal(int signal) {
@@ -328,8 +329,7 @@ void StartGamepads() {
 Pad* PadAt(int port) {
     StartGamepads();
     PollSystem();
-    if (port < 0 || port >= JOY_PORTS || !pads[static_cast<size_t>(port)].connected)
-        return nullptr;
+    if (port < 0 || port >= JOY_PORTS || !pads[static_cast<size_t>(port)].connected) return nullptr;
     return &pads[static_cast<size_t>(port)];
 }
 
@@ -345,7 +345,8 @@ void TranslateGamepad(const SDL_Event& event, std::vector<InputEvent>& out) {
         if (port >= 0) out.push_back({kind, port, event.cbutton.button + 1});
     } else if (event.type == SDL_CONTROLLERAXISMOTION) {
         const int port = PortOf(event.caxis.which);
-        if (port >= 0) out.push_back({InputKind::PadAxis, port, event.caxis.axis, event.caxis.value});
+        if (port >= 0)
+            out.push_back({InputKind::PadAxis, port, event.caxis.axis, event.caxis.value});
     }
 }
 
@@ -366,8 +367,8 @@ void Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
         TranslateMouseButton(event.button, out);
         break;
     case SDL_MOUSEMOTION:
-        out.push_back(
-            {InputKind::MouseMove, event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel});
+        out.push_back({InputKind::MouseMove, event.motion.x, event.motion.y, event.motion.xrel,
+                       event.motion.yrel});
         break;
     case SDL_MOUSEWHEEL:
         TranslateWheel(event.wheel, out);
@@ -599,7 +600,7 @@ void GrabPointer(bool on) {
 int JoyType(int port) { return PadAt(port) ? 1 : 0; }
 
 static_assert(SDL_CONTROLLER_AXIS_LEFTX == JOYAXIS_LEFTX &&
-              SDL_CONTROLLER_AXIS_TRIGGERRIGHT == JOYAXIS_RIGHTTRIGGER,
+                  SDL_CONTROLLER_AXIS_TRIGGERRIGHT == JOYAXIS_RIGHTTRIGGER,
               "the axis numbers are SDL's, as the events give them");
 
 float JoyAxis(int axis, int port) {

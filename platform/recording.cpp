@@ -32,7 +32,7 @@ enum class Mode { Live, Recording, Replaying };
 
 struct Recorder {
     std::unique_ptr<RecordingWriter> writer;
-    RecordedFrame frame; // the frame under way
+    RecordedFrame frame;                 // the frame under way
     std::optional<std::string> back_end; // the last one written
 };
 
@@ -75,7 +75,8 @@ const char* BackEndName(DisplayContext context) {
 }
 
 std::optional<DisplayContext> BackEndNamed(const std::string& name) {
-    for (auto context : {DisplayContext::FixedFunction, DisplayContext::Core33, DisplayContext::ES30})
+    for (auto context :
+         {DisplayContext::FixedFunction, DisplayContext::Core33, DisplayContext::ES30})
         if (name == BackEndName(context)) return context;
     return std::nullopt;
 }
@@ -229,7 +230,8 @@ bool ThenLiveFromEnvironment() {
     const char* then = std::getenv("VANTOR_REPLAY_THEN");
     const std::string choice = then ? then : "";
     if (!choice.empty() && choice != "live" && choice != "quit")
-        std::fprintf(stderr, "VANTOR_REPLAY_THEN=%s is neither live nor quit; quitting at the end\n",
+        std::fprintf(stderr,
+                     "VANTOR_REPLAY_THEN=%s is neither live nor quit; quitting at the end\n",
                      choice.c_str());
     return choice == "live";
 }
@@ -247,7 +249,8 @@ void StartReplay(const std::string& path) {
     }
     replayer.path = path;
     if (replayer.recording.cut)
-        std::fprintf(stderr, "The recording %s ends inside frame %zu: replaying the frames before it\n",
+        std::fprintf(stderr,
+                     "The recording %s ends inside frame %zu: replaying the frames before it\n",
                      path.c_str(), replayer.recording.frames.size());
     replayer.then_live = ThenLiveFromEnvironment();
     SeedRnd(static_cast<int>(replayer.recording.header.seed));

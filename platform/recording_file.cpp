@@ -20,7 +20,7 @@ constexpr std::uint8_t HAS_STATE = 1, HAS_BACK_END = 2;
 
 // How many numbers each kind of event carries, in InputKind order.
 constexpr std::array<int, INPUT_KIND_COUNT> FIELD_COUNTS = {1, 1, 1, 1, 1, 3, 3, 4,
-                                                             1, 2, 0, 1, 1, 2, 2, 3};
+                                                            1, 2, 0, 1, 1, 2, 2, 3};
 
 std::uint64_t Zigzag(std::int64_t value) {
     return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
@@ -237,8 +237,10 @@ Recording ReadRecording(const std::string& path) {
             break;
         }
         Cursor in(begin, end);
-        auto frame = result == RecordReader::Result::Whole ? DecodeFrame(in, last_reading) : std::nullopt;
-        if (!frame) Refuse(path, "frame " + std::to_string(recording.frames.size()) + " is damaged");
+        auto frame =
+            result == RecordReader::Result::Whole ? DecodeFrame(in, last_reading) : std::nullopt;
+        if (!frame)
+            Refuse(path, "frame " + std::to_string(recording.frames.size()) + " is damaged");
         recording.frames.push_back(std::move(*frame));
     }
     return recording;

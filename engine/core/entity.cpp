@@ -1,7 +1,6 @@
 #include "core/entity.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/degrees.h"
 
@@ -11,19 +10,6 @@ float TEntity::tformed_y = 0.0f;
 float TEntity::tformed_z = 0.0f;
 TEntity::ListHooks TEntity::collision_hooks;
 TEntity::ListHooks TEntity::pick_hooks;
-
-// FNV-1a over the positions' bits: any change of any entity shows.
-std::uint32_t TEntity::PositionChecksum() {
-    std::uint32_t hash = 2166136261u;
-    for (const auto& ent : entity_list)
-        for (int axis = 0; axis < 3; ++axis) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &ent->mat.grid[3][axis], sizeof bits);
-            for (int byte = 0; byte < 4; ++byte)
-                hash = (hash ^ ((bits >> (8 * byte)) & 0xFF)) * 16777619u;
-        }
-    return hash;
-}
 
 namespace {
 

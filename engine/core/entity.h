@@ -4,7 +4,6 @@
 #pragma once
 #include <algorithm>
 #include <functional>
-#include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
@@ -63,9 +62,6 @@ class TEntity : public std::enable_shared_from_this<TEntity> {
 
     // Every live entity, sorted by order as inserted (see EntityListAdd).
     static EntityList entity_list;
-    // A checksum of every entity's world position, in list order: the state a
-    // recorded run keeps each frame, so a replay that strays is noticed.
-    static std::uint32_t PositionChecksum();
     // Result of the last TFormPoint, TFormVector or TFormNormal, in user space.
     static float tformed_x, tformed_y, tformed_z;
 

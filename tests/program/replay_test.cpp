@@ -61,15 +61,15 @@ Outcome PlayLive(const std::filesystem::path& recording, const std::filesystem::
                  "' --record '" + recording.string() +
                  "' & pid=$!; "
                  "xdotool search --sync --pid $pid --name 'collision walk' windowfocus --sync "
-                 "mousemove --window %1 200 150 sleep 0.3 keydown Up sleep 0.6 "
-                 "mousemove --window %1 600 420 keydown Left sleep 0.4 keyup Left "
-                 "sleep 0.3 keyup Up mousemove --window %1 420 300 sleep 0.2 key Escape "
+                 "mousemove --window %1 200 150 sleep 0.5 keydown Up sleep 1 "
+                 "mousemove --window %1 600 420 keydown Left sleep 0.6 keyup Left "
+                 "sleep 0.5 keyup Up mousemove --window %1 420 300 sleep 0.4 key Escape "
                  ">/dev/null; wait $pid");
 }
 
 // A replay with every frame captured into frames; environment is put before it.
 Outcome Replay(const std::filesystem::path& recording, const std::filesystem::path& frames,
-           const std::string& environment = "") {
+               const std::string& environment = "") {
     return Shell("env " + environment + " VANTOR_REPLAY='" + recording.string() +
                  "' VANTOR_CAPTURE_DIR='" + frames.string() + "' timeout 120 '" + kWalk + "'");
 }
@@ -77,8 +77,9 @@ Outcome Replay(const std::filesystem::path& recording, const std::filesystem::pa
 int CountEvents(const Recording& recording, InputKind kind) {
     int count = 0;
     for (const RecordedFrame& frame : recording.frames)
-        count += static_cast<int>(std::count_if(frame.events.begin(), frame.events.end(),
-                                                [&](const InputEvent& e) { return e.kind == kind; }));
+        count +=
+            static_cast<int>(std::count_if(frame.events.begin(), frame.events.end(),
+                                           [&](const InputEvent& e) { return e.kind == kind; }));
     return count;
 }
 
@@ -156,29 +157,29 @@ TEST_F(ReplayTest, OnAnotherBackEndTheFramesStayWithinTheCaptureBound) {
 
 TEST_F(ReplayTest, AReplayThatStraysNamesTheFirstFrameThatDiffers) {
     const auto strayed = Rewritten(recording_, "strayed.vrec", [](Recording& recording) {
-        recording.frames.at(12).state = *recording.frames.at(12).state + 1;
-        recording.frames.at(20).state = *recording.frames.at(20).state + 1;
+        recording.frames.at(8).state = *recording.frames.at(8).state + 1;
+        recording.frames.at(14).state = *recording.frames.at(14).state + 1;
     });
     const Outcome run = Replay(strayed, dir_ / "strayed");
     EXPECT_EQ(run.status, 0) << run.said;
-    EXPECT_NE(run.said.find("differs from the recording's from frame 12 on"), std::string::npos)
+    EXPECT_NE(run.said.find("differs from the recording's from frame 8 on"), std::string::npos)
         << run.said;
-    EXPECT_EQ(run.said.find("frame 20"), std::string::npos) << "said once: " << run.said;
+    EXPECT_EQ(run.said.find("frame 14"), std::string::npos) << "said once: " << run.said;
 }
 
 // At the end of a recording the program is asked to quit, or handed to the devices.
 TEST_F(ReplayTest, AtItsEndTheProgramQuitsOrGoesOnLive) {
-    const auto first_30 = Rewritten(recording_, "first-30.vrec",
-                                    [](Recording& recording) { recording.frames.resize(30); });
-    const Outcome quit = Replay(first_30, dir_ / "quit");
+    const auto first_20 = Rewritten(recording_, "first-20.vrec",
+                                    [](Recording& recording) { recording.frames.resize(20); });
+    const Outcome quit = Replay(first_20, dir_ / "quit");
     EXPECT_EQ(quit.status, 0) << quit.said;
-    EXPECT_EQ(Frames(dir_ / "quit").size(), 30u);
-    const Outcome live = Replay(first_30, dir_ / "then-live",
-                            "VANTOR_REPLAY_THEN=live VANTOR_RUN_FRAMES=45");
+    EXPECT_EQ(Frames(dir_ / "quit").size(), 20u);
+    const Outcome live =
+        Replay(first_20, dir_ / "then-live", "VANTOR_REPLAY_THEN=live VANTOR_RUN_FRAMES=30");
     EXPECT_EQ(live.status, 0) << live.said;
-    EXPECT_NE(live.said.find("ended at frame 30: the devices take over"), std::string::npos)
+    EXPECT_NE(live.said.find("ended at frame 20: the devices take over"), std::string::npos)
         << live.said;
-    EXPECT_EQ(Frames(dir_ / "then-live").size(), 45u);
+    EXPECT_EQ(Frames(dir_ / "then-live").size(), 30u);
 }
 
 TEST_F(ReplayTest, ABrokenRecordingStopsTheProgramAndACutOneReplaysItsWholeFrames) {
@@ -216,18 +217,18 @@ TEST_F(ReplayTest, ABrokenRecordingStopsTheProgramAndACutOneReplaysItsWholeFrame
 TEST(ReplaySoakTest, DISABLED_TenMinutesOfPlayReplayToTheSameFrames) {
     const auto dir = FreshDir("replay-soak");
     const auto recording = dir / "session.vrec", live = dir / "live", replay = dir / "replay";
-    const Outcome played = Shell(
-        "VANTOR_RUN_FRAMES=36000 VANTOR_CAPTURE_EVERY=600 VANTOR_CAPTURE_DIR='" + live.string() +
-        "' '" + kWalk + "' --record '" + recording.string() +
-        "' & pid=$!; "
-        "w=$(xdotool search --sync --pid $pid --name 'collision walk' | head -n 1); "
-        "xdotool windowfocus --sync $w; i=0; "
-        "while kill -0 $pid 2>/dev/null; do "
-        "  case $((i % 4)) in 0) k=Up;; 1) k=Left;; 2) k=Up;; *) k=Right;; esac; "
-        "  xdotool keydown $k sleep 0.$((i % 7 + 1)) "
-        "    mousemove --window $w $((i * 37 % 760 + 20)) $((i * 53 % 560 + 20)) keyup $k; "
-        "  i=$((i + 1)); "
-        "done >/dev/null 2>&1; wait $pid");
+    const Outcome played =
+        Shell("VANTOR_RUN_FRAMES=36000 VANTOR_CAPTURE_EVERY=600 VANTOR_CAPTURE_DIR='" +
+              live.string() + "' '" + kWalk + "' --record '" + recording.string() +
+              "' & pid=$!; "
+              "w=$(xdotool search --sync --pid $pid --name 'collision walk' | head -n 1); "
+              "xdotool windowfocus --sync $w; i=0; "
+              "while kill -0 $pid 2>/dev/null; do "
+              "  case $((i % 4)) in 0) k=Up;; 1) k=Left;; 2) k=Up;; *) k=Right;; esac; "
+              "  xdotool keydown $k sleep 0.$((i % 7 + 1)) "
+              "    mousemove --window $w $((i * 37 % 760 + 20)) $((i * 53 % 560 + 20)) keyup $k; "
+              "  i=$((i + 1)); "
+              "done >/dev/null 2>&1; wait $pid");
     ASSERT_EQ(played.status, 0) << played.said;
     const Recording session = ReadRecording(recording.string());
     ASSERT_EQ(session.frames.size(), 36001u) << "and the frame the scripted Escape ended";

@@ -36,8 +36,8 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
 Bytes Record(const Bytes& payload) {
     Bytes record = {static_cast<char>(payload.size())};
     record.insert(record.end(), payload.begin(), payload.end());
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
+    const auto crc = static_cast<std::uint32_t>(crc32(
+        0L, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
     for (int i = 0; i < 4; ++i)
         record.push_back(static_cast<char>(crc >> (8 * i)));
     return record;
@@ -52,8 +52,8 @@ std::vector<RecordedFrame> SampleFrames() {
     first.back_end = "shaders";
     RecordedFrame second;
     for (int kind = 0; kind < INPUT_KIND_COUNT; ++kind)
-        second.events.push_back({static_cast<InputKind>(kind), kind - 7, -2147483647 - 1,
-                                 2147483647, kind * 1000});
+        second.events.push_back(
+            {static_cast<InputKind>(kind), kind - 7, -2147483647 - 1, 2147483647, kind * 1000});
     second.readings = {{4000000000LL, false}, {3, true}, {-5, true}};
     RecordedFrame third;
     third.events = {{InputKind::Typed, 0x20AC}};
@@ -139,14 +139,16 @@ TEST(RecordingFileTest, ADamagedOrForeignFileIsRefusedWithItsReason) {
         {"header cut", Bytes(sample.begin(), sample.begin() + 12), "header is damaged or cut"},
         {"frame 1 changed", changed(ends[0] + 3, static_cast<char>(sample[ends[0] + 3] ^ 0x10)),
          "frame 1 is damaged"},
-        {"frame 2 checksum changed", changed(ends[2] - 1, static_cast<char>(sample[ends[2] - 1] ^ 1)),
-         "frame 2 is damaged"},
-        {"a length past any frame", appended({'\xff', '\xff', '\xff', '\x7f'}), "frame 3 is damaged"},
+        {"frame 2 checksum changed",
+         changed(ends[2] - 1, static_cast<char>(sample[ends[2] - 1] ^ 1)), "frame 2 is damaged"},
+        {"a length past any frame", appended({'\xff', '\xff', '\xff', '\x7f'}),
+         "frame 3 is damaged"},
         // Whole records whose bytes are intact but do not make a frame.
         {"an unknown field", appended(Record({0x04, 0, 0})), "frame 3 is damaged"},
         {"more events than bytes", appended(Record({0, 5, 0})), "frame 3 is damaged"},
         {"an unknown event", appended(Record({0, 1, 99, 0})), "frame 3 is damaged"},
-        {"a number past 32 bits", appended(Record({0, 1, 0, '\xff', '\xff', '\xff', '\xff', 0x7f, 0})),
+        {"a number past 32 bits",
+         appended(Record({0, 1, 0, '\xff', '\xff', '\xff', '\xff', 0x7f, 0})),
          "frame 3 is damaged"},
         {"bytes left over", appended(Record({0, 0, 0, 0})), "frame 3 is damaged"},
     };
