@@ -1,8 +1,9 @@
 // Keyboard, mouse and gamepad state gathered from SDL events, and the request to
 // quit. SDL's events are translated into our own (virtual-key codes, Unicode code
 // points, gamepad ports), which are then applied to the state the program reads; a
-// recording keeps the translated events and a replay applies them again. SDL's own SIGINT/SIGTERM
-// handlers are turned off so a signal reaches QuitRequested instead of posing as a closed window.
+// recording keeps the translated events and a replay applies them again. SDL's own
+// SIGINT/SIGTERM handlers are turned off so a signal reaches QuitRequested instead
+// of posing as a closed window.
 #include "platform/input.h"
 
 #include <SDL.h>
@@ -229,9 +230,13 @@ void OnQuitSignal(int signal) {
     quit_requested = 1;
 }
 
-// Sums that damaged input could push past the int range wrap instead.
+// Sums and differences that damaged input could push past the int range wrap instead.
 int WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
+int WrappingDifference(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
 }
 
 // The pointer's window position after the pending events; (0, 0) without a window.
@@ -258,7 +263,7 @@ int SpeedAxisNow(SpeedAxis axis) {
 
 int SpeedSinceLastQuery(SpeedAxis axis) {
     const int now = SpeedAxisNow(axis);
-    return WrappingAdd(now, -std::exchange(speed_origin[axis], now));
+    return WrappingDifference(now, std::exchange(speed_origin[axis], now));
 }
 
 // ---- Gamepads ----

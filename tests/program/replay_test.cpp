@@ -69,9 +69,10 @@ Outcome PlayLive(const std::filesystem::path& recording, const std::filesystem::
 
 // A replay with every frame captured into frames; environment is put before it.
 Outcome Replay(const std::filesystem::path& recording, const std::filesystem::path& frames,
-               const std::string& environment = "") {
+               const std::string& environment = "", int seconds_allowed = 120) {
     return Shell("env " + environment + " VANTOR_REPLAY='" + recording.string() +
-                 "' VANTOR_CAPTURE_DIR='" + frames.string() + "' timeout 120 '" + kWalk + "'");
+                 "' VANTOR_CAPTURE_DIR='" + frames.string() + "' timeout " +
+                 std::to_string(seconds_allowed) + " '" + kWalk + "'");
 }
 
 int CountEvents(const Recording& recording, InputKind kind) {
@@ -237,7 +238,7 @@ TEST(ReplaySoakTest, DISABLED_TenMinutesOfPlayReplayToTheSameFrames) {
                 static_cast<std::uintmax_t>(std::filesystem::file_size(recording) / 10),
                 CountEvents(session, InputKind::KeyDown));
 
-    const Outcome replayed = Replay(recording, replay, "VANTOR_CAPTURE_EVERY=600");
+    const Outcome replayed = Replay(recording, replay, "VANTOR_CAPTURE_EVERY=600", 3000);
     EXPECT_EQ(replayed.status, 0) << replayed.said;
     EXPECT_EQ(replayed.said.find("differs"), std::string::npos) << replayed.said;
     EXPECT_EQ(Frames(live).size(), 60u);
