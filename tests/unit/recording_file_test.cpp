@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,13 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
 
 // A record as the writer frames one: length, bytes, CRC-32.
 Bytes Record(const Bytes& payload) {
-    Bytes record = {static_cast<char>(payload.size())};
-    record.insert(record.end(), payload.begin(), payload.end());
+    Bytes record(1 + payload.size() + 4);
+    record[0] = static_cast<char>(payload.size());
+    std::copy(payload.begin(), payload.end(), record.begin() + 1);
     const auto crc = static_cast<std::uint32_t>(crc32(
         0L, reinterpret_cast<const Bytef*>(payload.data()), static_cast<uInt>(payload.size())));
-    for (int i = 0; i < 4; ++i)
-        record.push_back(static_cast<char>(crc >> (8 * i)));
+    for (std::size_t i = 0; i < 4; ++i)
+        record[1 + payload.size() + i] = static_cast<char>(crc >> (8 * i));
     return record;
 }
 
