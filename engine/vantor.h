@@ -26,6 +26,7 @@
 #include "platform/pixmap.h"
 #include "platform/program_dir.h"
 #include "platform/random.h"
+#include "platform/recording.h"
 #include "platform/stream.h"
 
 // The engine's object classes. Commands take the most general class they accept,
@@ -529,6 +530,12 @@ float JoyX(int port = 0);              // left stick
 float JoyY(int port = 0);
 int JoyDown(int button, int port = 0); // JOY_A ... JOY_DPAD_RIGHT; 1 while held
 int JoyHit(int button, int port = 0);  // presses since the last query
+
+// ---- Recording and replay ---------------------------------------------------------
+// VANTOR_RECORD=FILE records a run's input from its start, VANTOR_REPLAY=FILE plays it
+// back frame for frame (VANTOR_REPLAY_THEN=live then hands over to the devices).
+bool RecordInput(const std::string& path); // records input from here on; false when it cannot
+void StopRecording();                      // the file keeps every frame ended so far
 
 // ---- Quitting ---------------------------------------------------------------------
 // 1 once the window's close button, SIGINT or SIGTERM asked the program to end

@@ -5,7 +5,10 @@
 // standing on it. A second walker paces across the room and stops where it
 // meets the player, as the player stops at it. The piece of the level under the
 // mouse pointer, found by CameraPick, lights up yellow. Escape ends it.
+// With --record FILE the session's input is kept in FILE, and VANTOR_REPLAY=FILE
+// plays it back frame for frame.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "vantor.h"
@@ -61,7 +64,8 @@ void Highlight(const std::vector<Piece>& level, const EntityPtr& picked) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--record" && !RecordInput(argv[2])) return 1;
     AppTitle("Vantor: collision walk");
     if (Graphics3D(800, 600, 0, 2, 60) != 0) return 1;
     AmbientLight(90, 90, 100);

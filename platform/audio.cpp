@@ -124,7 +124,7 @@ bool OutputPlays() {
 // picture. Counted in whole milliseconds times the mixer's rate, so no time is
 // lost or gained over a long run.
 void KeepChannelsInTime() {
-    const int now = MilliSecs();
+    const int now = DeviceMilliSecs();
     const int64_t owed =
         static_cast<int64_t>(std::max(now - last_silent_ms, 0)) * MIXER_HERTZ + silent_remainder;
     last_silent_ms = now;
@@ -168,7 +168,7 @@ void OpenDeviceOnce() {
     if (device_tried || capture_file) return;
     device_tried = true;
     CatchQuitSignals();
-    last_silent_ms = MilliSecs();
+    last_silent_ms = DeviceMilliSecs();
     AddFrameHook(KeepChannelsInTime);
     SilenceAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

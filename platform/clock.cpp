@@ -1,4 +1,5 @@
-// Real time comes from SDL's millisecond counter; virtual time counts flips.
+// Real time comes from SDL's millisecond counter; virtual time counts flips. Every
+// reading the program takes passes through the session, which records or replays it.
 #include "platform/clock.h"
 
 #include <SDL.h>
@@ -6,19 +7,36 @@
 #include <vector>
 
 #include "platform/clock_hooks.h"
+#include "platform/session.h"
 
 namespace {
 
 bool virtual_clock = false;
 int64_t virtual_frames = 0;
-std::vector<std::function<void()>> frame_hooks;
+
+// Held in a function so that hooks added before main (a recording started from
+// the environment) find it made.
+std::vector<std::function<void()>>& FrameHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 
 constexpr int64_t VIRTUAL_FRAMES_PER_SECOND = 60;
 
+ClockReading DeviceReading() {
+    if (virtual_clock) return {virtual_frames, true};
+    return {static_cast<int64_t>(SDL_GetTicks64()), false};
+}
+
+ClockReading ProgramReading() { return PassClockReading(DeviceReading()); }
+
 // Time in milliseconds as a double, so timers can count exact fractions.
-double NowMillis() {
-    if (virtual_clock) return virtual_frames * 1000.0 / VIRTUAL_FRAMES_PER_SECOND;
-    return static_cast<double>(SDL_GetTicks64());
+double NowMillis() { return ReadingMillis(ProgramReading()); }
+
+int WholeMillis(ClockReading reading) {
+    if (reading.in_frames)
+        return static_cast<int>(reading.count * 1000 / VIRTUAL_FRAMES_PER_SECOND);
+    return static_cast<int>(reading.count);
 }
 
 void EnsureTimerSubsystem() {
@@ -36,8 +54,17 @@ struct TTimer {
 
 int MilliSecs() {
     EnsureTimerSubsystem();
-    if (virtual_clock) return static_cast<int>(virtual_frames * 1000 / VIRTUAL_FRAMES_PER_SECOND);
-    return static_cast<int>(SDL_GetTicks64());
+    return WholeMillis(ProgramReading());
+}
+
+int DeviceMilliSecs() {
+    EnsureTimerSubsystem();
+    return WholeMillis(DeviceReading());
+}
+
+double ReadingMillis(ClockReading reading) {
+    if (reading.in_frames) return reading.count * 1000.0 / VIRTUAL_FRAMES_PER_SECOND;
+    return static_cast<double>(reading.count);
 }
 
 std::shared_ptr<TTimer> CreateTimer(float hertz) {
@@ -76,11 +103,9 @@ void UseVirtualClock(bool on) {
 bool VirtualClockInUse() { return virtual_clock; }
 
 void AdvanceVirtualClock() {
-    for (auto& hook : frame_hooks)
+    for (auto& hook : FrameHooks())
         hook();
     if (virtual_clock) ++virtual_frames;
 }
 
-int64_t VirtualFrame() { return virtual_frames; }
-
-void AddFrameHook(std::function<void()> hook) { frame_hooks.push_back(std::move(hook)); }
+void AddFrameHook(std::function<void()> hook) { FrameHooks().push_back(std::move(hook)); }

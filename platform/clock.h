@@ -17,4 +17,3 @@ void Delay(int millis);                // sleeps (no-op on the virtual clock)
 void UseVirtualClock(bool on);
 bool VirtualClockInUse();
 void AdvanceVirtualClock(); // one 1/60 s step; called by Flip()
-int64_t VirtualFrame();     // flips so far on the virtual clock

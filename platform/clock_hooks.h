@@ -3,5 +3,13 @@
 #pragma once
 #include <functional>
 
+#include "platform/recording_file.h"
+
 // Runs hook at every flip, just before the virtual clock steps forward.
 void AddFrameHook(std::function<void()> hook);
+
+// The clock as it runs, never recorded or replayed: for the platform's own
+// bookkeeping, which is no reading of the program's.
+int DeviceMilliSecs();
+// A reading in milliseconds.
+double ReadingMillis(ClockReading reading);

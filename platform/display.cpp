@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/pixmap.h"
+#include "platform/session.h"
 #include "render/device.h"
 
 namespace {
@@ -71,10 +72,12 @@ const std::string capture_dir_from_environment = [] {
 
 // Runs for tests of whole programs, and captures: VANTOR_RUN_FRAMES=N runs the
 // program on the virtual clock and, at its Nth flip, presses Escape and asks it
-// to quit; VANTOR_CAPTURE_DIR=DIR writes every frame into DIR until the program
-// ends, with or without it.
+// to quit; VANTOR_CAPTURE_DIR=DIR writes every frame (every Nth with
+// VANTOR_CAPTURE_EVERY=N) into DIR until the program ends, with or without it.
 void ReadRunEnvironment() {
-    if (!capture_dir_from_environment.empty()) CaptureFrames(capture_dir_from_environment, 1);
+    const char* every = std::getenv("VANTOR_CAPTURE_EVERY");
+    if (!capture_dir_from_environment.empty())
+        CaptureFrames(capture_dir_from_environment, every ? std::atoi(every) : 1);
     const char* frames = std::getenv("VANTOR_RUN_FRAMES");
     if (!frames || std::atoi(frames) <= 0) return;
     scripted_flips = std::atoi(frames);
@@ -363,8 +366,9 @@ void Flip(int sync) {
     AdvanceVirtualClock();
     PollSystem();
     if (flip_count != scripted_flips) return;
-    PressKey(KEY_ESCAPE); // the scripted run ends a program listening for either
-    RequestQuit();
+    // The scripted run ends a program listening for either; a recording keeps both.
+    InjectInput({InputKind::KeyPressed, KEY_ESCAPE});
+    InjectInput({InputKind::Quit});
 }
 
 void FinishDrawing() {

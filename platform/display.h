@@ -65,5 +65,6 @@ void ForceWindowedDisplay(bool windowed);
 // Writes every Nth presented frame as DIR/frame-NNNNN.png (numbered by flip),
 // making DIR and its parents; an empty DIR stops. A folder that cannot be made, or
 // a frame that cannot be written, is said once on standard error and ends the
-// capture. VANTOR_CAPTURE_DIR=DIR in the environment captures every frame.
+// capture. VANTOR_CAPTURE_DIR=DIR in the environment captures every frame (every
+// Nth with VANTOR_CAPTURE_EVERY=N).
 void CaptureFrames(const std::string& dir, int every);

@@ -1,11 +1,14 @@
 // Keyboard, mouse and gamepad state gathered from SDL events, and the request to
-// quit. Keys are translated to virtual-key codes; typed text is kept as Unicode
-// code points for GetKey. SDL's own SIGINT/SIGTERM handlers are turned off so a
-// signal reaches QuitRequested instead of posing as a closed window.
+// quit. SDL's events are translated into our own (virtual-key codes, Unicode code
+// points, gamepad ports), which are then applied to the state the program reads; a
+// recording keeps the translated events and a replay applies them again. SDL's own
+// SIGINT/SIGTERM handlers are turned off so a signal reaches QuitRequested instead
+// of posing as a closed window.
 #include "platform/input.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csignal>
@@ -16,6 +19,8 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/input_events.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -31,6 +36,9 @@ int wheel = 0;
 // the speeds add up that motion instead of comparing positions.
 bool pointer_grabbed = false;
 int motion_x = 0, motion_y = 0;
+// The pointer as the events placed it: what the program reads while input is held
+// to frames, so a replay gives back the positions the recording saw.
+int mouse_x = 0, mouse_y = 0;
 
 // The three speed axes: x, y and the wheel, each read from where its last query left it.
 enum SpeedAxis { SPEED_X, SPEED_Y, SPEED_Z };
@@ -176,7 +184,7 @@ char32_t TypedByKey(int key) {
 }
 
 // Code points of UTF-8 text; a malformed byte stands for itself.
-void QueueText(const char* text) {
+void TranslateText(const char* text, std::vector<InputEvent>& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         int extra = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
@@ -185,38 +193,31 @@ void QueueText(const char* text) {
         for (; i <= extra && (p[i] & 0xC0) == 0x80; ++i)
             code = code << 6 | (p[i] & 0x3F);
         if (i <= extra) code = *p, i = 1;
-        typed.push_back(code);
+        out.push_back({InputKind::Typed, static_cast<std::int32_t>(code)});
         p += i;
     }
 }
 
-void OnKey(const SDL_KeyboardEvent& event) {
-    int key = KeyCodeOf(event.keysym.sym, event.keysym.scancode);
+void TranslateKey(const SDL_KeyboardEvent& event, std::vector<InputEvent>& out) {
+    const int key = KeyCodeOf(event.keysym.sym, event.keysym.scancode);
     if (!ValidKey(key)) return;
-    if (event.type == SDL_KEYUP) {
-        down[key] = false;
-        return;
-    }
-    if (char32_t code = TypedByKey(key)) typed.push_back(code);
-    if (event.repeat) return;
-    down[key] = true;
-    ++hits[key];
+    const InputKind kind = event.type == SDL_KEYUP ? InputKind::KeyUp
+                           : event.repeat          ? InputKind::KeyRepeat
+                                                   : InputKind::KeyDown;
+    out.push_back({kind, key});
 }
 
-void OnMouseButton(const SDL_MouseButtonEvent& event) {
-    int button = MouseButtonOf(event.button);
+void TranslateMouseButton(const SDL_MouseButtonEvent& event, std::vector<InputEvent>& out) {
+    const int button = MouseButtonOf(event.button);
     if (!ValidButton(button)) return;
-    mouse_down[button] = event.type == SDL_MOUSEBUTTONDOWN;
-    if (mouse_down[button]) ++mouse_hits[button];
+    const InputKind kind =
+        event.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp;
+    out.push_back({kind, button, event.x, event.y});
 }
 
-void OnMotion(const SDL_MouseMotionEvent& event) {
-    motion_x += event.xrel;
-    motion_y += event.yrel;
-}
-
-void OnWheel(const SDL_MouseWheelEvent& event) {
-    wheel += event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+void TranslateWheel(const SDL_MouseWheelEvent& event, std::vector<InputEvent>& out) {
+    out.push_back(
+        {InputKind::Wheel, event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y});
 }
 
 void OnQuitSignal(int signal) {
@@ -229,10 +230,24 @@ void OnQuitSignal(int signal) {
     quit_requested = 1;
 }
 
+// Sums and differences that damaged input could push past the int range wrap instead.
+int WrappingAdd(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
+int WrappingDifference(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+}
+
 // The pointer's window position after the pending events; (0, 0) without a window.
+// Held to frames, it is where the events of this frame left it.
 void MousePosition(int& x, int& y) {
-    x = 0, y = 0;
     PollSystem();
+    if (InputHeldForFrames()) {
+        x = mouse_x, y = mouse_y;
+        return;
+    }
+    x = 0, y = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetMouseState(&x, &y);
 }
 
@@ -248,44 +263,62 @@ int SpeedAxisNow(SpeedAxis axis) {
 
 int SpeedSinceLastQuery(SpeedAxis axis) {
     const int now = SpeedAxisNow(axis);
-    return now - std::exchange(speed_origin[axis], now);
+    return WrappingDifference(now, std::exchange(speed_origin[axis], now));
 }
 
 // ---- Gamepads ----
+// The controllers SDL opened, by port, and apart from them what the program reads
+// of each port: the events' account, which a replay gives as recorded.
 constexpr int JOY_PORTS = 8;
 constexpr int JOY_BUTTONS = SDL_CONTROLLER_BUTTON_MAX + 1; // ours count from 1
+constexpr int JOY_AXES = JOYAXIS_RIGHTTRIGGER + 1;
 
-struct Pad {
+struct PadDevice {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
+};
+std::array<PadDevice, JOY_PORTS> pad_devices;
+
+struct Pad {
+    bool connected = false;
     std::array<int, JOY_BUTTONS> hits{};
+    std::array<bool, JOY_BUTTONS> down{};
+    std::array<int, JOY_AXES> axes{}; // -32768..32767
 };
 std::array<Pad, JOY_PORTS> pads;
 bool gamepads_started = false;
+// Events made outside the window system's queue (pads found at start), taken first.
+std::vector<InputEvent> device_events;
 
 void OpenPad(int device_index) {
     if (!SDL_IsGameController(device_index)) return;
-    for (Pad& pad : pads) {
-        if (pad.controller) continue;
-        pad.controller = SDL_GameControllerOpen(device_index);
-        if (pad.controller)
-            pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
+    for (int port = 0; port < JOY_PORTS; ++port) {
+        PadDevice& device = pad_devices[static_cast<size_t>(port)];
+        if (device.controller) continue;
+        device.controller = SDL_GameControllerOpen(device_index);
+        if (!device.controller) return;
+        device.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(device.controller));
+        device_events.push_back({InputKind::PadAdded, port});
         return;
     }
 }
 
 void ClosePad(SDL_JoystickID id) {
-    for (Pad& pad : pads)
-        if (pad.controller && pad.id == id) {
-            SDL_GameControllerClose(pad.controller);
-            pad = Pad{};
-        }
+    for (int port = 0; port < JOY_PORTS; ++port) {
+        PadDevice& device = pad_devices[static_cast<size_t>(port)];
+        if (!device.controller || device.id != id) continue;
+        SDL_GameControllerClose(device.controller);
+        device = PadDevice{};
+        device_events.push_back({InputKind::PadRemoved, port});
+    }
 }
 
-Pad* PadOf(SDL_JoystickID id) {
-    for (Pad& pad : pads)
-        if (pad.controller && pad.id == id) return &pad;
-    return nullptr;
+int PortOf(SDL_JoystickID id) {
+    for (int port = 0; port < JOY_PORTS; ++port)
+        if (pad_devices[static_cast<size_t>(port)].controller &&
+            pad_devices[static_cast<size_t>(port)].id == id)
+            return port;
+    return -1;
 }
 
 // Started at the first gamepad query; later pads arrive as events.
@@ -301,18 +334,113 @@ void StartGamepads() {
 Pad* PadAt(int port) {
     StartGamepads();
     PollSystem();
-    if (port < 0 || port >= JOY_PORTS || !pads[port].controller) return nullptr;
-    return &pads[port];
+    if (port < 0 || port >= JOY_PORTS || !pads[static_cast<size_t>(port)].connected) return nullptr;
+    return &pads[static_cast<size_t>(port)];
 }
 
-void OnGamepadEvent(const SDL_Event& event) {
-    if (event.type == SDL_CONTROLLERDEVICEADDED && !PadOf(event.cdevice.which)) {
+void TranslateGamepad(const SDL_Event& event, std::vector<InputEvent>& out) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED && PortOf(event.cdevice.which) < 0) {
         OpenPad(event.cdevice.which);
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         ClosePad(event.cdevice.which);
-    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        Pad* pad = PadOf(event.cbutton.which);
-        if (pad && event.cbutton.button + 1 < JOY_BUTTONS) ++pad->hits[event.cbutton.button + 1];
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+        const int port = PortOf(event.cbutton.which);
+        const InputKind kind = event.type == SDL_CONTROLLERBUTTONDOWN ? InputKind::PadButtonDown
+                                                                      : InputKind::PadButtonUp;
+        if (port >= 0) out.push_back({kind, port, event.cbutton.button + 1});
+    } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+        const int port = PortOf(event.caxis.which);
+        if (port >= 0)
+            out.push_back({InputKind::PadAxis, port, event.caxis.axis, event.caxis.value});
+    }
+}
+
+void Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+    case SDL_QUIT:
+        out.push_back({InputKind::Quit});
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        TranslateKey(event.key, out);
+        break;
+    case SDL_TEXTINPUT:
+        TranslateText(event.text.text, out);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        TranslateMouseButton(event.button, out);
+        break;
+    case SDL_MOUSEMOTION:
+        out.push_back({InputKind::MouseMove, event.motion.x, event.motion.y, event.motion.xrel,
+                       event.motion.yrel});
+        break;
+    case SDL_MOUSEWHEEL:
+        TranslateWheel(event.wheel, out);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            out.push_back({InputKind::WindowSize, event.window.data1, event.window.data2});
+        break;
+    default:
+        TranslateGamepad(event, out);
+    }
+}
+
+// ---- Applying events to what the program reads ----
+// Every value is checked: a replayed event may come from a damaged file.
+
+void ApplyKey(const InputEvent& event) {
+    const int key = event.a;
+    if (!ValidKey(key)) return;
+    if (event.kind == InputKind::KeyUp) {
+        down[static_cast<size_t>(key)] = false;
+        return;
+    }
+    if (event.kind == InputKind::KeyPressed) {
+        ++hits[static_cast<size_t>(key)];
+        return;
+    }
+    if (char32_t code = TypedByKey(key)) typed.push_back(code);
+    if (event.kind == InputKind::KeyRepeat) return;
+    down[static_cast<size_t>(key)] = true;
+    ++hits[static_cast<size_t>(key)];
+}
+
+void ApplyMouse(const InputEvent& event) {
+    if (event.kind == InputKind::MouseMove) {
+        mouse_x = event.a, mouse_y = event.b;
+        motion_x = WrappingAdd(motion_x, event.c);
+        motion_y = WrappingAdd(motion_y, event.d);
+        return;
+    }
+    if (!ValidButton(event.a)) return;
+    const auto button = static_cast<size_t>(event.a);
+    mouse_x = event.b, mouse_y = event.c;
+    mouse_down[button] = event.kind == InputKind::MouseDown;
+    if (mouse_down[button]) ++mouse_hits[button];
+}
+
+// A window size a display can have; others are ignored.
+void ApplyWindowSize(const InputEvent& event) {
+    constexpr int LARGEST = 16384;
+    if (event.a > 0 && event.b > 0 && event.a <= LARGEST && event.b <= LARGEST)
+        WindowResizedTo(event.a, event.b);
+}
+
+void ApplyPad(const InputEvent& event) {
+    if (event.a < 0 || event.a >= JOY_PORTS) return;
+    Pad& pad = pads[static_cast<size_t>(event.a)];
+    if (event.kind == InputKind::PadAdded || event.kind == InputKind::PadRemoved) {
+        pad = Pad{};
+        pad.connected = event.kind == InputKind::PadAdded;
+    } else if (event.kind == InputKind::PadAxis) {
+        if (event.b >= 0 && event.b < JOY_AXES)
+            pad.axes[static_cast<size_t>(event.b)] = std::clamp(event.c, -32768, 32767);
+    } else if (event.b >= 1 && event.b < JOY_BUTTONS) {
+        const auto button = static_cast<size_t>(event.b);
+        pad.down[button] = event.kind == InputKind::PadButtonDown;
+        if (pad.down[button]) ++pad.hits[button];
     }
 }
 
@@ -329,39 +457,55 @@ void CatchQuitSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void PollSystem() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && !gamepads_started) return;
+std::vector<InputEvent> TakeDeviceEvents() {
+    std::vector<InputEvent> events;
+    events.swap(device_events);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !gamepads_started) return events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
-            quit_requested = 1;
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            OnKey(event.key);
-            break;
-        case SDL_TEXTINPUT:
-            QueueText(event.text.text);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            OnMouseButton(event.button);
-            break;
-        case SDL_MOUSEMOTION:
-            OnMotion(event.motion);
-            break;
-        case SDL_MOUSEWHEEL:
-            OnWheel(event.wheel);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                WindowResizedTo(event.window.data1, event.window.data2);
-            break;
-        default:
-            OnGamepadEvent(event);
-        }
+        Translate(event, events);
+        events.insert(events.end(), device_events.begin(), device_events.end());
+        device_events.clear();
     }
+    return events;
+}
+
+void ApplyInputEvent(const InputEvent& event) {
+    switch (event.kind) {
+    case InputKind::KeyDown:
+    case InputKind::KeyRepeat:
+    case InputKind::KeyUp:
+    case InputKind::KeyPressed:
+        ApplyKey(event);
+        break;
+    case InputKind::Typed:
+        typed.push_back(static_cast<char32_t>(event.a));
+        break;
+    case InputKind::MouseDown:
+    case InputKind::MouseUp:
+    case InputKind::MouseMove:
+        ApplyMouse(event);
+        break;
+    case InputKind::Wheel:
+        wheel = WrappingAdd(wheel, event.a);
+        break;
+    case InputKind::WindowSize:
+        ApplyWindowSize(event);
+        break;
+    case InputKind::Quit:
+        quit_requested = 1;
+        break;
+    default:
+        ApplyPad(event);
+    }
+}
+
+// Held to frames, the events wait for the frame's end, where the recording or the
+// replay hands them over.
+void PollSystem() {
+    if (InputHeldForFrames()) return;
+    for (const InputEvent& event : TakeDeviceEvents())
+        ApplyInputEvent(event);
 }
 
 int KeyHit(int key) {
@@ -438,6 +582,7 @@ void MoveMouse(int x, int y) {
     if (!window) return;
     PollSystem();
     SDL_WarpMouseInWindow(window, x, y);
+    if (InputHeldForFrames()) mouse_x = x, mouse_y = y;
     if (pointer_grabbed) return; // the speeds count motion, which a warp is not
     speed_origin[SPEED_X] = x;
     speed_origin[SPEED_Y] = y;
@@ -450,23 +595,24 @@ void GrabPointer(bool on) {
         std::fprintf(stderr, "GrabPointer: %s\n", SDL_GetError());
     SDL_SetWindowGrab(window, on ? SDL_TRUE : SDL_FALSE);
     PollSystem();
-    // The speeds go on from here, in the new mode's terms, without a jump.
-    pointer_grabbed = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    // The speeds go on from here, in the new mode's terms, without a jump. Held to
+    // frames, the grab is taken as done, as the replay of it will be.
+    pointer_grabbed = InputHeldForFrames() ? on : SDL_GetRelativeMouseMode() == SDL_TRUE;
     speed_origin[SPEED_X] = SpeedAxisNow(SPEED_X);
     speed_origin[SPEED_Y] = SpeedAxisNow(SPEED_Y);
 }
 
 int JoyType(int port) { return PadAt(port) ? 1 : 0; }
 
+static_assert(SDL_CONTROLLER_AXIS_LEFTX == JOYAXIS_LEFTX &&
+                  SDL_CONTROLLER_AXIS_TRIGGERRIGHT == JOYAXIS_RIGHTTRIGGER,
+              "the axis numbers are SDL's, as the events give them");
+
 float JoyAxis(int axis, int port) {
-    static constexpr SDL_GameControllerAxis sdl_axes[] = {
-        SDL_CONTROLLER_AXIS_LEFTX,       SDL_CONTROLLER_AXIS_LEFTY,
-        SDL_CONTROLLER_AXIS_RIGHTX,      SDL_CONTROLLER_AXIS_RIGHTY,
-        SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
     Pad* pad = PadAt(port);
-    if (!pad || axis < 0 || axis > JOYAXIS_RIGHTTRIGGER) return 0;
+    if (!pad || axis < 0 || axis >= JOY_AXES) return 0;
     constexpr float dead_zone = 0.1f; // resting sticks rarely read exactly 0
-    float value = SDL_GameControllerGetAxis(pad->controller, sdl_axes[axis]) / 32767.0f;
+    float value = static_cast<float>(pad->axes[static_cast<size_t>(axis)]) / 32767.0f;
     value = std::fmax(-1.0f, std::fmin(1.0f, value));
     return std::fabs(value) < dead_zone ? 0.0f : value;
 }
@@ -477,8 +623,7 @@ float JoyY(int port) { return JoyAxis(JOYAXIS_LEFTY, port); }
 int JoyDown(int button, int port) {
     Pad* pad = PadAt(port);
     if (!pad || button < 1 || button >= JOY_BUTTONS) return 0;
-    auto sdl_button = static_cast<SDL_GameControllerButton>(button - 1);
-    return SDL_GameControllerGetButton(pad->controller, sdl_button) ? 1 : 0;
+    return pad->down[static_cast<size_t>(button)] ? 1 : 0;
 }
 
 int JoyHit(int button, int port) {

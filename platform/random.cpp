@@ -7,8 +7,10 @@
 #include <utility>
 
 namespace {
+std::mt19937::result_type seed = std::mt19937::default_seed;
+
 std::mt19937& Generator() {
-    static std::mt19937 generator; // the library's default seed
+    static std::mt19937 generator(seed);
     return generator;
 }
 
@@ -20,7 +22,12 @@ double UnitInterval() {
 }
 } // namespace
 
-void SeedRnd(int seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
+void SeedRnd(int new_seed) {
+    seed = static_cast<std::mt19937::result_type>(new_seed);
+    Generator().seed(seed);
+}
+
+unsigned RandomSeed() { return seed; }
 
 // The offset into the range takes the high half of a 64-bit product, with draws
 // that would favour some values thrown away (Lemire's method). Spelt out rather

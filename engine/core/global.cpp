@@ -1,12 +1,15 @@
 #include "core/global.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iterator>
 
 #include "core/camera.h"
+#include "core/entity.h"
 #include "core/flags.h"
 #include "core/hardware_info.h"
 #include "core/korva2d.h"
@@ -16,6 +19,7 @@
 #include "geometry/texture_filter.h"
 #include "platform/display.h"
 #include "platform/log.h"
+#include "platform/recording.h"
 #include "render/device.h"
 
 int TGlobal::width = 0;
@@ -33,6 +37,20 @@ int TGlobal::jitter = 0;
 float TGlobal::j[16][2] = {};
 
 namespace {
+
+// FNV-1a over every entity's world position, in list order: the state a recorded
+// run keeps each frame, so a replay that strays is noticed at the frame it does.
+std::uint32_t EntityPositionChecksum() {
+    std::uint32_t hash = 2166136261u;
+    for (const auto& ent : TEntity::entity_list)
+        for (int axis = 0; axis < 3; ++axis) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &ent->mat.grid[3][axis], sizeof bits);
+            for (int byte = 0; byte < 4; ++byte)
+                hash = (hash ^ ((bits >> (8 * byte)) & 0xFF)) * 16777619u;
+        }
+    return hash;
+}
 
 struct JitterTable {
     int samples;
@@ -157,6 +175,7 @@ int TGlobal::Graphics3D(int width_, int height_, int depth_, int mode_, int rate
     else
         GraphicsInit();
     if (!reopening) TLight::ClaimSlots();
+    SetStateChecksum(EntityPositionChecksum); // kept beside a recording's input
     TKorva2D::Refuse2DOutside();
     return 0;
 }
