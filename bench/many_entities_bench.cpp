@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,13 +60,27 @@ void RunVantor(int count) {
     const LightPtr light = CreateLight();
     RotateEntity(light, 45, 0, 0);
     const auto moving = BuildScene(scenes::ManyCubes(count));
+    // Where a frame's time goes, on standard error: the turns, UpdateWorld,
+    // RenderWorld and Flip, each a median over the timed frames.
+    std::array<std::vector<double>, 4> parts;
+    auto timed = [&parts](std::size_t part, const std::function<void()>& what) {
+        const auto start = bench::Clock::now();
+        what();
+        parts[part].push_back(bench::MillisSince(start));
+    };
     bench::PrintFrameTimes(bench::FrameTimes(kWarmUp, kFrames, [&](int) {
-        for (const EntityPtr& cube : moving)
-            TurnEntity(cube, scenes::kTurnPitch, scenes::kTurnYaw, 0);
-        UpdateWorld();
-        RenderWorld();
-        Flip(0);
+        timed(0, [&] {
+            for (const EntityPtr& cube : moving)
+                TurnEntity(cube, scenes::kTurnPitch, scenes::kTurnYaw, 0);
+        });
+        timed(1, [] { UpdateWorld(); });
+        timed(2, [] { RenderWorld(); });
+        timed(3, [] { Flip(0); });
     }));
+    std::fprintf(stderr,
+                 "%6d parts: turns %.2f  UpdateWorld %.2f  RenderWorld %.2f  Flip %.2f ms\n", count,
+                 bench::Quantile(parts[0], 0.5), bench::Quantile(parts[1], 0.5),
+                 bench::Quantile(parts[2], 0.5), bench::Quantile(parts[3], 0.5));
 }
 
 void RunIrrlicht(int count) {
@@ -87,9 +102,9 @@ void ReportCount(int count, std::array<Side, 3>& sides, const std::string& progr
     for (int r = 1; r <= kRounds; ++r) {
         std::printf("%6d round %d:", count, r);
         for (Side& side : sides) {
-            const auto times = bench::FrameTimesOf(std::string(side.env) + program + " --engine " +
-                                                   side.engine + " --count " +
-                                                   std::to_string(count));
+            const auto times =
+                bench::FrameTimesOf(std::string(side.env) + program + " --engine " + side.engine +
+                                    " --count " + std::to_string(count));
             std::printf("  %s %.2f ms", side.name, bench::Quantile(times, 0.5));
             side.times.insert(side.times.end(), times.begin(), times.end());
         }

@@ -41,7 +41,7 @@ IrrlichtManyEntities::IrrlichtManyEntities(const std::vector<scenes::SceneCube>&
     scene::IMesh* shared_transparent = CubeMesh(manager);
     manager->getMeshManipulator()->setVertexColorAlpha(shared_transparent, 128);
     for (const scenes::SceneCube& cube : cubes) {
-        scene::IMesh* mesh = cube.own_mesh ? CubeMesh(manager)
+        scene::IMesh* mesh = cube.own_mesh      ? CubeMesh(manager)
                              : cube.transparent ? shared_transparent
                                                 : shared;
         if (cube.own_mesh && cube.transparent)
