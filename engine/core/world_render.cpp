@@ -84,12 +84,19 @@ int TGlobal::RenderCamera(const std::shared_ptr<TCamera>& cam) {
     for (const auto& light : TLight::light_list)
         light->Update();
 
-    RenderList list;
+    // The list keeps its storage from pass to pass: built afresh each pass, it
+    // would be allocated, grown and handed back to the system every frame, which
+    // with tens of thousands of meshes costs more than filling it. It is emptied
+    // after the pass so that it keeps no freed mesh alive.
+    static RenderList list;
     for (const auto& ent : TEntity::entity_list) {
-        auto mesh = std::dynamic_pointer_cast<TMesh>(ent);
-        if (!mesh || mesh->Hidden() || mesh->brush.alpha == 0.0f) continue;
-        mesh->GetBounds();
-        if (cam->EntityInFrustum(mesh) == 0.0f) continue;
+        // A plain cast first: most entities are turned away before a reference
+        // to them as a mesh is needed.
+        auto* candidate = dynamic_cast<TMesh*>(ent.get());
+        if (!candidate || candidate->Hidden() || candidate->brush.alpha == 0.0f) continue;
+        candidate->GetBounds();
+        if (cam->EntityInFrustum(ent) == 0.0f) continue;
+        const auto mesh = std::static_pointer_cast<TMesh>(ent);
         if (mesh->auto_fade == 1) AutoFade(cam, mesh);
         const float depth = cam->EntityDistanceSquared(mesh);
         mesh->alpha_order = mesh->Alpha() ? depth : 0.0f;
@@ -99,6 +106,7 @@ int TGlobal::RenderCamera(const std::shared_ptr<TCamera>& cam) {
     UpdateSprites(cam, list);
     for (const auto& entry : list)
         entry.mesh->Update();
+    list.clear();
     return 0;
 }
 

@@ -175,6 +175,80 @@ TEST_F(EntityTest, MovingAnAncestorRefreshesTheWholeSubtree) {
     ExpectNear(WorldPosition(grandchild), {-10, 1, 5});
 }
 
+// A pivot that counts how often its world matrix is rebuilt.
+class CountingPivot : public TPivot {
+  public:
+    int rebuilds = 0;
+    int UpdateMat(int load_identity) override {
+        ++rebuilds;
+        return TPivot::UpdateMat(load_identity);
+    }
+    static std::shared_ptr<CountingPivot> Create(const EntityPtr& parent) {
+        auto pivot = std::make_shared<CountingPivot>();
+        pivot->Register("Pivot", parent);
+        return pivot;
+    }
+};
+
+// Only what moved rebuilds its world matrix: the entity itself and everything
+// under it, whatever the command; its parent, its siblings' trees and entities
+// that stand still are left alone, and so is everything in a frame without moves.
+TEST_F(EntityTest, OnlyMovedEntitiesAndTheirSubtreesRebuildWorldMatrices) {
+    struct Tree {
+        EntityPtr root, middle, leaf, other; // root > middle > leaf; other a root
+    };
+    struct Case {
+        const char* what;
+        void (*act)(const Tree& t);
+        bool root, middle, leaf, other, still; // which rebuild
+    };
+    const Case cases[] = {
+        {"turn the root", [](const Tree& t) { TurnEntity(t.root, 0, 5, 0); }, true, true, true,
+         false, false},
+        {"move the middle", [](const Tree& t) { MoveEntity(t.middle, 0, 0, 1); }, false, true, true,
+         false, false},
+        {"scale the root", [](const Tree& t) { ScaleEntity(t.root, 2, 2, 2); }, true, true, true,
+         false, false},
+        {"scale the middle in world space",
+         [](const Tree& t) { ScaleEntity(t.middle, 2, 2, 2, 1); }, false, true, true, false, false},
+        {"place the middle in world space",
+         [](const Tree& t) { PositionEntity(t.middle, 1, 2, 3, 1); }, false, true, true, false,
+         false},
+        {"turn the leaf", [](const Tree& t) { TurnEntity(t.leaf, 5, 0, 0); }, false, false, true,
+         false, false},
+        {"give the middle another parent, keeping its place",
+         [](const Tree& t) { EntityParent(t.middle, t.other, 1); }, false, true, true, false,
+         false},
+        {"give the middle another parent, carried by it",
+         [](const Tree& t) { EntityParent(t.middle, t.other, 0); }, false, true, true, false,
+         false},
+        {"take the middle's parent away", [](const Tree& t) { EntityParent(t.middle, nullptr, 1); },
+         false, true, true, false, false},
+        {"a frame without moves", [](const Tree&) { UpdateWorld(); }, false, false, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto root = CountingPivot::Create(nullptr);
+        const auto middle = CountingPivot::Create(root);
+        const auto leaf = CountingPivot::Create(middle);
+        const auto other = CountingPivot::Create(nullptr);
+        const auto still = CountingPivot::Create(nullptr);
+        PositionEntity(root, 1, 0, 0);
+        PositionEntity(middle, 0, 1, 0);
+        PositionEntity(other, 0, 0, 5);
+        for (const auto& e : {root, middle, leaf, other, still})
+            e->rebuilds = 0;
+        c.act({root, middle, leaf, other});
+        EXPECT_EQ(root->rebuilds > 0, c.root);
+        EXPECT_EQ(middle->rebuilds > 0, c.middle);
+        EXPECT_EQ(leaf->rebuilds > 0, c.leaf);
+        EXPECT_EQ(other->rebuilds > 0, c.other);
+        EXPECT_EQ(still->rebuilds > 0, c.still);
+        FreeWorld();
+    }
+}
+
 TEST_F(EntityTest, EntityCreatedUnderAParentStartsAtTheParentPlace) {
     EntityPtr parent = PosedPivot({{1, 2, 3}, {0, 90, 0}, 1});
     EntityPtr child = CreatePivot(parent);
