@@ -41,7 +41,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Real-time 3D engine with a command set of
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0, libglew2.2, libgl1, libglu1-mesa, libpng16-16, libjpeg62-turbo, libfreetype6, libfontconfig1, libtinyobjloader2rc10, libvorbisfile3, libvorbisenc2")
+  "libsdl2-2.0-0, libglew2.2, libgl1, libglu1-mesa, libpng16-16, zlib1g, libjpeg62-turbo, libfreetype6, libfontconfig1, libtinyobjloader2rc10, libvorbisfile3, libvorbisenc2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "libsdl2-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, libtinyobjloader-dev, libvorbis-dev, pkg-config")
+  "libsdl2-dev, libglew-dev, libgl-dev, libglu1-mesa-dev, libpng-dev, zlib1g-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, libtinyobjloader-dev, libvorbis-dev, pkg-config")
 include(CPack)

@@ -15,7 +15,7 @@ install(EXPORT VantorWebTargets FILE VantorTargets.cmake NAMESPACE Vantor::
 
 # The libraries the engine's targets link, as the files they name.
 set(web_libraries)
-foreach(target SDL2::SDL2 PNG::PNG JPEG::JPEG Freetype::Freetype PkgConfig::VORBIS)
+foreach(target SDL2::SDL2 PNG::PNG ZLIB::ZLIB JPEG::JPEG Freetype::Freetype PkgConfig::VORBIS)
   get_target_property(files ${target} INTERFACE_LINK_LIBRARIES)
   list(APPEND web_libraries ${files})
 endforeach()

@@ -21,7 +21,7 @@ list(APPEND CMAKE_PREFIX_PATH "${VANTOR_WEB_DEPS}")
 include(${CMAKE_CURRENT_LIST_DIR}/VantorWebLibraries.cmake)
 vantor_web_libraries("${VANTOR_WEB_DEPS}/lib")
 # The libraries' own headers, for compiling the platform layer.
-foreach(target SDL2::SDL2 PNG::PNG JPEG::JPEG Freetype::Freetype PkgConfig::VORBIS)
+foreach(target SDL2::SDL2 PNG::PNG ZLIB::ZLIB JPEG::JPEG Freetype::Freetype PkgConfig::VORBIS)
   set_property(TARGET ${target} APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
     "${VANTOR_WEB_DEPS}/include")
 endforeach()
