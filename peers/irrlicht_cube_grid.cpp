@@ -1,7 +1,5 @@
 #include "irrlicht_cube_grid.h"
 
-#include <cmath>
-
 #include "irrlicht_window.h"
 
 using namespace irr;
@@ -34,12 +32,7 @@ IrrlichtCubeGrid::IrrlichtCubeGrid(const std::vector<scenes::GridCube>& cubes, i
             material.MaterialType = video::EMT_TRANSPARENT_VERTEX_ALPHA;
         }
     }
-    scene::ICameraSceneNode* camera =
-        manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
-    camera->setNearValue(1);
-    camera->setFarValue(500);
-    camera->setAspectRatio(static_cast<float>(width) / height);
-    camera->setFOV(2 * std::atan(static_cast<float>(height) / width)); // 90 degrees across
+    irrlicht_window::AddGridCamera(manager, width, height);
 }
 
 IrrlichtCubeGrid::~IrrlichtCubeGrid() = default;

@@ -1,7 +1,5 @@
 #include "irrlicht_many_entities.h"
 
-#include <cmath>
-
 #include "irrlicht_window.h"
 
 using namespace irr;
@@ -60,12 +58,7 @@ IrrlichtManyEntities::IrrlichtManyEntities(const std::vector<scenes::SceneCube>&
     scene::ILightSceneNode* light = manager->addLightSceneNode();
     light->setLightType(video::ELT_DIRECTIONAL);
     light->setRotation(core::vector3df(45, 0, 0));
-    scene::ICameraSceneNode* camera =
-        manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 1));
-    camera->setNearValue(1);
-    camera->setFarValue(500);
-    camera->setAspectRatio(static_cast<float>(width) / height);
-    camera->setFOV(2 * std::atan(static_cast<float>(height) / width)); // 90 degrees across
+    irrlicht_window::AddGridCamera(manager, width, height);
 }
 
 IrrlichtManyEntities::~IrrlichtManyEntities() = default;

@@ -4,6 +4,7 @@
 #pragma once
 #include <irrlicht.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace irrlicht_window {
@@ -19,6 +20,19 @@ inline irr::IrrlichtDevice* Open(int width, int height) {
     if (!device) throw std::runtime_error("Irrlicht cannot open an OpenGL window");
     device->getVideoDriver()->setTextureCreationFlag(irr::video::ETCF_CREATE_MIP_MAPS, false);
     return device;
+}
+
+// The grid benchmarks' camera: at the origin looking down +z, near 1, far 500, and
+// 90 degrees across the window, as the Vantor side of those benchmarks sets it.
+inline irr::scene::ICameraSceneNode* AddGridCamera(irr::scene::ISceneManager* manager, int width,
+                                                   int height) {
+    irr::scene::ICameraSceneNode* camera = manager->addCameraSceneNode(
+        nullptr, irr::core::vector3df(0, 0, 0), irr::core::vector3df(0, 0, 1));
+    camera->setNearValue(1);
+    camera->setFarValue(500);
+    camera->setAspectRatio(static_cast<float>(width) / height);
+    camera->setFOV(2 * std::atan(static_cast<float>(height) / width));
+    return camera;
 }
 
 } // namespace irrlicht_window
